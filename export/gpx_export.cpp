@@ -1,0 +1,1 @@
+#include "export/gpx_export.h"

@@ -1,0 +1,1 @@
+#include "export/kml_export.h"

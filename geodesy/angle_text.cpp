@@ -1,0 +1,1 @@
+#include "geodesy/angle_text.h"

@@ -1,0 +1,1 @@
+#include "geodesy/goode_projection.h"

@@ -1,0 +1,51 @@
+#pragma once
+// World tile grid -> projected metres -> latitude/longitude through the inverse
+// of the interrupted Goode homolosine projection on a sphere of radius 6370997 m.
+//
+// Notation: x, y are projected metres (x east, y north); latitudes and
+// longitudes are radians. Arithmetic is done in x87 extended precision and each
+// named working value is stored as a double.
+
+#include <array>
+#include <cstdint>
+
+namespace tilor::geodesy {
+
+// Conversion status returned by ConvertWTC and Goode_Inverse.
+inline constexpr int32_t kConverted = 1;      // Latitude and Longitude are valid
+inline constexpr int32_t kBeyondPole = -1;    // sinusoidal latitude beyond +-pi/2
+inline constexpr int32_t kOutsideMap = -2;    // interruption, outer edge, or arcsine out of domain
+
+class GoodeProjection {
+ public:
+  static constexpr double EarthRadius = 6370997;  // m
+  static constexpr double Epsilon = 1e-10;        // rad, pole test
+  static constexpr int32_t TileSize = 2048;       // m
+  static constexpr int32_t UL_X = -20015000;      // m, origin of tile column GSamp = 1
+  static constexpr int32_t UL_Y = 8673000;        // m, origin of tile row GLine = 1
+  static constexpr int32_t WT_EW_OFFSET = -16385;
+  static constexpr int32_t WT_NS_OFFSET = 16385;
+
+  // Tile numbers and an in-tile shift (north first, then east, metres) to
+  // latitude/longitude in radians. Returns the conversion status.
+  int32_t ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X,
+                     double& Latitude, double& Longitude);
+
+  // Fills the region table lon_center / f_east.
+  void GoodeInit();
+
+  // Projected metres to radians. Returns the conversion status.
+  int32_t Goode_Inverse(double gx, double gy, double& Latitude, double& Longitude);
+
+  // Brings a longitude beyond +-pi back by one turn (one step only).
+  static double Adjust_Lon(double Cifra);
+
+  const std::array<double, 12>& LonCenter() const { return lon_center; }
+  const std::array<double, 12>& FalseEast() const { return f_east; }
+
+ private:
+  std::array<double, 12> lon_center{};  // rad, central meridian per region
+  std::array<double, 12> f_east{};      // m, false easting per region
+};
+
+}  // namespace tilor::geodesy

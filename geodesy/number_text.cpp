@@ -1,0 +1,1 @@
+#include "geodesy/number_text.h"

@@ -1,0 +1,1 @@
+#include "geodesy/tile_corners.h"

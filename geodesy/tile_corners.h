@@ -1,0 +1,72 @@
+#pragma once
+// The four corners A, B, C, D of a (shifted) world tile, their texts and the
+// texts of the four sides. Shared by the main window and the command line.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tilor::geodesy {
+
+// Tile numbers that Calculate accepts (all bounds inclusive).
+inline constexpr int32_t kTileXMin = -16384;
+inline constexpr int32_t kTileXMax = 3161;
+inline constexpr int32_t kTileZMin = 7915;
+inline constexpr int32_t kTileZMax = 16383;
+bool IsInsideWorld(int32_t tileX, int32_t tileZ);
+
+struct CornerDef {
+  char letter;
+  int32_t north;  // m added to the northward shift
+  int32_t east;   // m added to the eastward shift
+};
+inline constexpr std::array<CornerDef, 4> kCorners = {{
+    {'A', 0, 0}, {'B', 2048, 0}, {'C', 2048, 2048}, {'D', 0, 2048}}};
+
+struct SideDef {
+  int from;
+  int to;
+  const char* name;
+};
+inline constexpr std::array<SideDef, 4> kSides = {{
+    {0, 1, "AB"}, {1, 2, "BC"}, {2, 3, "CD"}, {3, 0, "DA"}}};
+
+// Corner table: decimal degrees, index 0..3 = A..D; kNotComputed marks a
+// corner that is not computed. Either all four hold degrees or all are marked.
+struct CornerTable {
+  static constexpr double kNotComputed = -1000;
+  std::array<double, 4> a_lat{kNotComputed, kNotComputed, kNotComputed, kNotComputed};
+  std::array<double, 4> a_lon{kNotComputed, kNotComputed, kNotComputed, kNotComputed};
+  void Reset() { *this = CornerTable{}; }
+};
+
+// One converted corner: status of ConvertWTC and, when it is kConverted, the
+// position in degrees at extended precision (the table stores them as doubles).
+struct CornerResult {
+  int32_t status = 0;
+  long double lat_deg = 0;
+  long double lon_deg = 0;
+};
+
+// Converts corner `corner` (0..3) of tile (tileX, tileZ) shifted by
+// (shiftNorth, shiftEast) metres. No bounds check.
+CornerResult ConvertCorner(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int32_t shiftEast,
+                           int corner);
+
+// radians * (180 / pi) in extended precision.
+long double DegreesFromRadians(double radians);
+
+struct CornerTextOptions {
+  char decimalSeparator = '.';
+  std::string north = "N", south = "S", east = "E", west = "W";
+  std::string coordSeparator = ", ";
+  bool signLetters = true;
+};
+
+// "15.6712979011845N, 10.6263199497632E" and its variants.
+std::string CornerText(long double lat_deg, long double lon_deg, const CornerTextOptions& options);
+
+// "2046.665 m (-5°15´14.81\" | -5°15´16.51\")"
+std::string SideText(double distance, double bea1, double bea2, const std::string& meterSign);
+
+}  // namespace tilor::geodesy

@@ -1,0 +1,1 @@
+#include "geodesy/vincenty.h"

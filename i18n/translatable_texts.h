@@ -1,0 +1,58 @@
+#pragma once
+// Every named text of the main window's module that a catalogue can translate,
+// with its catalogue identifier and English default. Code reads the current
+// value at the moment of use, so messages follow the current language.
+
+#include <array>
+#include <string>
+
+namespace tilor::i18n {
+
+struct ResourceString {
+  const char* name;     // name in the code
+  const char* id;       // catalogue identifier ("unit1." + name in lower case)
+  const char* english;  // English default
+};
+
+// clang-format off
+inline constexpr ResourceString rsYourLanguage    {"rsYourLanguage",     "unit1.rsyourlanguage",     "Your language"};
+inline constexpr ResourceString rsComma           {"rsComma",            "unit1.rscomma",            "comma"};
+inline constexpr ResourceString rsPoint           {"rsPoint",            "unit1.rspoint",            "point"};
+inline constexpr ResourceString rsYourLang        {"rsYourLang",         "unit1.rsyourlang",         "your language"};
+inline constexpr ResourceString rsEnglish         {"rsEnglish",          "unit1.rsenglish",          "english"};
+inline constexpr ResourceString rsCoordSep        {"rsCoordSep",         "unit1.rscoordsep",         "Coord. separation"};
+inline constexpr ResourceString rsCPSigns         {"rsCPSigns",          "unit1.rscpsigns",          "Card. points signs"};
+inline constexpr ResourceString rsNorthSgn        {"rsNorthSgn",         "unit1.rsnorthsgn",         "N"};
+inline constexpr ResourceString rsSouthSgn        {"rsSouthSgn",         "unit1.rssouthsgn",         "S"};
+inline constexpr ResourceString rsEastSgn         {"rsEastSgn",          "unit1.rseastsgn",          "E"};
+inline constexpr ResourceString rsWestSgn         {"rsWestSgn",          "unit1.rswestsgn",          "W"};
+inline constexpr ResourceString rsMeterSign       {"rsMeterSign",        "unit1.rsmetersign",        "m"};
+inline constexpr ResourceString rsErrFormulaFailed{"rsErrFormulaFailed", "unit1.rserrformulafailed", "Whooops...! Formula failed to converge!"};
+inline constexpr ResourceString rsErrSamePoints   {"rsErrSamePoints",    "unit1.rserrsamepoints",    "Points are the same! Zero distance!"};
+inline constexpr ResourceString rsErrExportValues {"rsErrExportValues",  "unit1.rserrexportvalues",  "ERROR!!! Unable to export values!"};
+inline constexpr ResourceString rsErrMathOver     {"rsErrMathOver",      "unit1.rserrmathover",      "ERROR!!! Math error (values overflow)!"};
+inline constexpr ResourceString rsErrTileOutOfMap {"rsErrTileOutOfMap",  "unit1.rserrtileoutofmap",  "ERROR!!! Tile out of world map!"};
+inline constexpr ResourceString rsErrUndef1       {"rsErrUndef1",        "unit1.rserrundef1",        "ERROR!!! Undefinable error No."};
+inline constexpr ResourceString rsErrUndef2       {"rsErrUndef2",        "unit1.rserrundef2",        "!!! Unable to continue!"};
+inline constexpr ResourceString rsErrOutOfWorld   {"rsErrOutOfWorld",    "unit1.rserroutofworld",    "ERROR!!! Out of world borders (out of quad tree index)!!!"};
+inline constexpr ResourceString rsDatasetName     {"rsDatasetName",      "unit1.rsdatasetname",      "Dataset name"};
+inline constexpr ResourceString rsEnterDataName   {"rsEnterDataName",    "unit1.rsenterdataname",    "Enter dataset name:"};
+inline constexpr ResourceString rsGPX_files       {"rsGPX_files",        "unit1.rsgpx_files",        "files GPX|*.gpx"};
+inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.rskml_files",        "files KML|*.kml"};
+// clang-format on
+
+inline constexpr std::array<const ResourceString*, 24> kResourceStrings = {
+    &rsYourLanguage, &rsComma,         &rsPoint,           &rsYourLang,         &rsEnglish,
+    &rsCoordSep,     &rsCPSigns,       &rsNorthSgn,        &rsSouthSgn,         &rsEastSgn,
+    &rsWestSgn,      &rsMeterSign,     &rsErrFormulaFailed, &rsErrSamePoints,   &rsErrExportValues,
+    &rsErrMathOver,  &rsErrTileOutOfMap, &rsErrUndef1,      &rsErrUndef2,       &rsErrOutOfWorld,
+    &rsDatasetName,  &rsEnterDataName, &rsGPX_files,       &rsKML_files};
+
+// The current value: the translation applied last, or the English default.
+const std::string& Current(const ResourceString& text);
+
+// Used by the translation service.
+void SetCurrent(const ResourceString& text, std::string value);
+void ResetAllToEnglish();
+
+}  // namespace tilor::i18n
