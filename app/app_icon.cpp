@@ -1,0 +1,43 @@
+#include "app/app_icon.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QPixmap DrawIcon(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  // Sea-blue tile with a grid, corners marked as on a map.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x2e, 0x7d, 0x9a));
+  painter.drawRoundedRect(QRectF(0.06 * s, 0.06 * s, 0.88 * s, 0.88 * s), 0.1 * s, 0.1 * s);
+  painter.setPen(QPen(QColor(255, 255, 255, 120), std::max(1.0, s / 48)));
+  for (int i = 1; i < 4; ++i) {
+    const qreal p = 0.06 * s + i * 0.22 * s;
+    painter.drawLine(QPointF(p, 0.06 * s), QPointF(p, 0.94 * s));
+    painter.drawLine(QPointF(0.06 * s, p), QPointF(0.94 * s, p));
+  }
+  painter.setPen(QPen(QColor(0xff, 0xc1, 0x07), std::max(1.5, s / 16)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(0.28 * s, 0.28 * s, 0.44 * s, 0.44 * s));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xd3, 0x2f, 0x2f));
+  const qreal r = std::max(1.5, s / 14);
+  for (const QPointF& corner : {QPointF(0.28, 0.28), QPointF(0.72, 0.28), QPointF(0.28, 0.72),
+                                QPointF(0.72, 0.72)}) {
+    painter.drawEllipse(QPointF(corner.x() * s, corner.y() * s), r, r);
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+QIcon AppIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(DrawIcon(size));
+  return icon;
+}

@@ -1,0 +1,394 @@
+#include "app/unit1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <pugixml.hpp>
+
+#include "app/app_icon.h"
+#include "app/option_group.h"
+#include "app/save_dialog.h"
+#include "app/user_dialogs.h"
+#include "export/export_preparation.h"
+#include "export/gpx_export.h"
+#include "export/kml_export.h"
+#include "export/xml_serializer.h"
+#include "geodesy/goode_projection.h"
+#include "i18n/locale_codes.h"
+#include "i18n/translatable_texts.h"
+#include "i18n/translation_service.h"
+#include "ui_unit1.h"
+
+using namespace tilor;
+using i18n::Current;
+
+namespace {
+
+constexpr int kShownWidth = 620;  // px, the window's width once shown
+constexpr int kCornerLetterPixels = 19;
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Q(const i18n::ResourceString& text) { return Q(Current(text)); }
+
+void Widen(QWidget* widget, int dw) { widget->resize(widget->width() + dw, widget->height()); }
+void ShiftRight(QWidget* widget, int dx) { widget->move(widget->x() + dx, widget->y()); }
+void SetHeight(QWidget* widget, int h) { widget->resize(widget->width(), h); }
+
+QFont CornerLetterFont() {
+  QFont font;
+  font.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(kCornerLetterPixels);
+  return font;
+}
+
+}  // namespace
+
+TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFApp>()), dialogs_(dialogs) {
+  ui->setupUi(this);
+  StaticText1 = ui->StaticText1;
+  StaticText2 = ui->StaticText2;
+  StaticText3 = ui->StaticText3;
+  StaticText4 = ui->StaticText4;
+  StaticText5 = ui->StaticText5;
+  StaticText6 = ui->StaticText6;
+  StaticText7 = ui->StaticText7;
+  StaticText8 = ui->StaticText8;
+  StaticText9 = ui->StaticText9;
+  StaticText10 = ui->StaticText10;
+  StaticText11 = ui->StaticText11;
+  StaticText12 = ui->StaticText12;
+  ComboBox1 = ui->ComboBox1;
+  SpinEdit1 = ui->SpinEdit1;
+  SpinEdit2 = ui->SpinEdit2;
+  SpinEdit3 = ui->SpinEdit3;
+  SpinEdit4 = ui->SpinEdit4;
+  Edit1 = ui->Edit1;
+  Edit2 = ui->Edit2;
+  Edit3 = ui->Edit3;
+  Edit4 = ui->Edit4;
+  Panel1 = ui->Panel1;
+  RadioGroup1 = ui->RadioGroup1;
+  RadioGroup2 = ui->RadioGroup2;
+  CheckGroup1 = ui->CheckGroup1;
+  GroupBox1 = ui->GroupBox1;
+  Label1 = ui->Label1;
+  Label2 = ui->Label2;
+  Label3 = ui->Label3;
+  Label4 = ui->Label4;
+  BitBtn1 = ui->BitBtn1;
+  BitBtn2 = ui->BitBtn2;
+  BitBtn3 = ui->BitBtn3;
+  BitBtn4 = ui->BitBtn4;
+
+  SaveDialog1 = new TSaveDialog(this);
+  SaveDialog1->setObjectName("SaveDialog1");
+  SaveDialog1->SetTitle("SaveFileAs");
+
+  setFixedSize(size());
+  setWindowIcon(AppIcon());
+  for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) {
+    letter->setFont(CornerLetterFont());
+  }
+  BitBtn1->setIcon(QIcon::fromTheme("accessories-calculator",
+                                    style()->standardIcon(QStyle::SP_BrowserReload)));
+  BitBtn2->setIcon(
+      QIcon::fromTheme("application-exit", style()->standardIcon(QStyle::SP_DialogCloseButton)));
+  for (QPushButton* save : {BitBtn3, BitBtn4}) {
+    save->setIcon(
+        QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
+  }
+
+  connect(BitBtn1, &QPushButton::clicked, this, &TFApp::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &TFApp::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &TFApp::BitBtn3Click);
+  connect(BitBtn4, &QPushButton::clicked, this, &TFApp::BitBtn4Click);
+  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, &TFApp::ComboBox1Change);
+  StaticText12->installEventFilter(this);
+
+  i18n::TranslationService::Instance().TranslateNewWindow(this, "TFApp");
+}
+
+TFApp::~TFApp() = default;
+
+QUrl TFApp::st_web_url() {
+  return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/help/index.html");
+}
+
+void TFApp::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+  if (const QScreen* screen = this->screen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TFApp::FormShow() {
+  QPalette webLabel = StaticText12->palette();
+  webLabel.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  StaticText12->setPalette(webLabel);
+
+  sFName_.clear();
+  setBackgroundRole(QPalette::Window);
+
+  const int OldFAppWidth = width();
+  setFixedWidth(kShownWidth);
+  const int W = width() - OldFAppWidth;
+  const int HalfPlus = W / 2;
+
+  Widen(SpinEdit3, W);
+  Widen(SpinEdit4, W);
+  Widen(Edit2, HalfPlus);
+  ShiftRight(Edit3, HalfPlus);
+  Widen(Edit3, HalfPlus);
+  ShiftRight(Panel1, HalfPlus);
+  for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) {
+    ShiftRight(letter, HalfPlus);
+  }
+  Widen(RadioGroup1, HalfPlus);
+  Widen(RadioGroup2, HalfPlus);
+  ShiftRight(CheckGroup1, HalfPlus);
+  Widen(CheckGroup1, HalfPlus);
+  Widen(Edit1, HalfPlus);
+  ShiftRight(Edit4, HalfPlus);
+  Widen(Edit4, HalfPlus);
+  ShiftRight(StaticText12, W);
+  ShiftRight(BitBtn2, W);
+
+  for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) SetHeight(letter, 22);
+  SetHeight(StaticText11, 19);
+  SetHeight(StaticText1, 19);
+
+  for (OptionGroup* group : {RadioGroup1, RadioGroup2, CheckGroup1}) {
+    group->setToolTip(group->title());
+  }
+
+  InitLanguageList();
+
+  setWindowTitle(exports::sMyProgName);
+  InitData();
+  SpinEdit1->setValue(0);
+  SpinEdit2->setValue(0);
+  CheckGroup1->SetChecked(0, true);
+  CheckGroup1->SetChecked(1, true);
+}
+
+void TFApp::InitData() {
+  for (QLineEdit* field : CornerFields()) field->clear();
+  for (QLabel* line : DistanceLines()) line->clear();
+  corners_.Reset();
+  cornersTile_.reset();
+}
+
+std::array<QLineEdit*, 4> TFApp::CornerFields() const { return {Edit1, Edit2, Edit3, Edit4}; }
+
+std::array<QLabel*, 4> TFApp::DistanceLines() const { return {Label1, Label2, Label3, Label4}; }
+
+void TFApp::ShowMessage(const i18n::ResourceString& text) { dialogs_.ShowMessage(Q(text)); }
+
+// ---------------------------------------------------------------- Calculate
+
+void TFApp::BitBtn1Click() {
+  InitData();
+  bool Exitus = false;
+  const int32_t LocOnTileZ = SpinEdit3->value();
+  const int32_t LocOnTileX = SpinEdit4->value();
+  const int32_t tileX = SpinEdit1->value();
+  const int32_t tileZ = SpinEdit2->value();
+
+  if (!geodesy::IsInsideWorld(tileX, tileZ)) {
+    ShowMessage(i18n::rsErrOutOfWorld);
+    InitData();
+    return;
+  }
+
+  const geodesy::CornerTextOptions options = ReadDisplayOptions();
+  const std::array<QLineEdit*, 4> fields = CornerFields();
+  for (int corner = 0; corner < 4; ++corner) {
+    const geodesy::CornerResult result =
+        geodesy::ConvertCorner(tileX, tileZ, LocOnTileZ, LocOnTileX, corner);
+    if (Exitus) continue;  // after the first failure results are discarded
+    if (result.status == geodesy::kConverted) {
+      fields[corner]->setText(Q(geodesy::CornerText(result.lat_deg, result.lon_deg, options)));
+      corners_.a_lat[corner] = static_cast<double>(result.lat_deg);
+      corners_.a_lon[corner] = static_cast<double>(result.lon_deg);
+    } else {
+      ShowConversionFailure(result.status);
+      InitData();
+      Exitus = true;
+    }
+  }
+  if (Exitus) return;
+
+  cornersTile_ = std::make_pair(tileX, tileZ);
+  ShowDistances();
+}
+
+void TFApp::ShowConversionFailure(int32_t status) {
+  switch (status) {
+    case geodesy::kOutsideMap:
+      ShowMessage(i18n::rsErrTileOutOfMap);
+      break;
+    case geodesy::kBeyondPole:
+      ShowMessage(i18n::rsErrMathOver);
+      break;
+    default:
+      dialogs_.ShowMessage(Q(i18n::rsErrUndef1) + " " + QString::number(status) +
+                           Q(i18n::rsErrUndef2));
+  }
+}
+
+geodesy::CornerTextOptions TFApp::ReadDisplayOptions() const {
+  geodesy::CornerTextOptions options;
+  options.decimalSeparator = RadioGroup1->ItemIndex() == 0 ? ',' : '.';
+  if (RadioGroup2->ItemIndex() == 0) {
+    options.north = Current(i18n::rsNorthSgn);
+    options.south = Current(i18n::rsSouthSgn);
+    options.east = Current(i18n::rsEastSgn);
+    options.west = Current(i18n::rsWestSgn);
+  }
+  options.coordSeparator = CheckGroup1->Checked(0) ? ", " : " ";
+  options.signLetters = CheckGroup1->Checked(1);
+  return options;
+}
+
+void TFApp::ShowDistances() {
+  const std::array<QLabel*, 4> lines = DistanceLines();
+  for (std::size_t i = 0; i < geodesy::kSides.size(); ++i) {
+    const geodesy::SideDef& side = geodesy::kSides[i];
+    double Tmp_A1 = 0;
+    double Tmp_A2 = 0;
+    const double Tmp_D = VincInv(corners_.a_lat[side.from], corners_.a_lon[side.from],
+                                 corners_.a_lat[side.to], corners_.a_lon[side.to], Tmp_A1, Tmp_A2);
+    lines[i]->setText(Q(geodesy::SideText(Tmp_D, Tmp_A1, Tmp_A2, Current(i18n::rsMeterSign))));
+  }
+}
+
+double TFApp::VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
+                      double& bea2) {
+  return geodesy::VincInv(lat1, lon1, lat2, lon2, bea1, bea2,
+                          [this](geodesy::VincentyFailure failure) {
+                            ShowMessage(failure == geodesy::VincentyFailure::SamePoints
+                                            ? i18n::rsErrSamePoints
+                                            : i18n::rsErrFormulaFailed);
+                          });
+}
+
+// ---------------------------------------------------------------- Exports
+
+bool TFApp::CalcIsExportable() const {
+  if (!cornersTile_) return false;
+  std::array<std::string, 4> texts;
+  const std::array<QLineEdit*, 4> fields = CornerFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = fields[i]->text().toStdString();
+  return exports::CalcIsExportable(texts, cornersTile_->first, cornersTile_->second, corners_);
+}
+
+bool TFApp::PrepareExport(ExportFormat format, std::string& datasetName, std::string& path) {
+  if (!CalcIsExportable()) {
+    ShowMessage(i18n::rsErrExportValues);
+    return false;
+  }
+  const QString tileName = Q(exports::TileName(cornersTile_->first, cornersTile_->second));
+  QString dataset;
+  if (!dialogs_.EnterText(Q(i18n::rsDatasetName), Q(i18n::rsEnterDataName), tileName, dataset)) {
+    return false;
+  }
+  SaveDialog1->SetFileName(tileName);
+  SaveDialog1->SetFilter(Q(format == ExportFormat::Gpx ? i18n::rsGPX_files : i18n::rsKML_files));
+  QString chosen;
+  if (!dialogs_.ExecuteSaveDialog(*SaveDialog1, chosen)) return false;
+  datasetName = dataset.toStdString();
+  path = QFile::encodeName(chosen).toStdString();
+  return true;
+}
+
+void TFApp::BitBtn3Click() {
+  std::string datasetName;
+  std::string path;
+  if (!PrepareExport(ExportFormat::Gpx, datasetName, path)) return;
+  pugi::xml_document document;
+  exports::BuildGpxDocument(document, datasetName, corners_);
+  exports::WriteXmlFile(document, path);
+}
+
+void TFApp::BitBtn4Click() {
+  std::string datasetName;
+  std::string path;
+  if (!PrepareExport(ExportFormat::Kml, datasetName, path)) return;
+  const std::unique_ptr<exports::TXMLDocumentWrapper> document =
+      exports::BuildKmlDocument(datasetName, corners_);
+  exports::WriteXmlFile(*document->XMLDocument(), path);
+}
+
+// ---------------------------------------------------------------- Languages
+
+void TFApp::InitLanguageList() {
+  i18n::TranslationService& service = i18n::TranslationService::Instance();
+  for (const std::string& entry : i18n::FindCatalogueEntries(service.LanguageFolder())) {
+    sFName_ = entry;
+    const std::string code = i18n::ExtractLocaleCode(sFName_, '.', '.');
+    if (code.empty()) continue;
+    service.SetDefaultLang(code);
+    ComboBox1->addItem(Q(Current(i18n::rsYourLanguage) + " [" + code + "]"));
+  }
+  // The environment's language; when it has no catalogue, return to the
+  // start-up language rather than keep whichever catalogue the scan applied last.
+  if (!service.SetDefaultLang(i18n::GetOSLanguage())) service.RestoreStartupLanguage();
+  InitStringLists();
+}
+
+void TFApp::ComboBox1Change() {
+  const std::string text = ComboBox1->itemText(ComboBox1->currentIndex()).toStdString();
+  i18n::TranslationService::Instance().SetDefaultLang(i18n::ExtractLocaleCode(text, '[', ']'));
+  InitStringLists();
+  InitData();
+}
+
+void TFApp::InitStringLists() {
+  RadioGroup1->SetItemText(0, Q(i18n::rsComma));
+  RadioGroup1->SetItemText(1, Q(i18n::rsPoint));
+  RadioGroup2->SetItemText(0, Q(i18n::rsYourLang));
+  RadioGroup2->SetItemText(1, Q(i18n::rsEnglish));
+  CheckGroup1->SetItemText(0, Q(i18n::rsCoordSep));
+  CheckGroup1->SetItemText(1, Q(i18n::rsCPSigns));
+  for (OptionGroup* group : {RadioGroup1, RadioGroup2, CheckGroup1}) {
+    group->setToolTip(group->title());
+  }
+}
+
+// ---------------------------------------------------------------- Other commands
+
+void TFApp::BitBtn2Click() { QCoreApplication::quit(); }
+
+void TFApp::StaticText12Click() { dialogs_.OpenUrl(st_web_url()); }
+
+bool TFApp::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StaticText12 && event->type() == QEvent::MouseButtonRelease) {
+    StaticText12Click();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFApp::keyPressEvent(QKeyEvent* event) {
+  // Enter anywhere in the window presses the default button; controls that
+  // have no use for Enter pass it on to the window.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    BitBtn1->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}

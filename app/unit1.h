@@ -1,0 +1,129 @@
+#pragma once
+// The main window: tile numbers and shift in, four corner texts and four side
+// lines out, and the two exports. Handlers read the controls, call the
+// geodesy and export libraries, and write the controls.
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "geodesy/tile_corners.h"
+#include "geodesy/vincenty.h"
+
+namespace Ui {
+class TFApp;
+}
+namespace tilor::i18n {
+struct ResourceString;
+}
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class OptionGroup;
+class TSaveDialog;
+class UserDialogs;
+
+class TFApp : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFApp(UserDialogs& dialogs, QWidget* parent = nullptr);
+  ~TFApp() override;
+
+  // The address opened by the web-page label: the help page beside the program.
+  static QUrl st_web_url();
+
+  // Controls, named as in the window description.
+  QLabel* StaticText1;
+  QLabel* StaticText2;
+  QLabel* StaticText3;
+  QLabel* StaticText4;
+  QLabel* StaticText5;
+  QLabel* StaticText6;
+  QLabel* StaticText7;
+  QLabel* StaticText8;
+  QLabel* StaticText9;
+  QLabel* StaticText10;
+  QLabel* StaticText11;
+  QLabel* StaticText12;
+  QComboBox* ComboBox1;
+  QSpinBox* SpinEdit1;  // tile X
+  QSpinBox* SpinEdit2;  // tile Z
+  QSpinBox* SpinEdit3;  // shift north, m
+  QSpinBox* SpinEdit4;  // shift east, m
+  QLineEdit* Edit1;     // corner A
+  QLineEdit* Edit2;     // corner B
+  QLineEdit* Edit3;     // corner C
+  QLineEdit* Edit4;     // corner D
+  QFrame* Panel1;
+  OptionGroup* RadioGroup1;  // decimal separator
+  OptionGroup* RadioGroup2;  // sign letters
+  OptionGroup* CheckGroup1;  // coordinate separator, sign notation
+  QGroupBox* GroupBox1;
+  QLabel* Label1;  // side A-B
+  QLabel* Label2;  // side B-C
+  QLabel* Label3;  // side C-D
+  QLabel* Label4;  // side D-A
+  QPushButton* BitBtn1;  // Calculate
+  QPushButton* BitBtn2;  // Exit
+  QPushButton* BitBtn3;  // Save GPX
+  QPushButton* BitBtn4;  // Save KML
+  TSaveDialog* SaveDialog1;
+
+  // The corner table (degrees; -1000 = not computed).
+  const tilor::geodesy::CornerTable& Corners() const { return corners_; }
+  // Name of the catalogue file examined last by the language scan.
+  const std::string& sFName() const { return sFName_; }
+
+ public slots:
+  void FormShow();
+  void InitData();
+  void BitBtn1Click();  // Calculate
+  void BitBtn2Click();  // Exit
+  void BitBtn3Click();  // Save GPX
+  void BitBtn4Click();  // Save KML
+  void ComboBox1Change();
+  void StaticText12Click();
+  void InitLanguageList();
+  void InitStringLists();
+
+ public:
+  bool CalcIsExportable() const;
+
+ protected:
+  // The geodesic inverse for one side; failures are shown to the user.
+  virtual double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
+                         double& bea2);
+
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class ExportFormat { Gpx, Kml };
+
+  void ShowMessage(const tilor::i18n::ResourceString& text);
+  void ShowConversionFailure(int32_t status);
+  tilor::geodesy::CornerTextOptions ReadDisplayOptions() const;
+  void ShowDistances();
+  // Runs the common steps before an export; false when the command ends there.
+  bool PrepareExport(ExportFormat format, std::string& datasetName, std::string& path);
+  std::array<QLineEdit*, 4> CornerFields() const;
+  std::array<QLabel*, 4> DistanceLines() const;
+
+  std::unique_ptr<Ui::TFApp> ui;
+  UserDialogs& dialogs_;
+  tilor::geodesy::CornerTable corners_;
+  // Tile numbers of the corners in the table, so an export names the file
+  // after the tile it holds, whatever the input fields show now.
+  std::optional<std::pair<int32_t, int32_t>> cornersTile_;
+  std::string sFName_;
+  bool shown_ = false;
+};
