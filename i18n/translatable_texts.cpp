@@ -7,7 +7,8 @@ namespace {
 
 std::size_t IndexOf(const ResourceString& text) {
   for (std::size_t i = 0; i < kResourceStrings.size(); ++i) {
-    if (kResourceStrings[i] == &text || std::strcmp(kResourceStrings[i]->id, text.id) == 0) return i;
+    if (kResourceStrings[i] == &text || std::strcmp(kResourceStrings[i]->id, text.id) == 0)
+      return i;
   }
   return kResourceStrings.size();  // not reached for the texts above
 }
@@ -23,7 +24,9 @@ std::array<std::string, kResourceStrings.size()>& Values() {
 
 }  // namespace
 
-const std::string& Current(const ResourceString& text) { return Values()[IndexOf(text)]; }
+const std::string& Current(const ResourceString& text) {
+  return Values()[IndexOf(text)];
+}
 
 void SetCurrent(const ResourceString& text, std::string value) {
   Values()[IndexOf(text)] = std::move(value);

@@ -42,11 +42,12 @@ inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.
 // clang-format on
 
 inline constexpr std::array<const ResourceString*, 24> kResourceStrings = {
-    &rsYourLanguage, &rsComma,         &rsPoint,           &rsYourLang,         &rsEnglish,
-    &rsCoordSep,     &rsCPSigns,       &rsNorthSgn,        &rsSouthSgn,         &rsEastSgn,
-    &rsWestSgn,      &rsMeterSign,     &rsErrFormulaFailed, &rsErrSamePoints,   &rsErrExportValues,
-    &rsErrMathOver,  &rsErrTileOutOfMap, &rsErrUndef1,      &rsErrUndef2,       &rsErrOutOfWorld,
-    &rsDatasetName,  &rsEnterDataName, &rsGPX_files,       &rsKML_files};
+    &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
+    &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
+    &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
+    &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
+    &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
+    &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

@@ -1,0 +1,23 @@
+// libFuzzer entry point: the catalogue reader must accept any bytes without
+// crashing, hanging or touching memory it does not own.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "i18n/po_catalogue.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const tilor::i18n::PoCatalogue catalogue = tilor::i18n::PoCatalogue::Parse(bytes);
+
+  (void)catalogue.FindById("unit1.rsyourlanguage");
+  (void)catalogue.FindById("TFApp:BitBtn1.Caption");
+  (void)catalogue.FindByMsgid("Your language");
+  (void)catalogue.FindByMsgid("");
+  // Look up a prefix of the input itself, so that hits are exercised too.
+  const std::string_view prefix = bytes.substr(0, 16);
+  (void)catalogue.FindById(prefix);
+  (void)catalogue.FindByMsgid(prefix);
+  return 0;
+}

@@ -1,0 +1,239 @@
+#include "i18n/po_catalogue.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "i18n/charset_conversion.h"
+#include "i18n/po_string.h"
+
+namespace tilor::i18n {
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiLower(s[i]) != AsciiLower(prefix[i])) return false;
+  }
+  return true;
+}
+
+// If line starts with keyword followed by a blank or a quote, the rest of the line.
+std::optional<std::string_view> AfterKeyword(std::string_view line, std::string_view keyword) {
+  if (line.substr(0, keyword.size()) != keyword) return std::nullopt;
+  const std::string_view rest = line.substr(keyword.size());
+  if (!rest.empty() && !IsBlank(rest.front()) && rest.front() != '"') return std::nullopt;
+  return rest;
+}
+
+// The charset named by the "Content-Type:" line of a header, "" if none.
+std::string CharsetOfHeader(std::string_view header) {
+  std::size_t pos = 0;
+  while (pos <= header.size()) {
+    std::size_t end = header.find('\n', pos);
+    if (end == std::string_view::npos) end = header.size();
+    const std::string_view line = Trim(header.substr(pos, end - pos));
+    if (StartsWithNoCase(line, "content-type:")) {
+      for (std::size_t i = 0; i + 8 <= line.size(); ++i) {
+        if (!StartsWithNoCase(line.substr(i), "charset=")) continue;
+        std::size_t start = i + 8;
+        std::size_t stop = start;
+        while (stop < line.size() && !IsBlank(line[stop]) && line[stop] != ';') ++stop;
+        return std::string(line.substr(start, stop - start));
+      }
+      return {};
+    }
+    pos = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+// Reads a catalogue line by line. An entry ends at a blank line, or where a
+// comment, msgctxt or msgid line follows an entry that already has its msgid.
+class PoParser {
+ public:
+  explicit PoParser(std::string_view bytes) : text_(bytes) {
+    if (text_.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+      text_.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+  }
+
+  PoCatalogue Run() {
+    std::size_t pos = 0;
+    while (pos < text_.size()) {
+      const std::size_t line_start = pos;
+      std::size_t end = text_.find('\n', pos);
+      if (end == std::string_view::npos) end = text_.size();
+      pos = end + 1;
+      const std::string_view line = Trim(text_.substr(line_start, end - line_start));
+
+      if (line.empty()) {
+        if (EndEntry(pos)) pos = 0;
+        continue;
+      }
+      if (StartsEntry(line) && entry_.has_msgid && EndEntry(line_start)) {
+        pos = 0;  // read the current line again, now from the converted text
+        continue;
+      }
+      ReadLine(line);
+    }
+    EndEntry(text_.size());
+    return std::move(catalogue_);
+  }
+
+ private:
+  struct Entry {
+    std::optional<std::string> reference;
+    bool has_msgid = false;
+    std::string msgid;
+    std::string msgstr;
+    std::string ignored;            // msgctxt, msgid_plural, msgstr[n > 0]
+    std::string* target = nullptr;  // receives the continuation lines
+  };
+
+  static bool StartsEntry(std::string_view line) {
+    return line.front() == '#' || AfterKeyword(line, "msgid") || AfterKeyword(line, "msgctxt");
+  }
+
+  void ReadLine(std::string_view line) {
+    if (line.front() == '#') {
+      ReadComment(line);
+    } else if (line.front() == '"') {
+      if (entry_.target != nullptr) *entry_.target += DecodePoString(line);
+    } else if (auto rest = AfterKeyword(line, "msgid")) {
+      entry_.has_msgid = true;
+      entry_.msgid = DecodePoString(*rest);
+      entry_.target = &entry_.msgid;
+    } else if (auto rest = AfterKeyword(line, "msgstr")) {
+      entry_.msgstr = DecodePoString(*rest);
+      entry_.target = &entry_.msgstr;
+    } else if (auto rest = AfterKeyword(line, "msgstr[0]")) {
+      entry_.msgstr = DecodePoString(*rest);
+      entry_.target = &entry_.msgstr;
+    } else if (line.substr(0, 7) == "msgstr[" || AfterKeyword(line, "msgid_plural") ||
+               AfterKeyword(line, "msgctxt")) {
+      entry_.target = &entry_.ignored;
+    } else {
+      entry_.target = nullptr;  // unrecognised line: skipped
+    }
+  }
+
+  void ReadComment(std::string_view line) {
+    entry_.target = nullptr;
+    if (line.substr(0, 2) != "#:") return;  // flags, previous msgid, translator notes, ...
+    const std::string_view reference = Trim(line.substr(2));
+    if (!reference.empty()) entry_.reference = std::string(reference);
+  }
+
+  // Files the entry read so far and starts a new one. Returns true when the
+  // entry was the header and the text after rest_from has been replaced by its
+  // conversion to UTF-8; reading then restarts at the beginning of text_.
+  bool EndEntry(std::size_t rest_from) {
+    Entry entry = std::exchange(entry_, Entry{});
+    if (!entry.has_msgid) return false;
+    if (entry.reference) {
+      Use(PoCatalogue::NormaliseId(*entry.reference), std::move(entry.msgid),
+          std::move(entry.msgstr));
+      return false;
+    }
+    if (header_seen_) return false;
+    header_seen_ = true;
+    catalogue_.header_ = std::move(entry.msgstr);
+    catalogue_.charset_ = CharsetOfHeader(catalogue_.header_);
+    if (IsUtf8Charset(catalogue_.charset_) || rest_from >= text_.size()) return false;
+    std::optional<std::string> converted =
+        ConvertToUtf8(text_.substr(rest_from), catalogue_.charset_);
+    if (!converted) return false;  // unknown charset: keep the bytes
+    converted_ = std::move(*converted);
+    text_ = converted_;
+    return true;
+  }
+
+  void Use(std::string id, std::string msgid, std::string msgstr) {
+    if (!msgstr.empty()) {
+      catalogue_.by_id_.try_emplace(std::move(id), msgstr);
+      catalogue_.by_msgid_.try_emplace(std::move(msgid), std::move(msgstr));
+      return;
+    }
+    const auto earlier = catalogue_.by_msgid_.find(msgid);
+    if (earlier != catalogue_.by_msgid_.end())
+      catalogue_.by_id_.try_emplace(std::move(id), earlier->second);
+  }
+
+  std::string_view text_;
+  std::string converted_;
+  Entry entry_;
+  bool header_seen_ = false;
+  PoCatalogue catalogue_;
+};
+
+std::string PoCatalogue::NormaliseId(std::string_view id) {
+  std::string result(id);
+  for (char& c : result) c = (c == ':') ? '.' : AsciiLower(c);
+  return result;
+}
+
+PoCatalogue PoCatalogue::Parse(std::string_view bytes) {
+  return PoParser(bytes).Run();
+}
+
+std::optional<PoCatalogue> PoCatalogue::Load(const std::string& path) {
+  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      close(fd);
+      return std::nullopt;
+    }
+  }
+  close(fd);
+  return Parse(bytes);
+}
+
+std::optional<std::string> PoCatalogue::FindById(std::string_view id) const {
+  const auto it = by_id_.find(NormaliseId(id));
+  if (it == by_id_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string> PoCatalogue::FindByMsgid(std::string_view msgid) const {
+  const auto it = by_msgid_.find(std::string(msgid));
+  if (it == by_msgid_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace tilor::i18n

@@ -1,0 +1,71 @@
+#pragma once
+// Reader of GNU gettext PO files as the program's translation catalogues.
+//
+// Which entries count:
+// - An entry is used only if it carries a reference line ("#: " + identifier).
+//   The identifier is the rest of that line; a colon in it reads as a dot and
+//   it is stored in lower case (ASCII letters), so lookups ignore letter case.
+//   With several reference lines the last one names the entry.
+// - The first entry without a reference line is the header; every later entry
+//   without one is ignored.
+// - An entry with an empty msgstr is not used, unless an earlier used entry has
+//   the same msgid: then it is used with that entry's translation.
+// - Flags ("#, fuzzy"), previous-msgid ("#| ") and msgctxt lines are read but
+//   exclude nothing. Of a plural entry, msgstr[0] is its translation.
+// - When an identifier or msgid occurs in several used entries, the first wins.
+// - Lines the reader does not recognise are skipped without a report.
+//
+// Character set: the text is UTF-8 unless the header's
+// "Content-Type: text/plain; charset=X" names another set; then everything
+// after the header is converted from X to UTF-8 before it is read. Bytes that
+// are invalid in X become U+FFFD. A charset that iconv does not know (or a
+// malformed name) leaves the bytes as they are, i.e. they are read as UTF-8:
+// the ASCII part of such a catalogue (identifiers, plain letters) still works.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tilor::i18n {
+
+class PoCatalogue {
+ public:
+  // The catalogue in the file at path; nullopt when the file cannot be opened
+  // or read (missing, a directory, an I/O error).
+  static std::optional<PoCatalogue> Load(const std::string& path);
+
+  // The catalogue held in bytes. Never fails: whatever cannot be read is skipped.
+  static PoCatalogue Parse(std::string_view bytes);
+
+  // The translation of the used entry with this identifier; letter case and
+  // ':' versus '.' do not matter.
+  std::optional<std::string> FindById(std::string_view id) const;
+
+  // The translation of the first used entry whose msgid equals msgid exactly.
+  std::optional<std::string> FindByMsgid(std::string_view msgid) const;
+
+  // The header's msgstr (empty when the catalogue has no header).
+  const std::string& Header() const { return header_; }
+
+  // The character set the header declares ("" when it declares none).
+  const std::string& Charset() const { return charset_; }
+
+  // Number of distinct identifiers of used entries.
+  std::size_t size() const { return by_id_.size(); }
+
+  // Lower-cases ASCII letters and turns ':' into '.', the form in which
+  // identifiers are stored.
+  static std::string NormaliseId(std::string_view id);
+
+ private:
+  friend class PoParser;
+
+  std::string header_;
+  std::string charset_;
+  std::unordered_map<std::string, std::string> by_id_;
+  std::unordered_map<std::string, std::string> by_msgid_;
+};
+
+}  // namespace tilor::i18n

@@ -1,0 +1,89 @@
+#pragma once
+// The translation service: finds the catalogue of a language code in the
+// language folder, translates the translatable texts and the string
+// properties of the program's windows, and remembers the language chosen at
+// start. One instance, used from the GUI thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "i18n/window_properties.h"
+
+class QWidget;
+
+namespace tilor::i18n {
+
+class PoCatalogue;
+
+class TranslationService {
+ public:
+  static TranslationService& Instance();
+
+  // Folder of the catalogues, with a trailing '/'. Default: the directory of
+  // the executable's real path + "languages/".
+  void SetLanguageFolder(const std::string& folderWithTrailingSlash);
+  const std::string& LanguageFolder() const;
+
+  // N of the catalogue files N.C.po. Default: the executable's file name
+  // without its extension.
+  void SetCatalogueName(const std::string& N);
+  const std::string& CatalogueName() const;
+
+  // LanguageFolder() + N + "." + code + ".po"; empty when code is empty or
+  // would leave the folder (contains "/" or "..").
+  std::string CataloguePath(const std::string& code) const;
+
+  // Chooses the start language before any window exists (args as the program
+  // received them, see StartupLanguageCode); the code is tried as a whole and
+  // then by its first two characters. A found catalogue translates the texts and
+  // is used for windows created later. The choice is remembered.
+  void StartupChoice(const std::vector<std::string>& args);
+
+  // Switches to the catalogue of code. Found: every translatable text takes its
+  // translation (by identifier, then by its English default as msgid) or its
+  // English default; the catalogue is used for windows created later; for a
+  // non-empty code every registered window's properties that have an entry by
+  // identifier take it, the others keep their text. Not found: nothing changes.
+  // An empty code repeats the start-up choice for the texts only. Returns
+  // whether a catalogue was found.
+  bool SetDefaultLang(const std::string& code);
+
+  // Called by a window's constructor once its controls exist: records the text
+  // of each translatable property, translates it with the current catalogue
+  // (by identifier, then by the recorded text as msgid) and keeps the window
+  // for later switches until it is destroyed.
+  void TranslateNewWindow(QWidget* window, const std::string& className);
+
+  // Returns texts and windows to the start-up choice: the texts take the
+  // start-up catalogue's translations (English without one), each window's
+  // properties their recorded texts translated as at creation, and the start-up
+  // catalogue is used for new windows again.
+  void RestoreStartupLanguage();
+
+  // Forgets windows, catalogues, start-up choice, folder and name, and resets
+  // the texts to English. For tests.
+  void Reset();
+
+ private:
+  struct RegisteredWindow {
+    QPointer<QWidget> window;
+    std::vector<TranslatableProperty> properties;
+  };
+
+  TranslationService() = default;
+
+  std::shared_ptr<const PoCatalogue> LoadCatalogue(const std::string& code) const;
+  std::shared_ptr<const PoCatalogue> FindStartupCatalogue() const;
+  void Forget(const QObject* window);
+
+  mutable std::optional<std::string> language_folder_;
+  mutable std::optional<std::string> catalogue_name_;
+  std::vector<std::string> startup_args_;
+  std::shared_ptr<const PoCatalogue> startup_catalogue_;
+  std::shared_ptr<const PoCatalogue> window_catalogue_;
+  std::vector<RegisteredWindow> windows_;
+};
+
+}  // namespace tilor::i18n

@@ -1,0 +1,111 @@
+// The catalogues delivered in languages/: each must load, translate every
+// translatable text by identifier, name its own language and leave alone what
+// the window sets itself.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/po_catalogue.h"
+#include "i18n/translatable_texts.h"
+#include "i18n/translation_service.h"
+#include "test_support.h"
+
+namespace tilor::i18n {
+namespace {
+
+struct ShippedLanguage {
+  const char* code;
+  const char* own_name;
+};
+
+constexpr ShippedLanguage kShipped[] = {
+    {"cs", "Čeština"}, {"de", "Deutsch"}, {"fr", "Français"}, {"es", "Español"},
+    {"pl", "Polski"},  {"ru", "Русский"}, {"en", "English"},
+};
+
+// Window properties every catalogue translates.
+constexpr const char* kTranslatedProperties[] = {
+    "tfapp.statictext7.caption", "tfapp.statictext1.caption",  "tfapp.bitbtn1.caption",
+    "tfapp.bitbtn2.caption",     "tfapp.bitbtn3.caption",      "tfapp.bitbtn4.caption",
+    "tfapp.groupbox1.caption",   "tfapp.radiogroup1.caption",  "tfapp.radiogroup2.caption",
+    "tfapp.checkgroup1.caption", "tfapp.statictext11.caption", "tfapp.savedialog1.title",
+    "tformdlg.bitbtn1.caption",  "tformdlg.bitbtn2.caption",
+};
+
+// Properties a catalogue must not change: the title the window sets itself,
+// and the corner letters and side labels, which keep their designed text.
+const std::pair<const char*, const char*> kUnchangedProperties[] = {
+    {"tfapp.caption", nullptr},
+    {"tformdlg.caption", nullptr},
+    {"tfapp.statictext2.caption", "A"},
+    {"tfapp.statictext3.caption", "B"},
+    {"tfapp.statictext4.caption", "C"},
+    {"tfapp.statictext5.caption", "D"},
+    {"tfapp.statictext6.caption", "|AB| ="},
+    {"tfapp.statictext8.caption", "|BC| ="},
+    {"tfapp.statictext9.caption", "|CD| ="},
+    {"tfapp.statictext10.caption", "|DA| ="},
+};
+
+std::string CataloguePath(const ShippedLanguage& language) {
+  return std::string(TILOR_LANGUAGES_DIR) + "/Tilor." + language.code + ".po";
+}
+
+TEST(ShippedCataloguesTest, EachTranslatesEveryTextByIdentifier) {
+  for (const ShippedLanguage& language : kShipped) {
+    SCOPED_TRACE(language.code);
+    const std::optional<PoCatalogue> catalogue = PoCatalogue::Load(CataloguePath(language));
+    ASSERT_TRUE(catalogue.has_value());
+    EXPECT_EQ(catalogue->Charset(), "UTF-8");
+    EXPECT_NE(catalogue->Header().find(std::string("Language: ") + language.code),
+              std::string::npos);
+    for (const ResourceString* text : kResourceStrings) {
+      const std::optional<std::string> translation = catalogue->FindById(text->id);
+      ASSERT_TRUE(translation.has_value()) << text->id;
+      EXPECT_FALSE(translation->empty()) << text->id;
+    }
+    EXPECT_EQ(catalogue->FindById(rsYourLanguage.id), language.own_name);
+    // The filters keep their file name pattern after the bar.
+    EXPECT_TRUE(catalogue->FindById(rsGPX_files.id)->ends_with("|*.gpx"));
+    EXPECT_TRUE(catalogue->FindById(rsKML_files.id)->ends_with("|*.kml"));
+  }
+}
+
+TEST(ShippedCataloguesTest, EachTranslatesTheWindowTextsAndLeavesFixedOnesAlone) {
+  for (const ShippedLanguage& language : kShipped) {
+    SCOPED_TRACE(language.code);
+    const std::optional<PoCatalogue> catalogue = PoCatalogue::Load(CataloguePath(language));
+    ASSERT_TRUE(catalogue.has_value());
+    for (const char* id : kTranslatedProperties) {
+      EXPECT_TRUE(catalogue->FindById(id).has_value()) << id;
+    }
+    for (const auto& [id, designed] : kUnchangedProperties) {
+      const std::optional<std::string> translation = catalogue->FindById(id);
+      if (designed == nullptr) {
+        EXPECT_FALSE(translation.has_value()) << id;
+      } else if (translation) {
+        EXPECT_EQ(*translation, designed) << id;
+      }
+    }
+    const std::optional<std::string> ok = catalogue->FindById("tformdlg.bitbtn1.caption");
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_NE(ok->find('&'), std::string::npos) << "OK keeps an accelerator";
+  }
+}
+
+TEST(ShippedCataloguesTest, ServiceSwitchesToEachAndNamesItsLanguage) {
+  testing::EnsureApplication();
+  TranslationService& service = TranslationService::Instance();
+  service.Reset();
+  service.SetLanguageFolder(std::string(TILOR_LANGUAGES_DIR) + "/");
+  service.SetCatalogueName("Tilor");
+  for (const ShippedLanguage& language : kShipped) {
+    ASSERT_TRUE(service.SetDefaultLang(language.code)) << language.code;
+    EXPECT_EQ(Current(rsYourLanguage), language.own_name);
+  }
+  service.Reset();
+}
+
+}  // namespace
+}  // namespace tilor::i18n
