@@ -1,1 +1,37 @@
 #include "export/gpx_export.h"
+
+#include "export/export_preparation.h"
+
+namespace tilor::exports {
+namespace {
+
+constexpr char kGpxVersion[] = "1.1";
+constexpr char kRootElement[] = "gpx";
+constexpr char kMetadataElement[] = "metadata";
+constexpr char kWaypointElement[] = "wpt";
+constexpr char kNameElement[] = "name";
+
+void AppendTextElement(pugi::xml_node parent, const char* name, const std::string& text) {
+  parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+}  // namespace
+
+void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,
+                      const geodesy::CornerTable& corners) {
+  pugi::xml_node gpx = document.append_child(kRootElement);
+  gpx.append_attribute("xmlns").set_value(kGpxNamespace);
+  gpx.append_attribute("version").set_value(kGpxVersion);
+  gpx.append_attribute("creator").set_value(sMyProgName);
+
+  AppendTextElement(gpx.append_child(kMetadataElement), kNameElement, datasetName);
+
+  for (size_t i = 0; i < corners.a_lat.size(); ++i) {
+    pugi::xml_node waypoint = gpx.append_child(kWaypointElement);
+    waypoint.append_attribute("lat").set_value(CoordinateText(corners.a_lat[i]).c_str());
+    waypoint.append_attribute("lon").set_value(CoordinateText(corners.a_lon[i]).c_str());
+    AppendTextElement(waypoint, kNameElement, std::string(1, CRNS[i]));
+  }
+}
+
+}  // namespace tilor::exports

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "geodesy/tile_corners.h"
 

@@ -4,10 +4,9 @@
 // wrapper owns its child wrappers; no wrapper ever frees a DOM node.
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace tilor::exports {
 
@@ -24,7 +23,8 @@ class TDOMNodeWrapper {
   std::string GetAttribute(const std::string& AttrName) const;
   std::string GetChildValues(const std::string& ChildName) const;
   int32_t NodeCount() const;
-  TDOMNodeWrapper* NodeByID(int32_t AIndex) const;  // throws std::out_of_range("Index out of bounds")
+  TDOMNodeWrapper* NodeByID(
+      int32_t AIndex) const;  // throws std::out_of_range("Index out of bounds")
   TDOMNodeWrapper* NodeByName(const std::string& AName) const;
 
   pugi::xml_node DOMNode() const { return FDOMNode; }

@@ -4,10 +4,9 @@
 // attributes in the order set, and only the escapes that layout names.
 
 #include <ostream>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <pugixml.hpp>
 
 namespace tilor::exports {
 

@@ -1,0 +1,112 @@
+#include "export/export_preparation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "export_test_support.h"
+
+namespace tilor::exports {
+namespace {
+
+// The window state that CalcIsExportable looks at.
+struct ExportState {
+  std::array<std::string, 4> fields{"A", "B", "C", "D"};
+  int32_t tileX = -5995;
+  int32_t tileZ = 13000;
+  geodesy::CornerTable corners = testing::ExampleCorners();
+};
+
+struct ExportableCase {
+  const char* what;
+  std::function<void(ExportState&)> change;
+  bool exportable;
+};
+
+TEST(ExportPreparation, CalcIsExportableChecksFieldsTileRangeAndCorners) {
+  const ExportableCase cases[] = {
+      {"example state", [](ExportState&) {}, true},
+      {"corner field A empty", [](ExportState& s) { s.fields[0].clear(); }, false},
+      {"corner field D empty", [](ExportState& s) { s.fields[3].clear(); }, false},
+      {"X at lower end", [](ExportState& s) { s.tileX = -16384; }, true},
+      {"X below range", [](ExportState& s) { s.tileX = -16385; }, false},
+      {"X at upper end", [](ExportState& s) { s.tileX = 3161; }, true},
+      {"X above range", [](ExportState& s) { s.tileX = 3162; }, false},
+      {"X changed after calculation", [](ExportState& s) { s.tileX = -5; }, true},
+      {"Z at lower end", [](ExportState& s) { s.tileZ = 7914; }, true},
+      {"Z below range", [](ExportState& s) { s.tileZ = 7913; }, false},
+      {"Z at upper end", [](ExportState& s) { s.tileZ = 16384; }, true},
+      {"Z above range", [](ExportState& s) { s.tileZ = 16385; }, false},
+      {"X and Z extreme ints", [](ExportState& s) { s.tileX = INT32_MIN, s.tileZ = INT32_MAX; },
+       false},
+      {"table reset", [](ExportState& s) { s.corners.Reset(); }, false},
+      {"one latitude not computed",
+       [](ExportState& s) { s.corners.a_lat[2] = geodesy::CornerTable::kNotComputed; }, false},
+      {"one longitude not computed",
+       [](ExportState& s) { s.corners.a_lon[3] = geodesy::CornerTable::kNotComputed; }, false},
+      {"latitude 90 and -90",
+       [](ExportState& s) {
+         s.corners.a_lat = {90, -90, 0, 0};
+       },
+       true},
+      {"longitude 180 and -180",
+       [](ExportState& s) {
+         s.corners.a_lon = {180, -180, 0, 0};
+       },
+       true},
+      {"latitude just above 90", [](ExportState& s) { s.corners.a_lat[1] = 90.0000001; }, false},
+      {"latitude just below -90", [](ExportState& s) { s.corners.a_lat[0] = -90.0000001; }, false},
+      {"longitude just above 180", [](ExportState& s) { s.corners.a_lon[3] = 180.0000001; }, false},
+      {"longitude just below -180", [](ExportState& s) { s.corners.a_lon[2] = -180.0000001; },
+       false},
+      {"latitude NaN",
+       [](ExportState& s) { s.corners.a_lat[0] = std::numeric_limits<double>::quiet_NaN(); },
+       false},
+  };
+  for (const ExportableCase& c : cases) {
+    ExportState state;
+    c.change(state);
+    EXPECT_EQ(CalcIsExportable(state.fields, state.tileX, state.tileZ, state.corners), c.exportable)
+        << c.what;
+  }
+}
+
+TEST(ExportPreparation, TileNameSignsAndPadsBothNumbers) {
+  const struct {
+    int32_t x, z;
+    const char* name;
+  } cases[] = {
+      {-123, 14000, "w-000123+014000"},  {0, 7914, "w+000000+007914"},
+      {3161, 16384, "w+003161+016384"},  {-16384, 9999, "w-016384+009999"},
+      {-5995, 13000, "w-005995+013000"}, {-5, 14000, "w-000005+014000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TileName(c.x, c.z), c.name) << c.x << " " << c.z;
+}
+
+TEST(ExportPreparation, TileNameOfExtremeIntegersDoesNotOverflow) {
+  EXPECT_EQ(TileName(INT32_MIN, INT32_MAX), "w-2147483648+2147483647");
+}
+
+TEST(ExportPreparation, CoordinateTextHas15DigitsAndNeverAnExponent) {
+  const struct {
+    double degrees;
+    const char* text;
+  } cases[] = {
+      {49.5, "49.5"},
+      {-14, "-14"},
+      {12.3456789012345678, "12.3456789012346"},
+      {0.0000123, "0.0000123"},
+      {-0.0000015, "-0.0000015"},
+      {0.000001, "0.000001"},
+      {-0.000001, "-0.000001"},
+      {0, "0"},
+      {15.6712979011845, "15.6712979011845"},
+      {-179.999999999999, "-179.999999999999"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CoordinateText(c.degrees), c.text);
+}
+
+}  // namespace
+}  // namespace tilor::exports
