@@ -23,8 +23,8 @@ class TDOMNodeWrapper {
   std::string GetAttribute(const std::string& AttrName) const;
   std::string GetChildValues(const std::string& ChildName) const;
   int32_t NodeCount() const;
-  TDOMNodeWrapper* NodeByID(
-      int32_t AIndex) const;  // throws std::out_of_range("Index out of bounds")
+  // Throws std::out_of_range("Index out of bounds") outside 0 .. NodeCount() - 1.
+  TDOMNodeWrapper* NodeByID(int32_t AIndex) const;
   TDOMNodeWrapper* NodeByName(const std::string& AName) const;
 
   pugi::xml_node DOMNode() const { return FDOMNode; }
