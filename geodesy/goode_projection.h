@@ -37,6 +37,14 @@ class GoodeProjection {
   // Projected metres to radians. Returns the conversion status.
   int32_t Goode_Inverse(double gx, double gy, double& Latitude, double& Longitude);
 
+  // The region (0..11) that Goode_Inverse selects for projected metres (step 2
+  // of Goode_Inverse): a value equal to a threshold goes to the band above (y)
+  // or the lobe west of it (x). The thresholds are 80-bit extended constants.
+  static int SelectRegion(double gx, double gy);
+
+  // Whether `region` uses the sinusoidal inverse (else Mollweide).
+  static bool IsSinusoidalRegion(int region);
+
   // Brings a longitude beyond +-pi back by one turn (one step only).
   static double Adjust_Lon(double Cifra);
 

@@ -1,1 +1,78 @@
 #include "geodesy/tile_corners.h"
+
+#include <cmath>
+
+#include "geodesy/angle_text.h"
+#include "geodesy/goode_projection.h"
+#include "geodesy/number_text.h"
+
+namespace tilor::geodesy {
+
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+// 180 / pi rounded to extended (Part 2.2, step 7.2).
+constexpr long double kRadToDeg = 180.0L / kPi;
+
+// Two's-complement addition without undefined behaviour on overflow.
+constexpr int32_t Add32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
+bool IsInsideWorld(int32_t tileX, int32_t tileZ) {
+  return tileX >= kTileXMin && tileX <= kTileXMax && tileZ >= kTileZMin && tileZ <= kTileZMax;
+}
+
+CornerResult ConvertCorner(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int32_t shiftEast,
+                           int corner) {
+  CornerResult result;
+  if (corner < 0 || corner >= static_cast<int>(kCorners.size())) return result;  // status 0
+  const CornerDef& def = kCorners[static_cast<size_t>(corner)];
+  GoodeProjection projection;
+  double latitude = 0;
+  double longitude = 0;
+  result.status = projection.ConvertWTC(tileX, tileZ, Add32(shiftNorth, def.north),
+                                        Add32(shiftEast, def.east), latitude, longitude);
+  if (result.status == kConverted) {
+    result.lat_deg = DegreesFromRadians(latitude);
+    result.lon_deg = DegreesFromRadians(longitude);
+  }
+  return result;
+}
+
+long double DegreesFromRadians(double radians) {
+  return static_cast<long double>(radians) * kRadToDeg;
+}
+
+std::string CornerText(long double lat_deg, long double lon_deg, const CornerTextOptions& options) {
+  const char sep = options.decimalSeparator;
+  std::string text;
+  if (options.signLetters) {
+    text += NumberText(fabsl(lat_deg), sep);
+    text += (lat_deg >= 0) ? options.north : options.south;
+    text += options.coordSeparator;
+    text += NumberText(fabsl(lon_deg), sep);
+    text += (lon_deg >= 0) ? options.east : options.west;
+  } else {
+    text += NumberText(lat_deg, sep);
+    text += options.coordSeparator;
+    text += NumberText(lon_deg, sep);
+  }
+  return text;
+}
+
+std::string SideText(double distance, double bea1, double bea2, const std::string& meterSign) {
+  std::string text = DistanceText(distance);
+  text += ' ';
+  text += meterSign;
+  text += " (";
+  text += dms(bea1);
+  text += " | ";
+  text += dms(bea2);
+  text += ')';
+  return text;
+}
+
+}  // namespace tilor::geodesy

@@ -1,1 +1,142 @@
 #include "geodesy/vincenty.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace tilor::geodesy {
+
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kDegToRad = kPi / 180;  // rounded to extended
+constexpr long double kRadToDeg = 180 / kPi;  // rounded to extended
+
+// WGS84 ellipsoid (Part 1.2).
+constexpr long double kA = 6378137.0L;
+constexpr long double kB = 6356752.314245L;
+constexpr long double kTolerance = 1e-12L;
+
+// Stores an extended intermediate as a double working value.
+inline double D(long double v) {
+  return static_cast<double>(v);
+}
+
+}  // namespace
+
+double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1, double& bea2,
+               const VincentyReporter& report, int* passes) {
+  using LD = long double;
+
+  // 1. f from a and b at each call.
+  bool Erreur = false;
+  const double f = D((kA - kB) / kA);
+
+  // 2.
+  const double p1 = D(LD{lat1} * kDegToRad);
+  const double p2 = D(LD{lat2} * kDegToRad);
+  const double l1 = D(LD{lon1} * kDegToRad);
+  const double l2 = D(LD{lon2} * kDegToRad);
+  const double L = D(LD{l2} - LD{l1});
+
+  // 3. Reduced latitudes.
+  const double tanU1 = D((1 - LD{f}) * tanl(p1));
+  const double cosU1 = D(1 / sqrtl(1 + LD{tanU1} * tanU1));
+  const double sinU1 = D(LD{tanU1} * cosU1);
+  const double tanU2 = D((1 - LD{f}) * tanl(p2));
+  const double cosU2 = D(1 / sqrtl(1 + LD{tanU2} * tanU2));
+  const double sinU2 = D(LD{tanU2} * cosU2);
+
+  // 4.
+  double lambda = L;  // Lambda0
+  double lambdaPrev;  // Lambda1
+  int32_t I = 0;
+
+  double sinLambda = 0, cosLambda = 0;
+  double sinSqSigma = 0, sinSigma = 0, cosSigma = 0, sigma = 0;
+  double sinAlpha = 0, cosSqAlpha = 0, cos2SigmaM = 0, C = 0;
+
+  // 5.
+  for (;;) {
+    // 5.1
+    sinLambda = D(sinl(lambda));
+    cosLambda = D(cosl(lambda));
+    // 5.2
+    const LD t1 = LD{cosU2} * sinLambda;
+    const LD t2 = LD{cosU1} * sinU2 - LD{sinU1} * cosU2 * cosLambda;
+    sinSqSigma = D(t1 * t1 + t2 * t2);
+    sinSigma = D(sqrtl(sinSqSigma));
+    // 5.3
+    if (sinSigma == 0) {
+      if (report) report(VincentyFailure::SamePoints);
+      Erreur = true;
+      break;
+    }
+    // 5.4
+    cosSigma = D(LD{sinU1} * sinU2 + LD{cosU1} * cosU2 * cosLambda);
+    sigma = D(atan2l(sinSigma, cosSigma));
+    // 5.5
+    sinAlpha = D(LD{cosU1} * cosU2 * sinLambda / sinSigma);
+    cosSqAlpha = D(1 - LD{sinAlpha} * sinAlpha);
+    // 5.6
+    if (cosSqAlpha == 0) {
+      cos2SigmaM = 0;
+    } else {
+      cos2SigmaM = D(LD{cosSigma} - 2 * LD{sinU1} * sinU2 / cosSqAlpha);
+    }
+    // 5.7
+    C = D(LD{f} / 16 * cosSqAlpha * (4 + LD{f} * (4 - 3 * LD{cosSqAlpha})));
+    // 5.8
+    lambdaPrev = lambda;
+    lambda = D(LD{L} + (1 - LD{C}) * f * sinAlpha *
+                           (sigma + LD{C} * sinSigma *
+                                        (cos2SigmaM + LD{C} * cosSigma *
+                                                          (-1 + 2 * LD{cos2SigmaM} * cos2SigmaM))));
+    // 5.9
+    ++I;
+    // 5.10
+    if (fabsl(LD{lambda} - lambdaPrev) < kTolerance || I >= kVincentyPassLimit) break;
+  }
+
+  if (passes != nullptr) *passes = I;
+
+  // 6. Reaching the pass limit is a failure even if that pass met the tolerance.
+  if (I >= kVincentyPassLimit) {
+    if (report) report(VincentyFailure::NoConvergence);
+    Erreur = true;
+  }
+
+  // 7.
+  if (Erreur) {
+    bea1 = 0;
+    bea2 = 0;
+    return kVincentyFailed;
+  }
+
+  // 8.
+  const double uSq = D(LD{cosSqAlpha} * (kA * kA - kB * kB) / (kB * kB));
+  // 9.
+  const double A =
+      D(1 + LD{uSq} / 16384 * (4096 + LD{uSq} * (-768 + LD{uSq} * (320 - 175 * LD{uSq}))));
+  const double B = D(LD{uSq} / 1024 * (256 + LD{uSq} * (-128 + LD{uSq} * (74 - 47 * LD{uSq}))));
+  // 10.
+  const LD sinSq = LD{sinSigma} * sinSigma;
+  const double deltaSigma =
+      D(LD{B} * sinSigma *
+        (cos2SigmaM +
+         LD{B} / 4 *
+             (LD{cosSigma} * (-1 + 2 * LD{cos2SigmaM} * cos2SigmaM) -
+              LD{B} / 6 * cos2SigmaM * (-3 + 4 * sinSq) * (-3 + 4 * LD{cos2SigmaM} * cos2SigmaM))));
+  // 11.
+  const double s = D(kB * A * (LD{sigma} - deltaSigma));
+  // 12.
+  const double alpha1 =
+      D(atan2l(LD{cosU2} * sinLambda, LD{cosU1} * sinU2 - LD{sinU1} * cosU2 * cosLambda));
+  const double alpha2 =
+      D(atan2l(LD{cosU1} * sinLambda, -LD{sinU1} * cosU2 + LD{cosU1} * sinU2 * cosLambda));
+  // 13.
+  bea1 = D(LD{alpha1} * kRadToDeg);
+  bea2 = D(LD{alpha2} * kRadToDeg);
+  return s;
+}
+
+}  // namespace tilor::geodesy
