@@ -85,7 +85,7 @@ void BM_VincInv_NearAntipodal(benchmark::State& state) {
 }
 BENCHMARK(BM_VincInv_NearAntipodal);
 
-// dms of the eight bearings of Part 2.3's example.
+// dms of the eight bearings of tile (-5995, 13000).
 void BM_Dms(benchmark::State& state) {
   const std::array<double, 8> bearings = {-5.254114,  -5.2545861, 89.997414,  90.002586,
                                           174.750572, 174.751044, -89.997417, -90.002583};

@@ -45,7 +45,7 @@ std::string dms(long double U) {
   if (std::isnan(U)) return "NaN";
   if (std::isinf(U)) return U < 0 ? "-Inf" : "Inf";
 
-  // Left to the implementer by Part 1.3: an angle strictly between -1 and 0
+  // Our choice: an angle strictly between -1 and 0
   // keeps its minus sign, which the truncated whole degrees (0) cannot carry.
   const bool minusZero = U < 0 && U > -1;
 

@@ -9,7 +9,7 @@ namespace tilor::geodesy {
 namespace {
 
 // Full-precision pi and the constants of the region selection and of the
-// Mollweide inverse, all held as 80-bit extended values (Part 1.1).
+// Mollweide inverse, all held as 80-bit extended values.
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kHalfPi = kPi / 2;
 constexpr long double kTwoPi = kPi * 2;

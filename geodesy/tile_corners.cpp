@@ -11,7 +11,7 @@ namespace tilor::geodesy {
 namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
-// 180 / pi rounded to extended (Part 2.2, step 7.2).
+// 180 / pi rounded to extended.
 constexpr long double kRadToDeg = 180.0L / kPi;
 
 // Two's-complement addition without undefined behaviour on overflow.

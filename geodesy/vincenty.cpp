@@ -11,7 +11,7 @@ constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kDegToRad = kPi / 180;  // rounded to extended
 constexpr long double kRadToDeg = 180 / kPi;  // rounded to extended
 
-// WGS84 ellipsoid (Part 1.2).
+// WGS84 ellipsoid.
 constexpr long double kA = 6378137.0L;
 constexpr long double kB = 6356752.314245L;
 constexpr long double kTolerance = 1e-12L;

@@ -1,4 +1,4 @@
-// Part 1.3: angle text.
+// Angle text (degrees, minutes, seconds).
 
 #include "geodesy/angle_text.h"
 
@@ -30,7 +30,7 @@ TEST_P(DmsTable, Text) {
 INSTANTIATE_TEST_SUITE_P(
     geodesy, DmsTable,
     ::testing::Values(
-        // Table of Part 1.3 (callers pass doubles).
+        // Reference texts (callers pass doubles).
         DmsRow{"d45_5", 45.5, "45°30´"}, DmsRow{"d10_25", 10.25, "10°15´"},
         DmsRow{"m12_5", -12.5, "-12°30´"}, DmsRow{"m1_25", -1.25, "-1°15´"},
         DmsRow{"zero", 0.0, "0°"}, DmsRow{"d89_9999", 89.9999, "89°59´59.64\""},
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         DmsRow{"p0_0001", 0.0001, "0°0´0.36\""}, DmsRow{"m0_1", -0.1, "-0°6´0.00\""},
         DmsRow{"mTiny", -1e-20, "-0°0´0.00\""}, DmsRow{"m1", -1.0, "-1°"},
         DmsRow{"m180", -180.0, "-180°"}, DmsRow{"p180", 180.0, "180°"},
-        // Part 2.3's bearings.
+        // The bearings of tile (-5995, 13000)'s sides.
         DmsRow{"m5_2541", -5.254114, "-5°15´14.81\""},
         // Exact binary ties at the third decimal: a half goes up
         // (printf would write 28.12, 5.62, 13.12, 58.12).

@@ -1,4 +1,4 @@
-// Part 1.1: tile to geographic conversion.
+// Tile to geographic conversion.
 
 #include "geodesy/goode_projection.h"
 
@@ -20,7 +20,7 @@ using test::Like;
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 // ---------------------------------------------------------------------------
-// ConvertWTC: the worked examples and edge cases of Part 1.1, to the digit.
+// ConvertWTC: the reference examples and edge cases, to the digit.
 
 struct ConvertRow {
   const char* name;
@@ -61,7 +61,7 @@ TEST_P(GoodeConvertWTC, MatchesWorkedExample) {
 INSTANTIATE_TEST_SUITE_P(
     geodesy, GoodeConvertWTC,
     ::testing::Values(
-        // Table of Part 1.1.
+        // Reference conversions.
         ConvertRow{"T6000_14900_A", -6000, 14900, 0, 0, 1251432, 5633768, 2, 1, "50.9911669",
                    "2.1997755"},
         ConvertRow{"T6000_14900_B", -6000, 14900, 2048, 0, 1251432, 5635816, 2, 1, "51.0108991",
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertRow{"T8809_13614_interruption", -8809, 13614, 0, 0, -4501400, 3000040, 1, -2,
                    "26.9800206", "-33.2133411"},
         // Mollweide lobe end: y = 8673539.248238207 m. (The longitude of the
-        // first row is this implementation's value; the spec gives the latitude.)
+        // first row is this implementation's value; the reference gives the latitude.)
         ConvertRow{"LobeEnd_Z2587", -4982, 16383, 2587, 0, 3336296, 8673539, 2, 1, "89.99981",
                    "49.1392052"},
         // -2 before any arcsine: the outputs keep the 0 that ConvertWTC set.
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TableRow {
   int region;
-  long double lonCenter;  // the value of the spec's table, as an extended literal
+  long double lonCenter;  // the region table's value, as an extended literal
   double fEast;
 };
 void PrintTo(const TableRow& r, std::ostream* os) {
@@ -294,7 +294,7 @@ void PrintTo(const TableRow& r, std::ostream* os) {
 
 class GoodeInitTable : public ::testing::TestWithParam<TableRow> {};
 
-TEST_P(GoodeInitTable, HoldsSpecValues) {
+TEST_P(GoodeInitTable, HoldsTheRegionTable) {
   const TableRow& row = GetParam();
   GoodeProjection projection;
   projection.GoodeInit();

@@ -1,4 +1,4 @@
-// Number texts: general (Part 2.2), plain (exports) and distance (Part 2.3).
+// Number texts: general (corner texts), plain (exports) and distance.
 
 #include "geodesy/number_text.h"
 
@@ -39,7 +39,7 @@ TEST_P(NumberTextGeneral, Text) {
 INSTANTIATE_TEST_SUITE_P(
     geodesy, NumberTextGeneral,
     ::testing::Values(
-        // Part 2.2: 15.671297901184515... (the extended degrees of corner A).
+        // 15.671297901184515... (the extended degrees of corner A).
         GeneralRow{"CornerALatitude", 15.671297901184515000312658106196295L, '.',
                    "15.6712979011845"},
         GeneralRow{"Zero", 0.0L, '.', "0"}, GeneralRow{"NegativeZero", -0.0L, '.', "0"},

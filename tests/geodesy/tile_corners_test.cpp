@@ -127,7 +127,7 @@ TEST_P(TileCornersText, Text) {
 INSTANTIATE_TEST_SUITE_P(
     geodesy, TileCornersText,
     ::testing::Values(
-        // Part 2.2: tile (-5995, 13000), shift 0, options as after start.
+        // Tile (-5995, 13000), shift 0, options as after start.
         TextRow{"A", -5995, 13000, 0, 0, 0, '.', ", ", true,
                 "15.6712979011845N, 10.6263199497632E"},
         TextRow{"B", -5995, 13000, 0, 0, 1, '.', ", ", true,
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DegreesRow>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Side texts of Part 2.3: tile (-5995, 13000), shift 0, from the corner table
+// Side texts of tile (-5995, 13000), shift 0, from the corner table
 // (ConvertCorner degrees rounded to double).
 
 struct SideRow {

@@ -1,4 +1,4 @@
-// Part 1.2: geodesic inverse (Vincenty on WGS84).
+// Geodesic inverse (Vincenty on WGS84).
 
 #include "geodesy/vincenty.h"
 
@@ -54,7 +54,7 @@ TEST_P(VincentyInverse, DistanceAndAzimuths) {
 INSTANTIATE_TEST_SUITE_P(
     geodesy, VincentyInverse,
     ::testing::Values(
-        // Table of Part 1.2: the corners of tile (-6000, 14900) given to 10 places.
+        // Reference sides: the corners of tile (-6000, 14900) given to 10 places.
         InverseRow{"AB", 50.9911669120, 2.1997754727, 51.0108991201, 2.1923065387, "2256.9164",
                    "-13.4298401", "-13.4356447", 0},
         InverseRow{"BC", 51.0108991201, 2.1923065387, 51.0108991201, 2.2196284383, "1917.4845",
