@@ -27,8 +27,8 @@ QPixmap DrawIcon(int size) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0xd3, 0x2f, 0x2f));
   const qreal r = std::max(1.5, s / 14);
-  for (const QPointF& corner : {QPointF(0.28, 0.28), QPointF(0.72, 0.28), QPointF(0.28, 0.72),
-                                QPointF(0.72, 0.72)}) {
+  for (const QPointF& corner :
+       {QPointF(0.28, 0.28), QPointF(0.72, 0.28), QPointF(0.28, 0.72), QPointF(0.72, 0.72)}) {
     painter.drawEllipse(QPointF(corner.x() * s, corner.y() * s), r, r);
   }
   return pixmap;

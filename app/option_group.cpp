@@ -11,19 +11,21 @@ OptionGroup::OptionGroup(QWidget* parent) : QGroupBox(parent), group_(new QButto
   layout->setSpacing(0);
 }
 
-void OptionGroup::SetExclusive(bool exclusive) {
+void OptionGroup::setExclusive(bool exclusive) {
   if (exclusive == exclusive_) return;
   exclusive_ = exclusive;
-  RebuildButtons(Items());
+  RebuildButtons(items());
 }
 
-QStringList OptionGroup::Items() const {
+QStringList OptionGroup::items() const {
   QStringList texts;
   for (const QAbstractButton* button : buttons_) texts << button->text();
   return texts;
 }
 
-void OptionGroup::SetItems(const QStringList& items) { RebuildButtons(items); }
+void OptionGroup::setItems(const QStringList& items) {
+  RebuildButtons(items);
+}
 
 void OptionGroup::RebuildButtons(const QStringList& texts) {
   for (QAbstractButton* button : buttons_) {
@@ -35,12 +37,17 @@ void OptionGroup::RebuildButtons(const QStringList& texts) {
   for (const QString& text : texts) {
     // Items carry no object name: they are list entries, not window controls,
     // so the translation of window properties passes them by.
-    QAbstractButton* button = exclusive_ ? static_cast<QAbstractButton*>(new QRadioButton(text, this))
-                                         : static_cast<QAbstractButton*>(new QCheckBox(text, this));
+    QAbstractButton* button = exclusive_
+                                  ? static_cast<QAbstractButton*>(new QRadioButton(text, this))
+                                  : static_cast<QAbstractButton*>(new QCheckBox(text, this));
     group_->addButton(button, static_cast<int>(buttons_.size()));
     layout()->addWidget(button);
     buttons_.push_back(button);
   }
+  // Focus and the tab order reach the group through its first item; the group
+  // takes tab focus itself only so that setTabOrder does not pass it by.
+  setFocusPolicy(buttons_.empty() ? Qt::NoFocus : Qt::TabFocus);
+  setFocusProxy(buttons_.empty() ? nullptr : buttons_.front());
 }
 
 void OptionGroup::SetItemText(int index, const QString& text) {

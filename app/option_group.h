@@ -12,17 +12,18 @@ class QButtonGroup;
 
 class OptionGroup : public QGroupBox {
   Q_OBJECT
-  Q_PROPERTY(bool exclusive READ IsExclusive WRITE SetExclusive)
-  Q_PROPERTY(QStringList items READ Items WRITE SetItems)
+  Q_PROPERTY(bool exclusive READ isExclusive WRITE setExclusive)
+  Q_PROPERTY(QStringList items READ items WRITE setItems)
 
  public:
   explicit OptionGroup(QWidget* parent = nullptr);
 
-  bool IsExclusive() const { return exclusive_; }
-  void SetExclusive(bool exclusive);  // true: radio items, false: check items
+  // Designer properties (Qt naming, as uic calls them).
+  bool isExclusive() const { return exclusive_; }
+  void setExclusive(bool exclusive);  // true: radio items, false: check items
 
-  QStringList Items() const;
-  void SetItems(const QStringList& items);  // creates the item buttons anew
+  QStringList items() const;
+  void setItems(const QStringList& items);  // creates the item buttons anew
   void SetItemText(int index, const QString& text);
 
   // Index of the selected radio item, or -1 when none is selected.

@@ -32,4 +32,6 @@ bool QtUserDialogs::ExecuteSaveDialog(const TSaveDialog& dialog, QString& path) 
   return true;
 }
 
-void QtUserDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtUserDialogs::OpenUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}

@@ -36,12 +36,22 @@ namespace {
 constexpr int kShownWidth = 620;  // px, the window's width once shown
 constexpr int kCornerLetterPixels = 19;
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-QString Q(const i18n::ResourceString& text) { return Q(Current(text)); }
+QString Q(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
+QString Q(const i18n::ResourceString& text) {
+  return Q(Current(text));
+}
 
-void Widen(QWidget* widget, int dw) { widget->resize(widget->width() + dw, widget->height()); }
-void ShiftRight(QWidget* widget, int dx) { widget->move(widget->x() + dx, widget->y()); }
-void SetHeight(QWidget* widget, int h) { widget->resize(widget->width(), h); }
+void Widen(QWidget* widget, int dw) {
+  widget->resize(widget->width() + dw, widget->height());
+}
+void ShiftRight(QWidget* widget, int dx) {
+  widget->move(widget->x() + dx, widget->y());
+}
+void SetHeight(QWidget* widget, int h) {
+  widget->resize(widget->width(), h);
+}
 
 QFont CornerLetterFont() {
   QFont font;
@@ -100,8 +110,8 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) {
     letter->setFont(CornerLetterFont());
   }
-  BitBtn1->setIcon(QIcon::fromTheme("accessories-calculator",
-                                    style()->standardIcon(QStyle::SP_BrowserReload)));
+  BitBtn1->setIcon(
+      QIcon::fromTheme("accessories-calculator", style()->standardIcon(QStyle::SP_BrowserReload)));
   BitBtn2->setIcon(
       QIcon::fromTheme("application-exit", style()->standardIcon(QStyle::SP_DialogCloseButton)));
   for (QPushButton* save : {BitBtn3, BitBtn4}) {
@@ -192,11 +202,17 @@ void TFApp::InitData() {
   cornersTile_.reset();
 }
 
-std::array<QLineEdit*, 4> TFApp::CornerFields() const { return {Edit1, Edit2, Edit3, Edit4}; }
+std::array<QLineEdit*, 4> TFApp::CornerFields() const {
+  return {Edit1, Edit2, Edit3, Edit4};
+}
 
-std::array<QLabel*, 4> TFApp::DistanceLines() const { return {Label1, Label2, Label3, Label4}; }
+std::array<QLabel*, 4> TFApp::DistanceLines() const {
+  return {Label1, Label2, Label3, Label4};
+}
 
-void TFApp::ShowMessage(const i18n::ResourceString& text) { dialogs_.ShowMessage(Q(text)); }
+void TFApp::ShowMessage(const i18n::ResourceString& text) {
+  dialogs_.ShowMessage(Q(text));
+}
 
 // ---------------------------------------------------------------- Calculate
 
@@ -278,12 +294,11 @@ void TFApp::ShowDistances() {
 
 double TFApp::VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
                       double& bea2) {
-  return geodesy::VincInv(lat1, lon1, lat2, lon2, bea1, bea2,
-                          [this](geodesy::VincentyFailure failure) {
-                            ShowMessage(failure == geodesy::VincentyFailure::SamePoints
-                                            ? i18n::rsErrSamePoints
-                                            : i18n::rsErrFormulaFailed);
-                          });
+  return geodesy::VincInv(
+      lat1, lon1, lat2, lon2, bea1, bea2, [this](geodesy::VincentyFailure failure) {
+        ShowMessage(failure == geodesy::VincentyFailure::SamePoints ? i18n::rsErrSamePoints
+                                                                    : i18n::rsErrFormulaFailed);
+      });
 }
 
 // ---------------------------------------------------------------- Exports
@@ -371,9 +386,13 @@ void TFApp::InitStringLists() {
 
 // ---------------------------------------------------------------- Other commands
 
-void TFApp::BitBtn2Click() { QCoreApplication::quit(); }
+void TFApp::BitBtn2Click() {
+  QCoreApplication::quit();
+}
 
-void TFApp::StaticText12Click() { dialogs_.OpenUrl(st_web_url()); }
+void TFApp::StaticText12Click() {
+  dialogs_.OpenUrl(st_web_url());
+}
 
 bool TFApp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == StaticText12 && event->type() == QEvent::MouseButtonRelease) {

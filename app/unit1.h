@@ -67,10 +67,10 @@ class TFApp : public QWidget {
   OptionGroup* RadioGroup2;  // sign letters
   OptionGroup* CheckGroup1;  // coordinate separator, sign notation
   QGroupBox* GroupBox1;
-  QLabel* Label1;  // side A-B
-  QLabel* Label2;  // side B-C
-  QLabel* Label3;  // side C-D
-  QLabel* Label4;  // side D-A
+  QLabel* Label1;        // side A-B
+  QLabel* Label2;        // side B-C
+  QLabel* Label3;        // side C-D
+  QLabel* Label4;        // side D-A
   QPushButton* BitBtn1;  // Calculate
   QPushButton* BitBtn2;  // Exit
   QPushButton* BitBtn3;  // Save GPX

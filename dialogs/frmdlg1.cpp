@@ -1,10 +1,9 @@
 #include "dialogs/frmdlg1.h"
 
-#include <algorithm>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "ui_frmdlg1.h"
 
@@ -16,8 +15,10 @@ QPoint VisiblePosition(const QPoint& designed, const QSize& size) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return designed;
   const QRect area = screen->availableGeometry();
-  const int x = std::clamp(designed.x(), area.left(), std::max(area.left(), area.right() - size.width()));
-  const int y = std::clamp(designed.y(), area.top(), std::max(area.top(), area.bottom() - size.height()));
+  const int x =
+      std::clamp(designed.x(), area.left(), std::max(area.left(), area.right() - size.width()));
+  const int y =
+      std::clamp(designed.y(), area.top(), std::max(area.top(), area.bottom() - size.height()));
   return {x, y};
 }
 

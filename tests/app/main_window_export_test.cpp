@@ -1,0 +1,125 @@
+// Save GPX and Save KML through the window's click handlers, with the dialogs
+// answered by the fake.
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "export/xml_serializer.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const std::string kExportData = TILOR_EXPORT_TEST_DATA_DIR;
+
+class MainWindowExport : public MainWindowFixture<> {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(folder.isValid());
+    dialogs.savePath = folder.filePath("out.file");
+  }
+  std::string SavedPath() const { return dialogs.savePath.toStdString(); }
+  bool Saved() const { return QFile::exists(dialogs.savePath); }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(MainWindowExport, SaveGpxWritesTheExampleFile) {
+  Calculate(-5995, 13000);
+  window->BitBtn3->click();
+  EXPECT_EQ(ReadFile(SavedPath()), ReadFile(kExportData + "/tile_-5995_13000.gpx"));
+  EXPECT_EQ(dialogs.textCaption, "Dataset name");
+  EXPECT_EQ(dialogs.textPrompt, "Enter dataset name:");
+  EXPECT_EQ(dialogs.textDefault, "w-005995+013000");
+  EXPECT_EQ(dialogs.saveTitle, "SaveFileAs");
+  EXPECT_EQ(dialogs.saveFileName, "w-005995+013000");
+  EXPECT_EQ(dialogs.saveFilter, "files GPX|*.gpx");
+}
+
+TEST_F(MainWindowExport, SaveKmlWritesTheExampleFile) {
+  Calculate(-5995, 13000);
+  window->BitBtn4->click();
+  EXPECT_EQ(ReadFile(SavedPath()), ReadFile(kExportData + "/tile_-5995_13000.kml"));
+  EXPECT_EQ(dialogs.saveFileName, "w-005995+013000");
+  EXPECT_EQ(dialogs.saveFilter, "files KML|*.kml");
+}
+
+TEST_F(MainWindowExport, CommaOnScreenStillWritesPointsAndTheTypedDatasetName) {
+  window->RadioGroup1->SetItemIndex(0);
+  Calculate(-5995, 13000);
+  dialogs.typeText = [](const QString&) { return QString("R&D <test>"); };
+  window->BitBtn3->click();
+  const std::string file = ReadFile(SavedPath());
+  EXPECT_NE(file.find("<name>R&amp;D &lt;test&gt;</name>"), std::string::npos);
+  EXPECT_NE(file.find("lat=\"15.6712979011845\""), std::string::npos);
+  EXPECT_EQ(dialogs.saveFileName, "w-005995+013000");  // the tile name, not the dataset name
+}
+
+TEST_F(MainWindowExport, NothingToExportIsRefusedWithoutAnyDialog) {
+  for (QPushButton* save : {window->BitBtn3, window->BitBtn4}) {
+    dialogs.messages.clear();
+    save->click();
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"ERROR!!! Unable to export values!"});
+  }
+  Calculate(-4982, 16383, 540, 0);  // a failed Calculate leaves nothing to export either
+  dialogs.messages.clear();
+  window->BitBtn3->click();
+  EXPECT_EQ(dialogs.messages, std::vector<QString>{"ERROR!!! Unable to export values!"});
+  EXPECT_EQ(dialogs.textDialogs, 0);
+  EXPECT_EQ(dialogs.saveDialogs, 0);
+  EXPECT_FALSE(Saved());
+}
+
+TEST_F(MainWindowExport, CancelEndsSilently) {
+  Calculate(-5995, 13000);
+  dialogs.acceptText = false;
+  dialogs.typeText = [](const QString&) { return QString("edited"); };
+  window->BitBtn3->click();
+  EXPECT_EQ(dialogs.saveDialogs, 0);
+  dialogs.acceptText = true;
+  dialogs.acceptSave = false;
+  window->BitBtn4->click();
+  EXPECT_EQ(dialogs.saveDialogs, 1);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(Saved());
+}
+
+TEST_F(MainWindowExport, FileIsNamedAfterTheCalculatedTileNotTheEditedInput) {
+  Calculate(-5995, 13000);
+  window->SpinEdit1->setValue(-5);
+  window->SpinEdit2->setValue(14000);
+  window->BitBtn3->click();
+  EXPECT_EQ(dialogs.textDefault, "w-005995+013000");
+  EXPECT_EQ(ReadFile(SavedPath()), ReadFile(kExportData + "/tile_-5995_13000.gpx"));
+  // Out-of-range input no longer matters either: the corners belong to their tile.
+  window->SpinEdit1->setValue(3162);
+  dialogs.messages.clear();
+  window->BitBtn4->click();
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowExport, UnwritablePathRaisesTheFileErrorAndKeepsTheWindowState) {
+  Calculate(-5995, 13000);
+  dialogs.savePath = folder.filePath("missing-folder/tile.gpx");
+  try {
+    window->BitBtn3Click();
+    FAIL() << "no error raised";
+  } catch (const tilor::exports::FileCreateError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Unable to create file \"" + dialogs.savePath.toStdString() + "\"");
+  }
+  EXPECT_EQ(window->Edit1->text(), "15.6712979011845N, 10.6263199497632E");
+  EXPECT_TRUE(window->CalcIsExportable());
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The main window driven as a user would: first show, Calculate with its
+// options, failures and the distance lines.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "geodesy/vincenty.h"
+#include "main_window_fixture.h"
+#include "tab_order.h"
+
+namespace {
+
+using MainWindow = MainWindowFixture<>;
+
+const std::vector<QString> kExampleCorners = {
+    "15.6712979011845N, 10.6263199497632E", "15.6897160163465N, 10.6245716011575E",
+    "15.6897160163465N, 10.6437025289334E", "15.6712979011845N, 10.6454491512531E"};
+
+const std::vector<QString> kExampleSides = {
+    "2046.665 m (-5°15´14.81\" | -5°15´16.51\")", "2050.797 m (89°59´50.69\" | 90°0´9.31\")",
+    "2046.648 m (174°45´2.06\" | 174°45´3.76\")", "2050.796 m (-89°59´50.70\" | -90°0´9.30\")"};
+
+const QString kOutOfWorld = "ERROR!!! Out of world borders (out of quad tree index)!!!";
+const QString kTileOutOfMap = "ERROR!!! Tile out of world map!";
+
+TEST_F(MainWindow, FirstShowWidensTheWindowAndMovesTheControls) {
+  EXPECT_EQ(window->width(), 620);
+  EXPECT_EQ(window->windowTitle(), "Tilor v0.1");
+  // W = 65, HalfPlus = 32.
+  struct Expected {
+    QWidget* widget;
+    QRect geometry;
+  };
+  const Expected expected[] = {
+      {window->SpinEdit3, {440, 8, 171, 21}},     {window->SpinEdit4, {440, 40, 171, 21}},
+      {window->Edit2, {8, 72, 296, 19}},          {window->Edit3, {315, 72, 296, 19}},
+      {window->Panel1, {208, 104, 208, 200}},     {window->StaticText2, {184, 285, 17, 22}},
+      {window->StaticText3, {184, 104, 17, 22}},  {window->StaticText4, {424, 104, 17, 22}},
+      {window->StaticText5, {424, 285, 17, 22}},  {window->RadioGroup1, {8, 120, 161, 80}},
+      {window->RadioGroup2, {8, 208, 161, 80}},   {window->CheckGroup1, {448, 120, 161, 80}},
+      {window->Edit1, {8, 320, 296, 19}},         {window->Edit4, {315, 320, 296, 19}},
+      {window->StaticText12, {569, 543, 43, 17}}, {window->BitBtn2, {507, 568, 104, 30}},
+      {window->StaticText11, {8, 8, 65, 19}},     {window->StaticText1, {232, 14, 201, 19}},
+  };
+  for (const Expected& e : expected) {
+    EXPECT_EQ(e.widget->geometry(), e.geometry) << e.widget->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindow, FirstShowLeavesClearedResultsAndDefaultInputs) {
+  EXPECT_TRUE(AllResultsCleared());
+  EXPECT_EQ(window->SpinEdit1->value(), 0);
+  EXPECT_EQ(window->SpinEdit2->value(), 0);
+  EXPECT_EQ(window->SpinEdit3->value(), 0);
+  EXPECT_EQ(window->SpinEdit4->value(), 0);
+  EXPECT_TRUE(window->CheckGroup1->Checked(0));
+  EXPECT_TRUE(window->CheckGroup1->Checked(1));
+  EXPECT_EQ(window->RadioGroup1->ItemIndex(), -1);
+  EXPECT_EQ(window->RadioGroup2->ItemIndex(), -1);
+  EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+  EXPECT_EQ(window->RadioGroup1->items(), QStringList({"comma", "point"}));
+  EXPECT_EQ(window->CheckGroup1->toolTip(), "In listning use");
+}
+
+TEST_F(MainWindow, DesignedSettings) {
+  EXPECT_EQ(window->SpinEdit1->minimum(), -999999);
+  EXPECT_EQ(window->SpinEdit1->maximum(), 999999);
+  EXPECT_EQ(window->SpinEdit3->minimum(), -2048);
+  EXPECT_EQ(window->SpinEdit4->maximum(), 2048);
+  EXPECT_TRUE(window->Edit1->isReadOnly());
+  EXPECT_FALSE(window->Edit1->hasFrame());
+  EXPECT_FALSE(window->ComboBox1->isEditable());
+  EXPECT_TRUE(window->StaticText1->alignment() & Qt::AlignRight);
+  EXPECT_EQ(window->StaticText2->font().pixelSize(), 19);
+  EXPECT_EQ(window->StaticText12->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(window->StaticText12->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());  // fixed size
+  EXPECT_TRUE(window->BitBtn1->isDefault());
+  for (QPushButton* button : {window->BitBtn1, window->BitBtn2, window->BitBtn3, window->BitBtn4}) {
+    EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindow, TabOrderIsTheDesignedOne) {
+  const std::vector<QWidget*> order = {
+      window->SpinEdit1,   window->SpinEdit2,   window->BitBtn1,   window->BitBtn2,
+      window->Edit1,       window->SpinEdit3,   window->SpinEdit4, window->Edit2,
+      window->Edit3,       window->Edit4,       window->BitBtn3,   window->RadioGroup1,
+      window->RadioGroup2, window->CheckGroup1, window->BitBtn4,   window->ComboBox1};
+  EXPECT_EQ(TabSequence(window.get(), order), order);
+}
+
+TEST_F(MainWindow, CalculateShowsTheCornersAndSidesOfTheTile) {
+  Calculate(-5995, 13000);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(CornerTexts(), kExampleCorners);
+  EXPECT_EQ(SideLines(), kExampleSides);
+  EXPECT_NEAR(window->Corners().a_lat[0], 15.6712979011845, 1e-12);
+  EXPECT_NEAR(window->Corners().a_lon[3], 10.6454491512531, 1e-12);
+}
+
+TEST_F(MainWindow, CalculateTwiceGivesTheSameTextsAndOptionsAloneChangeNothing) {
+  Calculate(-5995, 13000);
+  window->BitBtn1->click();
+  EXPECT_EQ(CornerTexts(), kExampleCorners);
+  EXPECT_EQ(SideLines(), kExampleSides);
+  window->RadioGroup1->SetItemIndex(0);
+  window->CheckGroup1->SetChecked(1, false);
+  EXPECT_EQ(CornerTexts(), kExampleCorners);
+}
+
+TEST_F(MainWindow, DisplayOptionsShapeTheCornerTextsOnly) {
+  struct Case {
+    int separator;  // RadioGroup1 item, -1 none
+    int letters;    // RadioGroup2 item, -1 none
+    bool coordSeparation;
+    bool signLetters;
+    QString cornerA;
+  };
+  const Case cases[] = {
+      {0, -1, false, false, "15,6712979011845 10,6263199497632"},
+      {1, -1, true, false, "15.6712979011845, 10.6263199497632"},
+      {-1, 0, false, true, "15.6712979011845N 10.6263199497632E"},
+      {0, 1, true, true, "15,6712979011845N, 10,6263199497632E"},
+  };
+  for (const Case& c : cases) {
+    window->RadioGroup1->SetItemIndex(c.separator);
+    window->RadioGroup2->SetItemIndex(c.letters);
+    window->CheckGroup1->SetChecked(0, c.coordSeparation);
+    window->CheckGroup1->SetChecked(1, c.signLetters);
+    Calculate(-5995, 13000);
+    EXPECT_EQ(window->Edit1->text(), c.cornerA) << c.cornerA.toStdString();
+    EXPECT_EQ(SideLines(), kExampleSides);  // distances always use a point
+  }
+}
+
+TEST_F(MainWindow, SouthernAndWesternCornersShowLettersOrMinusSigns) {
+  Calculate(-9500, 9000);
+  EXPECT_TRUE(window->Edit1->text().startsWith("59.132039"));
+  EXPECT_TRUE(window->Edit1->text().contains("S, 48.53398"));
+  EXPECT_TRUE(window->Edit1->text().endsWith("W"));
+  window->CheckGroup1->SetChecked(1, false);
+  window->BitBtn1->click();
+  EXPECT_TRUE(window->Edit1->text().startsWith("-59.132039"));
+  EXPECT_TRUE(window->Edit1->text().contains(", -48.53398"));
+}
+
+TEST_F(MainWindow, WorldBoundsAreCheckedBeforeAnyConversion) {
+  struct Case {
+    int tileX, tileZ;
+    bool inside;
+  };
+  const Case cases[] = {{-16384, 12149, true}, {3161, 12149, true},   {-16385, 12149, false},
+                        {3162, 12149, false},  {-5995, 7915, true},   {-5995, 16383, true},
+                        {-5995, 7914, false},  {-5995, 16384, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    dialogs.messages.clear();
+    Calculate(c.tileX, c.tileZ);
+    const bool outOfWorld = !dialogs.messages.empty() && dialogs.messages.front() == kOutOfWorld;
+    EXPECT_EQ(outOfWorld, !c.inside) << c.tileX << "," << c.tileZ;
+    if (outOfWorld) {
+      EXPECT_EQ(dialogs.messages.size(), 1u);
+      EXPECT_TRUE(AllResultsCleared());
+    }
+  }
+}
+
+TEST_F(MainWindow, EquatorCornerIsWrittenAsZeroWithTheNorthLetter) {
+  Calculate(-5995, 12149, 280, 0);
+  EXPECT_TRUE(window->Edit1->text().startsWith("0N, ")) << window->Edit1->text().toStdString();
+  Calculate(-5995, 12149, 281, 0);
+  EXPECT_TRUE(window->Edit1->text().startsWith("8.99322029394808E-6N, "));
+}
+
+TEST_F(MainWindow, FirstFailingCornerIsReportedOnceWhileEarlierCornersAreVisible) {
+  // Tile (-4982, 16383) shifted 540 m north: A converts, B lies beyond the
+  // end of the Mollweide lobe.
+  std::vector<QString> visibleDuringMessage;
+  dialogs.whileMessageOpen = [&](const QString&) { visibleDuringMessage = CornerTexts(); };
+  Calculate(-4982, 16383, 540, 0);
+  ASSERT_EQ(dialogs.messages, std::vector<QString>{kTileOutOfMap});
+  EXPECT_FALSE(visibleDuringMessage[0].isEmpty());
+  EXPECT_TRUE(visibleDuringMessage[1].isEmpty());
+  EXPECT_TRUE(AllResultsCleared());
+}
+
+TEST_F(MainWindow, FailureAtCornerCKeepsAAndBUntilTheMessageCloses) {
+  // Tile (-9021, 8349): the eastern corners fall into the interruption east
+  // of a southern lobe.
+  std::vector<QString> visibleDuringMessage;
+  dialogs.whileMessageOpen = [&](const QString&) { visibleDuringMessage = CornerTexts(); };
+  Calculate(-9021, 8349);
+  ASSERT_EQ(dialogs.messages, std::vector<QString>{kTileOutOfMap});
+  EXPECT_FALSE(visibleDuringMessage[0].isEmpty());
+  EXPECT_FALSE(visibleDuringMessage[1].isEmpty());
+  EXPECT_TRUE(visibleDuringMessage[2].isEmpty());
+  EXPECT_TRUE(AllResultsCleared());
+}
+
+// A window whose second side joins a corner to itself, as coincident corners would.
+class WindowWithCoincidentSide : public TFApp {
+ public:
+  using TFApp::TFApp;
+
+ protected:
+  double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
+                 double& bea2) override {
+    if (++calls_ == 2) return TFApp::VincInv(lat1, lon1, lat1, lon1, bea1, bea2);
+    return TFApp::VincInv(lat1, lon1, lat2, lon2, bea1, bea2);
+  }
+
+ private:
+  int calls_ = 0;
+};
+
+using MainWindowWithCoincidentSide = MainWindowFixture<WindowWithCoincidentSide>;
+
+TEST_F(MainWindowWithCoincidentSide, FailingSideShowsTheFailureValueAndTheOthersStillCompute) {
+  Calculate(-5995, 13000);
+  EXPECT_EQ(dialogs.messages, std::vector<QString>{"Points are the same! Zero distance!"});
+  EXPECT_EQ(window->Label1->text(), kExampleSides[0]);
+  EXPECT_EQ(window->Label2->text(), "-1000000000000.000 m (0° | 0°)");
+  EXPECT_EQ(window->Label3->text(), kExampleSides[2]);
+  EXPECT_EQ(window->Label4->text(), kExampleSides[3]);
+  EXPECT_EQ(CornerTexts(), kExampleCorners);
+}
+
+TEST_F(MainWindow, EnterAnywherePressesCalculateAndEscapeDoesNotClose) {
+  window->SpinEdit1->setValue(-5995);
+  window->SpinEdit2->setValue(13000);
+  QTest::keyClick(window->SpinEdit2, Qt::Key_Return);
+  EXPECT_EQ(CornerTexts(), kExampleCorners);
+  window->InitData();
+  QTest::keyClick(window->Edit1, Qt::Key_Enter);
+  EXPECT_EQ(CornerTexts(), kExampleCorners);
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindow, WebLabelOpensTheHelpPageBesideTheProgram) {
+  QTest::mouseClick(window->StaticText12, Qt::LeftButton);
+  ASSERT_EQ(dialogs.openedUrls.size(), 1u);
+  EXPECT_TRUE(dialogs.openedUrls[0].isLocalFile());
+  EXPECT_TRUE(dialogs.openedUrls[0].path().endsWith("/help/index.html"));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
