@@ -1,6 +1,7 @@
 # The two commands a newcomer needs:
 #   make run    install what is missing, build a release build and start Tilor
-#   make test   install what is missing, build with sanitizers and run every test
+#   make test   install what is missing, build with sanitizers and run every test,
+#               then build, install and check the Debian package (scripts/check-package)
 # Further: make bench (benchmarks), make fuzz (catalogue fuzzer), make package (Debian package).
 
 JOBS        ?= $(shell nproc)
@@ -8,6 +9,7 @@ BUILD       ?= build
 TEST_BUILD  ?= build-test
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build run test bench fuzz package clean
@@ -33,6 +35,7 @@ test: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	bash scripts/check-package
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_BENCH=ON
@@ -45,5 +48,13 @@ fuzz: deps
 	mkdir -p fuzz-corpus && cp -n languages/*.po fuzz-corpus/ 2>/dev/null || true
 	$(FUZZ_BUILD)/bin/fuzz_po_catalogue -max_total_time=$(FUZZ_SECONDS) fuzz-corpus
 
+# Debian package from a release build; the .deb lands in $(PACKAGE_BUILD)/.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/tilor_*.deb
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@echo "package: $$(ls $(PACKAGE_BUILD)/tilor_*.deb)"
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -11,18 +11,18 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "corners of a train-simulator world tile as latitude/longitude")
-# Debian's long description: lines start with a blank, " ." is an empty line.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Tilor turns the numbers of a train simulator's world tile (2048 m squares on
- the interrupted Goode homolosine projection), and a shift inside the tile,
- into the latitude and longitude of the tile's four corners. It measures the
- four sides on the WGS84 ellipsoid with their bearings and saves the corners
- as GPX 1.1 waypoints or KML 2.2 placemarks.
- .
- The package holds the desktop program Tilor, the command-line tool
- tilor-cli, and catalogues in Czech, English, French, German, Polish,
- Russian and Spanish.")
+# The long description; CPack puts the summary above it and formats the lines
+# for the control file (an empty line becomes " .").
+set(CPACK_PACKAGE_DESCRIPTION
+"Tilor turns the numbers of a train simulator's world tile (2048 m squares on
+the interrupted Goode homolosine projection), and a shift inside the tile,
+into the latitude and longitude of the tile's four corners. It measures the
+four sides on the WGS84 ellipsoid with their bearings and saves the corners
+as GPX 1.1 waypoints or KML 2.2 placemarks.
+
+The package holds the desktop program Tilor, the command-line tool
+tilor-cli, and catalogues in Czech, English, French, German, Polish,
+Russian and Spanish.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Tilor developers <tilor@users.noreply.github.com>")
