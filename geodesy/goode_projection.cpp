@@ -4,55 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "geodesy/goode_constants.h"
+
 namespace tilor::geodesy {
 
+// The region thresholds, Mollweide constants and accepted longitudes.
+using namespace goode;
+
 namespace {
-
-// Full-precision pi and the constants of the region selection and of the
-// Mollweide inverse, all held as 80-bit extended values.
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-constexpr long double kHalfPi = kPi / 2;
-constexpr long double kTwoPi = kPi * 2;
-
-constexpr long double kR = GoodeProjection::EarthRadius;
-
-// y threshold between the sinusoidal and Mollweide bands: R * 0.710987989993.
-constexpr long double kBandY = 4529702.351281433L;
-// x thresholds: R * -0.698131700798, R * -1.74532925199, R * -0.349065850399, R * 1.3962634016.
-constexpr long double kXNorth = -4447794.971388956L;
-constexpr long double kXSouthWest = -11119487.428440534L;
-constexpr long double kXSouthMiddle = -2223897.485694478L;
-constexpr long double kXSouthEast = 8895589.942803396L;
-
-// Mollweide: R * 0.0528035274542, R * 1.4142135623731, R * 0.900316316158.
-constexpr long double kMollOffset = 336411.11500012584L;
-constexpr long double kMollDivisor = 9009950.363238333L;
-constexpr long double kMollXScale = 5735912.54929367L;
-
-// Accepted longitude range ends (radians), both ends included.
-constexpr long double kLonM40 = -0.698131700798L;
-constexpr long double kLonM100 = -1.74532925199L;
-constexpr long double kLonM20 = -0.349065850399L;
-constexpr long double kLon80 = 1.3962634016L;
-
-struct Range {
-  long double lo;
-  long double hi;
-};
-constexpr std::array<Range, 12> kAccepted = {{
-    {-kPi, kLonM40},      // 0
-    {-kPi, kLonM40},      // 1
-    {kLonM40, kPi},       // 2
-    {kLonM40, kPi},       // 3
-    {-kPi, kLonM100},     // 4
-    {kLonM100, kLonM20},  // 5
-    {-kPi, kLonM100},     // 6
-    {kLonM100, kLonM20},  // 7
-    {kLonM20, kLon80},    // 8
-    {kLon80, kPi},        // 9
-    {kLonM20, kLon80},    // 10
-    {kLon80, kPi},        // 11
-}};
 
 // Two's-complement 32-bit arithmetic without undefined behaviour on overflow
 // (the documented input range never overflows anyway).
