@@ -352,6 +352,9 @@ void TFApp::BitBtn4Click() {
 
 void TFApp::InitLanguageList() {
   i18n::TranslationService& service = i18n::TranslationService::Instance();
+  // Adding the first item would select it; the list shows no selection until
+  // the user picks a language.
+  const int selected = ComboBox1->currentIndex();
   for (const std::string& entry : i18n::FindCatalogueEntries(service.LanguageFolder())) {
     sFName_ = entry;
     const std::string code = i18n::ExtractLocaleCode(sFName_, '.', '.');
@@ -359,6 +362,7 @@ void TFApp::InitLanguageList() {
     service.SetDefaultLang(code);
     ComboBox1->addItem(Q(Current(i18n::rsYourLanguage) + " [" + code + "]"));
   }
+  ComboBox1->setCurrentIndex(selected);
   // The environment's language; when it has no catalogue, return to the
   // start-up language rather than keep whichever catalogue the scan applied last.
   if (!service.SetDefaultLang(i18n::GetOSLanguage())) service.RestoreStartupLanguage();

@@ -21,6 +21,7 @@ class MainWindowFixture : public ::testing::Test {
     auto& service = tilor::i18n::TranslationService::Instance();
     service.Reset();
     service.SetLanguageFolder(TILOR_TEST_DATA_DIR "/no-languages/");
+    service.SetCatalogueName("Tilor");
     window = std::make_unique<Window>(dialogs);
     window->show();
   }
