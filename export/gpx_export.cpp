@@ -17,20 +17,27 @@ void AppendTextElement(pugi::xml_node parent, const char* name, const std::strin
 
 }  // namespace
 
-void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,
-                      const geodesy::CornerTable& corners) {
+pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& datasetName) {
   pugi::xml_node gpx = document.append_child(kRootElement);
   gpx.append_attribute("xmlns").set_value(kGpxNamespace);
   gpx.append_attribute("version").set_value(kGpxVersion);
   gpx.append_attribute("creator").set_value(sMyProgName);
-
   AppendTextElement(gpx.append_child(kMetadataElement), kNameElement, datasetName);
+  return gpx;
+}
 
+void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name) {
+  pugi::xml_node waypoint = gpx.append_child(kWaypointElement);
+  waypoint.append_attribute("lat").set_value(CoordinateText(lat).c_str());
+  waypoint.append_attribute("lon").set_value(CoordinateText(lon).c_str());
+  AppendTextElement(waypoint, kNameElement, name);
+}
+
+void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,
+                      const geodesy::CornerTable& corners) {
+  pugi::xml_node gpx = AppendGpxRoot(document, datasetName);
   for (size_t i = 0; i < corners.a_lat.size(); ++i) {
-    pugi::xml_node waypoint = gpx.append_child(kWaypointElement);
-    waypoint.append_attribute("lat").set_value(CoordinateText(corners.a_lat[i]).c_str());
-    waypoint.append_attribute("lon").set_value(CoordinateText(corners.a_lon[i]).c_str());
-    AppendTextElement(waypoint, kNameElement, std::string(1, CRNS[i]));
+    AppendGpxWaypoint(gpx, corners.a_lat[i], corners.a_lon[i], std::string(1, CRNS[i]));
   }
 }
 

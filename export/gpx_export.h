@@ -12,4 +12,11 @@ inline constexpr char kGpxNamespace[] = "http://www.topografix.com/GPX/1/1";
 void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,
                       const geodesy::CornerTable& corners);
 
+// The pieces of that layout, shared with the files of several tiles:
+// the root element gpx (namespace, version, creator) with the metadata name,
+// appended to an empty document and returned;
+pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& datasetName);
+// one named waypoint (degrees), appended to the root.
+void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name);
+
 }  // namespace tilor::exports

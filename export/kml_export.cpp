@@ -10,15 +10,13 @@ constexpr char kNameElement[] = "name";
 constexpr char kFolderOpen[] = "1";
 constexpr char kAltitude[] = "0";
 
-// "lon,lat,0": KML puts the longitude first.
-std::string CoordinatesText(double lat, double lon) {
+}  // namespace
+
+std::string KmlCoordinates(double lat, double lon) {
   return CoordinateText(lon) + "," + CoordinateText(lat) + "," + kAltitude;
 }
 
-}  // namespace
-
-std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& datasetName,
-                                                      const geodesy::CornerTable& corners) {
+std::unique_ptr<TXMLDocumentWrapper> CreateKmlDocument() {
   auto document = std::make_unique<TXMLDocumentWrapper>();
   document->CreateXMLDocument(kRootElement);
   TDOMNodeWrapper* kml = document->RootNode();
@@ -26,16 +24,34 @@ std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& dataset
   kml->SetAttribute("xmlns:gx", kGxNamespace);
   kml->SetAttribute("xmlns:kml", kKmlNamespace);
   kml->SetAttribute("xmlns:atom", kAtomNamespace);
+  return document;
+}
 
-  TDOMNodeWrapper* folder = kml->AddChild("Folder");
-  folder->SetChildValues(kNameElement, datasetName);
-  folder->SetChildValues("open", kFolderOpen);
+TDOMNodeWrapper* AddKmlFolder(TDOMNodeWrapper* parent, const std::string& name, bool open) {
+  TDOMNodeWrapper* folder = parent->AddChild("Folder");
+  folder->SetChildValues(kNameElement, name);
+  if (open) folder->SetChildValues("open", kFolderOpen);
+  return folder;
+}
 
+TDOMNodeWrapper* AddKmlPlacemark(TDOMNodeWrapper* folder, const std::string& name) {
+  TDOMNodeWrapper* placemark = folder->AddChild("Placemark");
+  placemark->SetChildValues(kNameElement, name);
+  return placemark;
+}
+
+void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name, double lat,
+                          double lon) {
+  TDOMNodeWrapper* point = AddKmlPlacemark(folder, name)->AddChild("Point");
+  point->SetChildValues(kKmlCoordinatesElement, KmlCoordinates(lat, lon));
+}
+
+std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& datasetName,
+                                                      const geodesy::CornerTable& corners) {
+  std::unique_ptr<TXMLDocumentWrapper> document = CreateKmlDocument();
+  TDOMNodeWrapper* folder = AddKmlFolder(document->RootNode(), datasetName, true);
   for (size_t i = 0; i < corners.a_lat.size(); ++i) {
-    TDOMNodeWrapper* placemark = folder->AddChild("Placemark");
-    placemark->SetChildValues(kNameElement, std::string(1, CRNS[i]));
-    TDOMNodeWrapper* point = placemark->AddChild("Point");
-    point->SetChildValues("coordinates", CoordinatesText(corners.a_lat[i], corners.a_lon[i]));
+    AddKmlPointPlacemark(folder, std::string(1, CRNS[i]), corners.a_lat[i], corners.a_lon[i]);
   }
   return document;
 }

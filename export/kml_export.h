@@ -10,9 +10,22 @@ namespace tilor::exports {
 inline constexpr char kKmlNamespace[] = "http://www.opengis.net/kml/2.2";
 inline constexpr char kGxNamespace[] = "http://www.google.com/kml/ext/2.2";
 inline constexpr char kAtomNamespace[] = "http://www.w3.org/2005/Atom";
+inline constexpr char kKmlCoordinatesElement[] = "coordinates";
 
 // Builds the KML 2.2 document (one Folder, placemarks A..D) through the wrapper.
 std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& datasetName,
                                                       const geodesy::CornerTable& corners);
+
+// The pieces of that layout, shared with the files of several tiles:
+// the document with its root element kml and the four namespace attributes;
+std::unique_ptr<TXMLDocumentWrapper> CreateKmlDocument();
+// a Folder with its name and, when `open`, the open flag 1;
+TDOMNodeWrapper* AddKmlFolder(TDOMNodeWrapper* parent, const std::string& name, bool open);
+// a named Placemark, for the caller to add its geometry;
+TDOMNodeWrapper* AddKmlPlacemark(TDOMNodeWrapper* folder, const std::string& name);
+// a Placemark holding one Point (degrees);
+void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name, double lat, double lon);
+// the coordinates of one position, "lon,lat,0": KML puts the longitude first.
+std::string KmlCoordinates(double lat, double lon);
 
 }  // namespace tilor::exports
