@@ -1,0 +1,74 @@
+#include "cli/cli.h"
+
+#include <array>
+#include <exception>
+#include <ostream>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/help_texts.h"
+
+namespace tilor::cli {
+namespace {
+
+using CommandRunner = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+struct Command {
+  std::string_view name;
+  CommandRunner run;
+};
+constexpr std::array<Command, 3> kCommands = {
+    {{"corners", RunCorners}, {"locate", RunLocate}, {"export", RunExport}}};
+
+constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+void PrintTryHelp(std::ostream& err, std::string_view command) {
+  err << "Try '" << kProgramName << ' ';
+  if (!command.empty()) err << command << ' ';
+  err << "--help'.\n";
+}
+
+}  // namespace
+
+int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << kProgramName << ": missing command (corners, locate or export)\n";
+    PrintTryHelp(err, {});
+    return kExitUsage;
+  }
+  const std::string name = args.front();
+  args.erase(args.begin());
+  for (const std::string_view help : kHelpWords) {
+    if (name == help) {
+      out << OverallHelp();
+      return kExitSuccess;
+    }
+  }
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    err << kProgramName << ": unknown command " << Quoted(name) << '\n';
+    PrintTryHelp(err, {});
+    return kExitUsage;
+  }
+  try {
+    return command->run(args, out, err);
+  } catch (const UsageError& error) {
+    err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
+    PrintTryHelp(err, command->name);
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    // Not expected: any other failure leaves the command with its text.
+    err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
+    return kExitRefused;
+  }
+}
+
+}  // namespace tilor::cli

@@ -1,0 +1,20 @@
+#pragma once
+// What the commands accept, as the window's input fields do.
+
+#include <cstdint>
+
+#include "geodesy/goode_projection.h"
+
+namespace tilor::cli {
+
+// Tile numbers: the window's fields take six digits and a sign.
+inline constexpr int32_t kTileNumberLimit = 999999;
+// Shift of the square, metres: up to one tile either way.
+inline constexpr int32_t kShiftLimit = geodesy::GoodeProjection::TileSize;
+// Geographic positions, degrees.
+inline constexpr double kLatitudeLimit = 90;
+inline constexpr double kLongitudeLimit = 180;
+// Dataset name of a file holding several tiles.
+inline constexpr char kRouteDatasetName[] = "tiles";
+
+}  // namespace tilor::cli

@@ -1,0 +1,138 @@
+#include "cli/help_texts.h"
+
+#include "cli/cli.h"
+#include "cli/command_limits.h"
+#include "geodesy/tile_corners.h"
+
+namespace tilor::cli {
+namespace {
+
+std::string Range(int32_t min, int32_t max) {
+  return std::to_string(min) + " to " + std::to_string(max);
+}
+
+const std::string kProgram = kProgramName;
+
+}  // namespace
+
+std::string OverallHelp() {
+  return "Usage: " + kProgram +
+         " COMMAND [ARGUMENTS]\n"
+         "\n"
+         "The world tiles of a train simulator's routes are squares of 2048 m on the\n"
+         "interrupted Goode homolosine projection. This program turns them into latitudes\n"
+         "and longitudes and back, and writes them as GPX or KML files, with the same\n"
+         "computations as the Tilor window.\n"
+         "\n"
+         "Commands:\n"
+         "  corners X Z     the corners of a tile and the length and bearings of its sides\n"
+         "  locate LAT LON  the tile that holds a point, and where in the tile it lies\n"
+         "  export          one or many tiles to a GPX or KML file\n"
+         "\n"
+         "Run '" +
+         kProgram +
+         " COMMAND --help' for the arguments of a command.\n"
+         "\n"
+         "Exit status: 0 done, 1 the computation refused (the message is on standard\n"
+         "error), 2 the command line is wrong.\n";
+}
+
+std::string CornersHelp() {
+  return "Usage: " + kProgram +
+         " corners X Z [OPTIONS]\n"
+         "\n"
+         "The four corners of world tile (X, Z) and the four sides between them, as the\n"
+         "Calculate button of the Tilor window shows them. A is the south-west corner,\n"
+         "B the north-west, C the north-east and D the south-east. Each side's line gives\n"
+         "its length on the WGS84 ellipsoid in metres and the bearings at its start and\n"
+         "at its end (degrees, minutes, seconds, clockwise from north).\n"
+         "\n"
+         "Arguments:\n"
+         "  X               east-west tile number; the world spans " +
+         Range(geodesy::kTileXMin, geodesy::kTileXMax) +
+         "\n"
+         "  Z               north-south tile number; the world spans " +
+         Range(geodesy::kTileZMin, geodesy::kTileZMax) +
+         "\n"
+         "\n"
+         "Options:\n"
+         "  --north M       move the square M metres north, " +
+         Range(-kShiftLimit, kShiftLimit) +
+         " (default 0)\n"
+         "  --east M        move the square M metres east, " +
+         Range(-kShiftLimit, kShiftLimit) +
+         " (default 0)\n"
+         "  --comma         a decimal comma in the corner texts\n"
+         "  --no-letters    signed numbers instead of the letters N, S, E, W\n"
+         "  --no-separator  a blank instead of \", \" between latitude and longitude\n"
+         "  --json          one JSON object: the tile, the shift, the corners in decimal\n"
+         "                  degrees and the sides in metres and degrees (a side that\n"
+         "                  cannot be measured has null values)\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Example:\n"
+         "  " +
+         kProgram + " corners -5995 13000 --north 1024 --no-letters\n";
+}
+
+std::string LocateHelp() {
+  return "Usage: " + kProgram +
+         " locate LAT LON [--json]\n"
+         "\n"
+         "The world tile that holds a point, and where the point lies in it: the metres\n"
+         "north and east of the tile's south-west corner A, each from 0 up to " +
+         std::to_string(geodesy::GoodeProjection::TileSize) +
+         ".\n"
+         "Prints: tile X Z NAME north N east E\n"
+         "\n"
+         "Arguments:\n"
+         "  LAT             latitude in decimal degrees, -90 to 90 (south negative)\n"
+         "  LON             longitude in decimal degrees, -180 to 180 (west negative)\n"
+         "\n"
+         "Options:\n"
+         "  --json          one JSON object: lat, lon, tile (x, z, name), north, east\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Example:\n"
+         "  " +
+         kProgram + " locate 15.68 10.635\n";
+}
+
+std::string ExportHelp() {
+  return "Usage: " + kProgram +
+         " export (--gpx FILE | --kml FILE) [--name TEXT] TILE...\n"
+         "       " +
+         kProgram +
+         " export (--gpx FILE | --kml FILE) [--name TEXT] --world-dir DIR\n"
+         "\n"
+         "Writes the corners of world tiles to a GPX 1.1 or KML 2.2 file. One tile gives\n"
+         "the same file as the Save buttons of the Tilor window. Several tiles give one\n"
+         "file: GPX waypoints \"TILENAME A\" to \"TILENAME D\" for each tile, or in KML a\n"
+         "folder per tile with its corners A to D and its outline, so that a whole route\n"
+         "shows on a map. When a tile fails, it is named on standard error and no file is\n"
+         "written; an existing file is replaced only by a complete new one.\n"
+         "\n"
+         "Arguments:\n"
+         "  TILE            X,Z (such as -5995,13000) or a world file name (such as\n"
+         "                  w-005995+013000.w, with or without a folder)\n"
+         "\n"
+         "Options:\n"
+         "  --gpx FILE      write GPX to FILE\n"
+         "  --kml FILE      write KML to FILE\n"
+         "  --name TEXT     the dataset name; by default the tile name for one tile and\n"
+         "                  \"" +
+         std::string(kRouteDatasetName) +
+         "\" for several\n"
+         "  --world-dir DIR every world file in DIR (w-005995+013000.w and the like),\n"
+         "                  sorted by name, instead of TILE arguments\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Examples:\n"
+         "  " +
+         kProgram +
+         " export --kml tile.kml -5995,13000\n"
+         "  " +
+         kProgram + " export --gpx route.gpx --name \"My route\" --world-dir route/world\n";
+}
+
+}  // namespace tilor::cli

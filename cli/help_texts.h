@@ -1,0 +1,13 @@
+#pragma once
+// The --help texts of the command line.
+
+#include <string>
+
+namespace tilor::cli {
+
+std::string OverallHelp();
+std::string CornersHelp();
+std::string LocateHelp();
+std::string ExportHelp();
+
+}  // namespace tilor::cli

@@ -1,0 +1,138 @@
+// tilor-cli locate: the tile that holds a point, and the point's place in it.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli_test_support.h"
+#include "geodesy/goode_projection.h"
+#include "geodesy/tile_corners.h"
+
+namespace tilor::cli {
+namespace {
+
+using testing::RunCommand;
+
+constexpr char kOutOfWorld[] = "ERROR!!! Out of world borders (out of quad tree index)!!!\n";
+
+std::string Shortest(double value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+struct PlaceCase {
+  const char* what;
+  std::vector<std::string> latLon;
+  std::string expected;
+};
+
+TEST(LocateCommand, FindsTheTileOfPlacesOnTheLobesCentralMeridians) {
+  // On a lobe's central meridian x is the lobe's false easting, so the tile
+  // column and the eastward offset follow from the region table alone:
+  // floor((f_east - 13539432) / 2048) and the remainder.
+  const std::vector<PlaceCase> cases = {
+      {"equator at 30 E, sinusoidal lobe",
+       {"0", "30"},
+       "tile -4983 12149 w-004983+012149 north 280.000 east 1598.229\n"},
+      {"60 N 100 W, north-western Mollweide lobe", {"60", "-100"}, " east 1048.572\n"},
+      {"60 S 140 E, south-eastern Mollweide lobe", {"-60", "140"}, " east 330.400\n"},
+  };
+  for (const PlaceCase& c : cases) {
+    const testing::CliRun run = RunCommand({"locate", c.latLon[0], c.latLon[1]});
+    EXPECT_EQ(run.status, kExitSuccess) << c.what << run.err;
+    EXPECT_TRUE(run.out.ends_with(c.expected)) << c.what << ": " << run.out;
+  }
+  EXPECT_TRUE(RunCommand({"locate", "60", "-100"}).out.starts_with("tile -12041 "));
+  EXPECT_TRUE(RunCommand({"locate", "-60", "140"}).out.starts_with("tile 990 "));
+}
+
+TEST(LocateCommand, FindsTheTileAndShiftThatCalculateStartedFrom) {
+  struct Start {
+    int32_t tileX, tileZ, north, east;
+  };
+  // Northern Mollweide, sinusoidal south of the equator, southern Mollweide.
+  const std::vector<Start> starts = {
+      {-6000, 14900, 1000, 500}, {1000, 11000, 2047, 1}, {-9500, 9000, 10, 2000}};
+  for (const Start& s : starts) {
+    const geodesy::CornerResult corner =
+        geodesy::ConvertCorner(s.tileX, s.tileZ, s.north, s.east, 0);
+    ASSERT_EQ(corner.status, geodesy::kConverted);
+    const testing::CliRun run = RunCommand({"locate", Shortest(static_cast<double>(corner.lat_deg)),
+                                            Shortest(static_cast<double>(corner.lon_deg))});
+    std::ostringstream expected;
+    expected << "tile " << s.tileX << ' ' << s.tileZ << ' ';
+    EXPECT_TRUE(run.out.starts_with(expected.str())) << run.out;
+    EXPECT_TRUE(run.out.ends_with(" north " + std::to_string(s.north) + ".000 east " +
+                                  std::to_string(s.east) + ".000\n"))
+        << run.out;
+  }
+}
+
+TEST(LocateCommand, CornersOfATileMovedSlightlyInwardLieInThatTile) {
+  const testing::CliRun corners = RunCommand({"corners", "-5995", "13000", "--no-letters"});
+  ASSERT_EQ(corners.status, kExitSuccess);
+  // Inward from A (south-west), B (north-west), C (north-east), D (south-east),
+  // by about a metre.
+  constexpr double kStep = 1e-5;
+  const double inward[4][2] = {{kStep, kStep}, {-kStep, kStep}, {-kStep, -kStep}, {kStep, -kStep}};
+  std::istringstream lines(corners.out);
+  for (const auto& direction : inward) {
+    std::string letter, latText, lonText;
+    lines >> letter >> latText >> lonText;
+    latText.pop_back();  // the ", " separator
+    const double lat = std::stod(latText) + direction[0];
+    const double lon = std::stod(lonText) + direction[1];
+    const testing::CliRun run = RunCommand({"locate", Shortest(lat), Shortest(lon)});
+    EXPECT_EQ(run.status, kExitSuccess) << letter;
+    EXPECT_TRUE(run.out.starts_with("tile -5995 13000 w-005995+013000 north "))
+        << letter << " " << run.out;
+  }
+}
+
+TEST(LocateCommand, PointsEitherSideOfAnInterruptionLieInDistantColumns) {
+  // At 30 N the interruption at 40 W separates the lobes centred on 100 W
+  // and 30 E by about 17 degrees of the map, some 900 tiles.
+  const testing::CliRun west = RunCommand({"locate", "30", "-40.0001"});
+  const testing::CliRun east = RunCommand({"locate", "30", "-39.9999"});
+  ASSERT_EQ(west.status, kExitSuccess);
+  ASSERT_EQ(east.status, kExitSuccess);
+  int westX = 0, eastX = 0, westZ = 0, eastZ = 0;
+  std::string word;
+  std::istringstream(west.out) >> word >> westX >> westZ;
+  std::istringstream(east.out) >> word >> eastX >> eastZ;
+  EXPECT_EQ(westZ, eastZ);
+  EXPECT_GT(eastX - westX, 800);
+  EXPECT_LT(eastX - westX, 1000);
+}
+
+TEST(LocateCommand, PointsOutsideTheWorldsTilesAreRefused) {
+  const std::vector<std::vector<std::string>> outside = {
+      {"89.99", "0"},   // north of the last tile row
+      {"-89.99", "0"},  // south of the first
+      {"0", "-180"},    // the map's west edge lies in column -16385
+  };
+  for (const auto& latLon : outside) {
+    const testing::CliRun run = RunCommand({"locate", latLon[0], latLon[1]});
+    EXPECT_EQ(run.status, kExitRefused) << latLon[0];
+    EXPECT_EQ(run.err, kOutOfWorld) << latLon[0];
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(LocateCommand, JsonHoldsThePointTheTileAndTheOffset) {
+  const testing::CliRun run = RunCommand({"locate", "0", "30", "--json"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_TRUE(
+      run.out.starts_with("{\"lat\": 0, \"lon\": 30, \"tile\": {\"x\": -4983, \"z\": "
+                          "12149, \"name\": \"w-004983+012149\"}, \"north\": 280, "
+                          "\"east\": 1598.22"))
+      << run.out;
+  EXPECT_TRUE(run.out.ends_with("}\n")) << run.out;
+}
+
+}  // namespace
+}  // namespace tilor::cli
