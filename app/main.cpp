@@ -14,6 +14,8 @@ int main(int argc, char* argv[]) {
   TilorApplication app(argc, argv);
   TilorApplication::setApplicationName("Tilor");
   TilorApplication::setWindowIcon(AppIcon());
+  // Lets the desktop match the running window with tilor.desktop and its icon.
+  TilorApplication::setDesktopFileName("tilor");
 
   // The start-up language is chosen before any window exists.
   std::vector<std::string> args(argv, argv + argc);
