@@ -126,7 +126,12 @@ double ParseDegrees(std::string_view text, std::string_view what, double limit) 
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace tilor::cli

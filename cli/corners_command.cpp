@@ -58,7 +58,7 @@ CornersRequest ReadRequest(const Arguments& arguments) {
   request.shiftEast = ShiftOf(arguments, kEast);
   if (arguments.Has(kComma)) request.options.decimalSeparator = kDecimalComma;
   if (arguments.Has(kNoLetters)) request.options.signLetters = false;
-  if (arguments.Has(kNoSeparator)) request.options.coordSeparator = kBlankSeparator;
+  if (arguments.Has(kNoSeparator)) request.options.coordSeparator = std::string(kBlankSeparator);
   request.json = arguments.Has(kJson);
   return request;
 }

@@ -40,10 +40,10 @@ TDOMNodeWrapper* AddKmlPlacemark(TDOMNodeWrapper* folder, const std::string& nam
   return placemark;
 }
 
-void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name, double lat,
-                          double lon) {
+void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
+                          const std::string& coordinates) {
   TDOMNodeWrapper* point = AddKmlPlacemark(folder, name)->AddChild("Point");
-  point->SetChildValues(kKmlCoordinatesElement, KmlCoordinates(lat, lon));
+  point->SetChildValues(kKmlCoordinatesElement, coordinates);
 }
 
 std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& datasetName,
@@ -51,7 +51,8 @@ std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& dataset
   std::unique_ptr<TXMLDocumentWrapper> document = CreateKmlDocument();
   TDOMNodeWrapper* folder = AddKmlFolder(document->RootNode(), datasetName, true);
   for (size_t i = 0; i < corners.a_lat.size(); ++i) {
-    AddKmlPointPlacemark(folder, std::string(1, CRNS[i]), corners.a_lat[i], corners.a_lon[i]);
+    AddKmlPointPlacemark(folder, std::string(1, CRNS[i]),
+                         KmlCoordinates(corners.a_lat[i], corners.a_lon[i]));
   }
   return document;
 }

@@ -23,8 +23,9 @@ std::unique_ptr<TXMLDocumentWrapper> CreateKmlDocument();
 TDOMNodeWrapper* AddKmlFolder(TDOMNodeWrapper* parent, const std::string& name, bool open);
 // a named Placemark, for the caller to add its geometry;
 TDOMNodeWrapper* AddKmlPlacemark(TDOMNodeWrapper* folder, const std::string& name);
-// a Placemark holding one Point (degrees);
-void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name, double lat, double lon);
+// a Placemark holding one Point at `coordinates` (KmlCoordinates);
+void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
+                          const std::string& coordinates);
 // the coordinates of one position, "lon,lat,0": KML puts the longitude first.
 std::string KmlCoordinates(double lat, double lon);
 

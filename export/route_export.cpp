@@ -1,5 +1,8 @@
 #include "export/route_export.h"
 
+#include <array>
+#include <tuple>
+
 #include "export/export_preparation.h"
 #include "export/gpx_export.h"
 #include "export/kml_export.h"
@@ -7,23 +10,35 @@
 namespace tilor::exports {
 namespace {
 
+constexpr size_t kCornerCount = std::tuple_size_v<decltype(geodesy::CornerTable::a_lat)>;
+using CornerCoordinates = std::array<std::string, kCornerCount>;
+
+// Each corner's text is made once and serves its point and the outline: the
+// number texts are most of the work of a large file.
+CornerCoordinates CoordinatesOf(const geodesy::CornerTable& corners) {
+  CornerCoordinates coordinates;
+  for (size_t i = 0; i < kCornerCount; ++i) {
+    coordinates[i] = KmlCoordinates(corners.a_lat[i], corners.a_lon[i]);
+  }
+  return coordinates;
+}
+
 // "lon,lat,0 lon,lat,0 ..." for A, B, C, D and A again, closing the ring.
-std::string OutlineCoordinates(const geodesy::CornerTable& corners) {
+std::string OutlineCoordinates(const CornerCoordinates& coordinates) {
   std::string ring;
-  const size_t count = corners.a_lat.size();
-  for (size_t i = 0; i <= count; ++i) {
+  for (size_t i = 0; i <= kCornerCount; ++i) {
     if (i > 0) ring += ' ';
-    ring += KmlCoordinates(corners.a_lat[i % count], corners.a_lon[i % count]);
+    ring += coordinates[i % kCornerCount];
   }
   return ring;
 }
 
-void AddOutlinePlacemark(TDOMNodeWrapper* folder, const geodesy::CornerTable& corners) {
+void AddOutlinePlacemark(TDOMNodeWrapper* folder, const CornerCoordinates& coordinates) {
   AddKmlPlacemark(folder, kOutlineName)
       ->AddChild("Polygon")
       ->AddChild("outerBoundaryIs")
       ->AddChild("LinearRing")
-      ->SetChildValues(kKmlCoordinatesElement, OutlineCoordinates(corners));
+      ->SetChildValues(kKmlCoordinatesElement, OutlineCoordinates(coordinates));
 }
 
 }  // namespace
@@ -45,11 +60,11 @@ std::unique_ptr<TXMLDocumentWrapper> BuildRouteKmlDocument(const std::string& da
   TDOMNodeWrapper* route = AddKmlFolder(document->RootNode(), datasetName, true);
   for (const RouteTile& tile : tiles) {
     TDOMNodeWrapper* folder = AddKmlFolder(route, tile.name, false);
-    for (size_t i = 0; i < tile.corners.a_lat.size(); ++i) {
-      AddKmlPointPlacemark(folder, std::string(1, CRNS[i]), tile.corners.a_lat[i],
-                           tile.corners.a_lon[i]);
+    const CornerCoordinates coordinates = CoordinatesOf(tile.corners);
+    for (size_t i = 0; i < kCornerCount; ++i) {
+      AddKmlPointPlacemark(folder, std::string(1, CRNS[i]), coordinates[i]);
     }
-    AddOutlinePlacemark(folder, tile.corners);
+    AddOutlinePlacemark(folder, coordinates);
   }
   return document;
 }

@@ -1,0 +1,158 @@
+// Benchmarks of the command line's work: one tile's corners and sides (what
+// `corners` prints), one point located on the tile grid (`locate`), and a
+// route of 10,000 tiles written as KML or GPX (`export`).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/corners_output.h"
+#include "cli/tile_calculation.h"
+#include "export/export_preparation.h"
+#include "export/route_export.h"
+#include "export/xml_serializer.h"
+#include "geodesy/tile_location.h"
+
+namespace {
+
+using namespace tilor;
+
+// A square route of 100 x 100 tiles around tile (-6000, 13000).
+constexpr int32_t kRouteSide = 100;
+constexpr int32_t kRouteWest = -6050;
+constexpr int32_t kRouteSouth = 12950;
+
+std::vector<exports::RouteTile> RouteTiles() {
+  std::vector<exports::RouteTile> tiles;
+  for (int32_t z = kRouteSouth; z < kRouteSouth + kRouteSide; ++z) {
+    for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) {
+      tiles.push_back({exports::TileName(x, z), cli::CalculateCorners(x, z, 0, 0).table});
+    }
+  }
+  return tiles;
+}
+
+std::string TemporaryPath(const char* name) {
+  return "/tmp/tilor_bench_" + std::to_string(::getpid()) + "_" + name;
+}
+
+// Corner conversion and the four sides, without texts.
+void BM_CornersAndSides(benchmark::State& state) {
+  for (auto _ : state) {
+    const cli::CornerCalculation calculation = cli::CalculateCorners(-5995, 13000, 0, 0);
+    benchmark::DoNotOptimize(cli::MeasureSides(calculation.table));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CornersAndSides);
+
+// The same with the eight printed lines.
+void BM_CornersAndSidesText(benchmark::State& state) {
+  const geodesy::CornerTextOptions options;
+  for (auto _ : state) {
+    const cli::CornerCalculation calculation = cli::CalculateCorners(-5995, 13000, 0, 0);
+    benchmark::DoNotOptimize(
+        cli::CornersText(calculation, cli::MeasureSides(calculation.table), options));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CornersAndSidesText);
+
+// The whole `corners -5995 13000` command, in-process.
+void BM_CornersCommand(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    benchmark::DoNotOptimize(cli::RunCli({"corners", "-5995", "13000"}, out, err));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CornersCommand);
+
+// LocatePoint for points spread over the whole globe.
+void BM_LocatePoint(benchmark::State& state) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> lat(-90, 90), lon(-180, 180);
+  std::vector<std::array<double, 2>> points(4096);
+  for (auto& point : points) point = {lat(random), lon(random)};
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto& point = points[i++ % points.size()];
+    benchmark::DoNotOptimize(geodesy::LocatePoint(point[0], point[1]));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LocatePoint);
+
+// Converting the corners of 10,000 tiles.
+void BM_RouteCorners10k(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(RouteTiles());
+  state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
+}
+BENCHMARK(BM_RouteCorners10k)->Unit(benchmark::kMillisecond);
+
+// Building the KML document of 10,000 tiles and serialising it to memory.
+void BM_RouteKmlToMemory10k(benchmark::State& state) {
+  const std::vector<exports::RouteTile> tiles = RouteTiles();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const auto document = exports::BuildRouteKmlDocument("route", tiles);
+    bytes = exports::SerializeXml(*document->XMLDocument()).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_RouteKmlToMemory10k)->Unit(benchmark::kMillisecond);
+
+// The same written to a file (temporary file, fsync, rename).
+void BM_RouteKmlToFile10k(benchmark::State& state) {
+  const std::vector<exports::RouteTile> tiles = RouteTiles();
+  const std::string path = TemporaryPath("route.kml");
+  for (auto _ : state) {
+    const auto document = exports::BuildRouteKmlDocument("route", tiles);
+    exports::WriteXmlFile(*document->XMLDocument(), path);
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
+}
+BENCHMARK(BM_RouteKmlToFile10k)->Unit(benchmark::kMillisecond);
+
+// GPX of the same route, to memory.
+void BM_RouteGpxToMemory10k(benchmark::State& state) {
+  const std::vector<exports::RouteTile> tiles = RouteTiles();
+  for (auto _ : state) {
+    pugi::xml_document document;
+    exports::BuildRouteGpxDocument(document, "route", tiles);
+    benchmark::DoNotOptimize(exports::SerializeXml(document));
+  }
+  state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
+}
+BENCHMARK(BM_RouteGpxToMemory10k)->Unit(benchmark::kMillisecond);
+
+// The whole `export --kml FILE TILE...` command for 10,000 tiles: argument
+// reading, corner conversion, building and writing.
+void BM_ExportCommandKml10k(benchmark::State& state) {
+  const std::string path = TemporaryPath("command.kml");
+  std::vector<std::string> args = {"export", "--kml", path};
+  for (int32_t z = kRouteSouth; z < kRouteSouth + kRouteSide; ++z) {
+    for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) {
+      args.push_back(std::to_string(x) + "," + std::to_string(z));
+    }
+  }
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::RunCli(args, out, err) != cli::kExitSuccess) state.SkipWithError(err.str().c_str());
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
+}
+BENCHMARK(BM_ExportCommandKml10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
