@@ -1,8 +1,12 @@
 #pragma once
 // The forward interrupted Goode homolosine projection: latitude and longitude
 // (radians) to projected metres (x east, y north), on the same sphere, with the
-// same twelve regions and constants as the inverse of goode_projection.h, so
-// that Goode_Inverse reads every result back to the point it came from.
+// same twelve regions and constants as the inverse of goode_projection.h.
+// Goode_Inverse accepts every result, in the region the forward chose, and
+// reads it back to within a millimetre of the point it came from, except
+// within a few metres of a pole, where the inverse's arcsine of a double near 1
+// resolves positions only in steps of about 2.2 mm divided by the distance
+// from the pole in metres.
 
 #include <cstdint>
 
