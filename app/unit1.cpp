@@ -23,6 +23,7 @@
 #include "export/kml_export.h"
 #include "export/xml_serializer.h"
 #include "geodesy/goode_projection.h"
+#include "i18n/calculation_messages.h"
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
@@ -225,7 +226,7 @@ void TFApp::BitBtn1Click() {
   const int32_t tileZ = SpinEdit2->value();
 
   if (!geodesy::IsInsideWorld(tileX, tileZ)) {
-    ShowMessage(i18n::rsErrOutOfWorld);
+    dialogs_.ShowMessage(Q(i18n::OutOfWorldMessage()));
     InitData();
     return;
   }
@@ -241,7 +242,7 @@ void TFApp::BitBtn1Click() {
       corners_.a_lat[corner] = static_cast<double>(result.lat_deg);
       corners_.a_lon[corner] = static_cast<double>(result.lon_deg);
     } else {
-      ShowConversionFailure(result.status);
+      dialogs_.ShowMessage(Q(i18n::ConversionFailureMessage(result.status)));
       InitData();
       Exitus = true;
     }
@@ -250,20 +251,6 @@ void TFApp::BitBtn1Click() {
 
   cornersTile_ = std::make_pair(tileX, tileZ);
   ShowDistances();
-}
-
-void TFApp::ShowConversionFailure(int32_t status) {
-  switch (status) {
-    case geodesy::kOutsideMap:
-      ShowMessage(i18n::rsErrTileOutOfMap);
-      break;
-    case geodesy::kBeyondPole:
-      ShowMessage(i18n::rsErrMathOver);
-      break;
-    default:
-      dialogs_.ShowMessage(Q(i18n::rsErrUndef1) + " " + QString::number(status) +
-                           Q(i18n::rsErrUndef2));
-  }
 }
 
 geodesy::CornerTextOptions TFApp::ReadDisplayOptions() const {

@@ -110,7 +110,6 @@ class TFApp : public QWidget {
   enum class ExportFormat { Gpx, Kml };
 
   void ShowMessage(const tilor::i18n::ResourceString& text);
-  void ShowConversionFailure(int32_t status);
   tilor::geodesy::CornerTextOptions ReadDisplayOptions() const;
   void ShowDistances();
   // Runs the common steps before an export; false when the command ends there.

@@ -10,8 +10,8 @@
 #include "cli/commands.h"
 #include "cli/corners_output.h"
 #include "cli/help_texts.h"
-#include "cli/messages.h"
 #include "cli/tile_calculation.h"
+#include "i18n/calculation_messages.h"
 
 namespace tilor::cli {
 namespace {
@@ -90,7 +90,7 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
   int status = kExitSuccess;
   for (const SideMeasurement& side : sides) {
     if (!side.failure) continue;
-    err << VincentyFailureMessage(*side.failure) << '\n';
+    err << i18n::VincentyFailureMessage(*side.failure) << '\n';
     status = kExitRefused;
   }
   return status;

@@ -10,12 +10,12 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
-#include "cli/messages.h"
 #include "export/export_preparation.h"
 #include "geodesy/goode_projection.h"
 #include "geodesy/number_text.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "i18n/calculation_messages.h"
 
 namespace tilor::cli {
 namespace {
@@ -58,12 +58,12 @@ int RunLocate(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   const geodesy::PointLocation location = geodesy::LocatePoint(lat, lon);
   if (location.status != geodesy::kConverted) {
-    err << ConversionFailureMessage(location.status) << '\n';
+    err << i18n::ConversionFailureMessage(location.status) << '\n';
     return kExitRefused;
   }
   const geodesy::TileLocation& tile = location.tile;
   if (!geodesy::IsInsideWorld(tile.tileX, tile.tileZ)) {
-    err << OutOfWorldMessage() << '\n';
+    err << i18n::OutOfWorldMessage() << '\n';
     return kExitRefused;
   }
   out << (arguments.Has(kJson) ? LocationJson(lat, lon, tile) : LocationText(tile));

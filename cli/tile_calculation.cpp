@@ -1,6 +1,6 @@
 #include "cli/tile_calculation.h"
 
-#include "cli/messages.h"
+#include "i18n/calculation_messages.h"
 
 namespace tilor::cli {
 
@@ -27,9 +27,9 @@ CornerCalculation CalculateCorners(int32_t tileX, int32_t tileZ, int32_t shiftNo
 }
 
 std::string RefusalMessage(const CornerCalculation& calculation) {
-  if (!calculation.insideWorld) return OutOfWorldMessage();
+  if (!calculation.insideWorld) return i18n::OutOfWorldMessage();
   if (calculation.failure != geodesy::kConverted) {
-    return ConversionFailureMessage(calculation.failure);
+    return i18n::ConversionFailureMessage(calculation.failure);
   }
   return {};
 }

@@ -7,10 +7,10 @@
 
 #include "cli/cli.h"
 #include "cli/corners_output.h"
-#include "cli/messages.h"
 #include "cli/tile_calculation.h"
 #include "cli_test_support.h"
 #include "geodesy/goode_projection.h"
+#include "i18n/calculation_messages.h"
 
 namespace tilor::cli {
 namespace {
@@ -143,10 +143,12 @@ TEST(CornersCommand, RefusalsPrintTheWindowsMessageAndNothingElse) {
 }
 
 TEST(ConversionFailureMessage, NamesEveryStatus) {
-  EXPECT_EQ(ConversionFailureMessage(geodesy::kOutsideMap), "ERROR!!! Tile out of world map!");
-  EXPECT_EQ(ConversionFailureMessage(geodesy::kBeyondPole),
+  EXPECT_EQ(i18n::ConversionFailureMessage(geodesy::kOutsideMap),
+            "ERROR!!! Tile out of world map!");
+  EXPECT_EQ(i18n::ConversionFailureMessage(geodesy::kBeyondPole),
             "ERROR!!! Math error (values overflow)!");
-  EXPECT_EQ(ConversionFailureMessage(7), "ERROR!!! Undefinable error No. 7!!! Unable to continue!");
+  EXPECT_EQ(i18n::ConversionFailureMessage(7),
+            "ERROR!!! Undefinable error No. 7!!! Unable to continue!");
 }
 
 TEST(CornersOutput, ASideThatCannotBeMeasuredShowsTheWindowsFailureLine) {
@@ -160,8 +162,8 @@ TEST(CornersOutput, ASideThatCannotBeMeasuredShowsTheWindowsFailureLine) {
   const std::array<SideMeasurement, 4> sides = MeasureSides(calculation.table);
   ASSERT_EQ(sides[0].failure, geodesy::VincentyFailure::SamePoints);
   EXPECT_FALSE(sides[1].failure.has_value());
-  EXPECT_EQ(VincentyFailureMessage(*sides[0].failure), "Points are the same! Zero distance!");
-  EXPECT_EQ(VincentyFailureMessage(geodesy::VincentyFailure::NoConvergence),
+  EXPECT_EQ(i18n::VincentyFailureMessage(*sides[0].failure), "Points are the same! Zero distance!");
+  EXPECT_EQ(i18n::VincentyFailureMessage(geodesy::VincentyFailure::NoConvergence),
             "Whooops...! Formula failed to converge!");
 
   const std::vector<std::string> lines =
