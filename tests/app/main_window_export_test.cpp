@@ -4,22 +4,14 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
 
 #include "export/xml_serializer.h"
 #include "main_window_fixture.h"
+#include "support/test_files.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-const std::string kExportData = TILOR_EXPORT_TEST_DATA_DIR;
+using tilor::testing::ReadFile;
 
 class MainWindowExport : public MainWindowFixture<> {
  protected:
@@ -37,7 +29,8 @@ class MainWindowExport : public MainWindowFixture<> {
 TEST_F(MainWindowExport, SaveGpxWritesTheExampleFile) {
   Calculate(-5995, 13000);
   window->BitBtn3->click();
-  EXPECT_EQ(ReadFile(SavedPath()), ReadFile(kExportData + "/tile_-5995_13000.gpx"));
+  EXPECT_EQ(ReadFile(SavedPath()),
+            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.gpx")));
   EXPECT_EQ(dialogs.textCaption, "Dataset name");
   EXPECT_EQ(dialogs.textPrompt, "Enter dataset name:");
   EXPECT_EQ(dialogs.textDefault, "w-005995+013000");
@@ -49,7 +42,8 @@ TEST_F(MainWindowExport, SaveGpxWritesTheExampleFile) {
 TEST_F(MainWindowExport, SaveKmlWritesTheExampleFile) {
   Calculate(-5995, 13000);
   window->BitBtn4->click();
-  EXPECT_EQ(ReadFile(SavedPath()), ReadFile(kExportData + "/tile_-5995_13000.kml"));
+  EXPECT_EQ(ReadFile(SavedPath()),
+            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.kml")));
   EXPECT_EQ(dialogs.saveFileName, "w-005995+013000");
   EXPECT_EQ(dialogs.saveFilter, "files KML|*.kml");
 }
@@ -100,7 +94,8 @@ TEST_F(MainWindowExport, FileIsNamedAfterTheCalculatedTileNotTheEditedInput) {
   window->SpinEdit2->setValue(14000);
   window->BitBtn3->click();
   EXPECT_EQ(dialogs.textDefault, "w-005995+013000");
-  EXPECT_EQ(ReadFile(SavedPath()), ReadFile(kExportData + "/tile_-5995_13000.gpx"));
+  EXPECT_EQ(ReadFile(SavedPath()),
+            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.gpx")));
   // Out-of-range input no longer matters either: the corners belong to their tile.
   window->SpinEdit1->setValue(3162);
   dialogs.messages.clear();

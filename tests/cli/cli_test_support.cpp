@@ -1,14 +1,6 @@
 #include "cli_test_support.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "cli/cli.h"
 
@@ -28,46 +20,8 @@ std::string DataPath(const std::string& name) {
   return std::string(TILOR_TEST_DATA_DIR) + "/" + name;
 }
 
-std::string ExportDataPath(const std::string& name) {
-  return std::string(TILOR_TEST_DATA_DIR) + "/../../export/data/" + name;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path);
-}
-
 XmllintResult ValidateFile(const std::string& path, const std::string& schemaName) {
-  const std::string command = "xmllint --nonet --noout --schema '" +
-                              ExportDataPath("schemas/" + schemaName) + "' '" + path + "' 2>&1";
-  XmllintResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = ::testing::TempDir() + "tilor_cli_XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  return tilor::testing::RunXmllintOnFile(path, schemaName);
 }
 
 }  // namespace tilor::cli::testing

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace tilor::cli::testing {
 
 struct CliRun {
@@ -15,34 +17,16 @@ struct CliRun {
 
 CliRun RunCommand(const std::vector<std::string>& args);
 
-// A file of tests/cli/data, and of tests/export/data (the window's golden
-// files and the schemas).
+// A file of tests/cli/data.
 std::string DataPath(const std::string& name);
-std::string ExportDataPath(const std::string& name);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
+using tilor::testing::ExportDataPath;
+using tilor::testing::ReadFile;
+using tilor::testing::TemporaryFolder;
+using tilor::testing::WriteFile;
+using tilor::testing::XmllintResult;
 
 // Exit status of `xmllint --nonet --noout --schema` (0: valid) and its output.
-struct XmllintResult {
-  int status = -1;
-  std::string output;
-};
 XmllintResult ValidateFile(const std::string& path, const std::string& schemaName);
-
-// A fresh folder, removed with everything in it.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace tilor::cli::testing

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geodesy/tile_corners.h"
+#include "support/test_files.h"
 
 namespace tilor::exports::testing {
 
@@ -14,32 +15,13 @@ geodesy::CornerTable ExampleCorners();
 // Path of a file in tests/export/data.
 std::string DataPath(const std::string& name);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
-
-// Result of one xmllint run: exit status 0 means the input passed.
-struct XmllintResult {
-  int status = -1;
-  std::string output;
-};
+using tilor::testing::ReadFile;
+using tilor::testing::TemporaryFolder;
+using tilor::testing::WriteFile;
+using tilor::testing::XmllintResult;
 
 // `xmllint --nonet --noout` on `xml`, with `--schema` when a schema is named
 // (a file of tests/export/data/schemas).
 XmllintResult RunXmllint(const std::string& xml, const std::string& schemaName = "");
-
-// A fresh folder under the test temp directory, removed with everything in it.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace tilor::exports::testing
