@@ -24,7 +24,6 @@ int main(int argc, char* argv[]) {
   QtUserDialogs dialogs;
   TFApp FApp(dialogs);
   TFormDlg FormDlg(&FApp);
-  tilor::i18n::TranslationService::Instance().TranslateNewWindow(&FormDlg, "TFormDlg");
   dialogs.SetParentWindow(&FApp);
   dialogs.SetFormDlg(&FormDlg);
 

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "i18n/translation_service.h"
 #include "ui_frmdlg1.h"
 
 namespace {
@@ -37,6 +38,8 @@ TFormDlg::TFormDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
       QIcon::fromTheme("dialog-cancel", style()->standardIcon(QStyle::SP_DialogCancelButton)));
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+  tilor::i18n::TranslationService::Instance().TranslateNewWindow(this, "TFormDlg");
 }
 
 TFormDlg::~TFormDlg() = default;

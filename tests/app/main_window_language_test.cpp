@@ -59,7 +59,6 @@ class Languages : public ::testing::Test {
     service.StartupChoice(args);
     window = std::make_unique<TFApp>(dialogs);
     formDlg = std::make_unique<TFormDlg>(window.get());
-    service.TranslateNewWindow(formDlg.get(), "TFormDlg");
     window->show();
   }
 
