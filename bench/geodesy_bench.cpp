@@ -15,13 +15,16 @@ namespace {
 
 using namespace tilor::geodesy;
 
-// ConvertWTC for the four corners A, B, C, D of tile (-5995, 13000).
+// ConvertWTC for the four corners A, B, C, D of a tile: (-5995, 13000) lies in
+// the sinusoidal band, (-6000, 14900) in the Mollweide band.
 void BM_ConvertWTC_FourCorners(benchmark::State& state) {
+  const auto tileX = static_cast<int32_t>(state.range(0));
+  const auto tileZ = static_cast<int32_t>(state.range(1));
   GoodeProjection projection;
   for (auto _ : state) {
     for (const CornerDef& c : kCorners) {
       double lat = 0, lon = 0;
-      int32_t status = projection.ConvertWTC(-5995, 13000, c.north, c.east, lat, lon);
+      int32_t status = projection.ConvertWTC(tileX, tileZ, c.north, c.east, lat, lon);
       benchmark::DoNotOptimize(status);
       benchmark::DoNotOptimize(lat);
       benchmark::DoNotOptimize(lon);
@@ -29,23 +32,7 @@ void BM_ConvertWTC_FourCorners(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 4);
 }
-BENCHMARK(BM_ConvertWTC_FourCorners);
-
-// The same in the Mollweide band: tile (-6000, 14900).
-void BM_ConvertWTC_FourCornersMollweide(benchmark::State& state) {
-  GoodeProjection projection;
-  for (auto _ : state) {
-    for (const CornerDef& c : kCorners) {
-      double lat = 0, lon = 0;
-      int32_t status = projection.ConvertWTC(-6000, 14900, c.north, c.east, lat, lon);
-      benchmark::DoNotOptimize(status);
-      benchmark::DoNotOptimize(lat);
-      benchmark::DoNotOptimize(lon);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * 4);
-}
-BENCHMARK(BM_ConvertWTC_FourCornersMollweide);
+BENCHMARK(BM_ConvertWTC_FourCorners)->Args({-5995, 13000})->Args({-6000, 14900});
 
 CornerTable MakeTable() {
   CornerTable table;
