@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <new>
 #include <pugixml.hpp>
 
 #include "app/app_icon.h"
@@ -24,6 +25,7 @@
 #include "export/xml_serializer.h"
 #include "geodesy/goode_projection.h"
 #include "i18n/calculation_messages.h"
+#include "i18n/file_messages.h"
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
@@ -60,6 +62,20 @@ QFont CornerLetterFont() {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(kCornerLetterPixels);
   return font;
+}
+
+// Runs one save; a failure is shown in the user's language and the window
+// carries on with its state as it was.
+template <typename Save>
+void SaveReportingFailure(UserDialogs& dialogs, Save save) {
+  try {
+    save();
+  } catch (const exports::FileCreateError& error) {
+    dialogs.ShowMessage(Q(
+        i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())));
+  } catch (const std::bad_alloc&) {
+    dialogs.ShowMessage(Q(i18n::OutOfMemoryMessage()));
+  }
 }
 
 }  // namespace
@@ -321,18 +337,22 @@ void TFApp::BitBtn3Click() {
   std::string datasetName;
   std::string path;
   if (!PrepareExport(ExportFormat::Gpx, datasetName, path)) return;
-  pugi::xml_document document;
-  exports::BuildGpxDocument(document, datasetName, corners_);
-  exports::WriteXmlFile(document, path);
+  SaveReportingFailure(dialogs_, [&] {
+    pugi::xml_document document;
+    exports::BuildGpxDocument(document, datasetName, corners_);
+    exports::WriteXmlFile(document, path);
+  });
 }
 
 void TFApp::BitBtn4Click() {
   std::string datasetName;
   std::string path;
   if (!PrepareExport(ExportFormat::Kml, datasetName, path)) return;
-  const std::unique_ptr<exports::TXMLDocumentWrapper> document =
-      exports::BuildKmlDocument(datasetName, corners_);
-  exports::WriteXmlFile(*document->XMLDocument(), path);
+  SaveReportingFailure(dialogs_, [&] {
+    const std::unique_ptr<exports::TXMLDocumentWrapper> document =
+        exports::BuildKmlDocument(datasetName, corners_);
+    exports::WriteXmlFile(*document->XMLDocument(), path);
+  });
 }
 
 // ---------------------------------------------------------------- Languages

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <new>
 #include <ostream>
 #include <pugixml.hpp>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "export/kml_export.h"
 #include "export/route_export.h"
 #include "export/xml_serializer.h"
+#include "i18n/file_messages.h"
 
 namespace tilor::cli {
 namespace {
@@ -31,6 +33,9 @@ constexpr std::array<OptionSpec, 4> kOptions = {
     {{kGpx, true}, {kKml, true}, {kName, true}, {kWorldDir, true}}};
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
+// The destination that means standard output.
+constexpr std::string_view kStandardOutput = "-";
+constexpr std::string_view kWarning = "warning: ";
 
 enum class Format { Gpx, Kml };
 
@@ -61,12 +66,16 @@ TileNumbers ReadTile(const std::string& text) {
   return {number(view.substr(0, comma), "X"), number(view.substr(comma + 1), "Z")};
 }
 
-std::vector<TileNumbers> WorldDirTiles(const std::string& folder) {
+std::vector<TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& err) {
   std::vector<std::string> names;
+  std::vector<std::string> warnings;
   try {
-    names = ListWorldFiles(folder);
+    names = ListWorldFiles(folder, &warnings);
   } catch (const std::filesystem::filesystem_error&) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) + " is not a readable folder");
+  }
+  for (const std::string& warning : warnings) {
+    err << kProgramName << " export: " << kWarning << warning << '\n';
   }
   if (names.empty()) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) +
@@ -77,7 +86,7 @@ std::vector<TileNumbers> WorldDirTiles(const std::string& folder) {
   return tiles;
 }
 
-ExportRequest ReadRequest(const Arguments& arguments) {
+ExportRequest ReadRequest(const Arguments& arguments, std::ostream& err) {
   ExportRequest request;
   const std::string* gpx = arguments.Value(kGpx);
   const std::string* kml = arguments.Value(kKml);
@@ -98,7 +107,7 @@ ExportRequest ReadRequest(const Arguments& arguments) {
                      " arguments cannot go together");
   }
   if (worldDir != nullptr) {
-    request.tiles = WorldDirTiles(*worldDir);
+    request.tiles = WorldDirTiles(*worldDir, err);
   } else {
     if (arguments.positional.empty()) {
       throw UsageError("missing " + std::string(kTileArgument) + " or " + std::string(kWorldDir));
@@ -108,29 +117,107 @@ ExportRequest ReadRequest(const Arguments& arguments) {
   return request;
 }
 
-// Writes one tile exactly as the window's Save buttons do.
-void WriteOneTile(const ExportRequest& request, const exports::RouteTile& tile) {
-  const std::string datasetName = request.datasetName.value_or(tile.name);
-  if (request.format == Format::Gpx) {
-    pugi::xml_document document;
-    exports::BuildGpxDocument(document, datasetName, tile.corners);
-    exports::WriteXmlFile(document, request.path);
+// The route's tiles converted one at a time, as the file writer asks for
+// them, so that no list of corner tables grows with the route.
+class RouteTiles {
+ public:
+  explicit RouteTiles(const std::vector<TileNumbers>& tiles) : tiles_(tiles) {}
+
+  // The next tile that converts; a tile that does not is named on `err`.
+  bool Next(exports::RouteTile& tile, std::ostream& err) {
+    while (next_ < tiles_.size()) {
+      const TileNumbers numbers = tiles_[next_++];
+      tile.name = exports::TileName(numbers.x, numbers.z);
+      const CornerCalculation calculation = CalculateCorners(numbers.x, numbers.z, 0, 0);
+      if (calculation.Succeeded()) {
+        tile.corners = calculation.table;
+        return true;
+      }
+      err << tile.name << ": " << RefusalMessage(calculation) << '\n';
+      ++refused_;
+    }
+    return false;
+  }
+
+  size_t refused() const { return refused_; }
+
+ private:
+  const std::vector<TileNumbers>& tiles_;
+  size_t next_ = 0;
+  size_t refused_ = 0;
+};
+
+// Thrown from inside a file's writing to abandon it: the target stays as it was.
+struct RefusedTiles {};
+
+// Every tile as Calculate converts it with no shift; true when each converts.
+// Refusals are named on `err`.
+bool EveryTileConverts(const std::vector<TileNumbers>& tiles, std::ostream& err) {
+  RouteTiles route(tiles);
+  exports::RouteTile tile;
+  while (route.Next(tile, err)) {
+  }
+  return route.refused() == 0;
+}
+
+void WriteDestination(const std::string& path, std::ostream& out,
+                      const exports::ByteProducer& produce) {
+  if (path == kStandardOutput) {
+    exports::WriteToStream(out, path, produce);
   } else {
-    const auto document = exports::BuildKmlDocument(datasetName, tile.corners);
-    exports::WriteXmlFile(*document->XMLDocument(), request.path);
+    exports::WriteFileSafely(path, produce);
   }
 }
 
-void WriteRoute(const ExportRequest& request, const std::vector<exports::RouteTile>& tiles) {
-  const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
+// Writes one tile exactly as the window's Save buttons do.
+void WriteOneTile(const ExportRequest& request, const exports::RouteTile& tile,
+                  std::ostream& out) {
+  const std::string datasetName = request.datasetName.value_or(tile.name);
+  pugi::xml_document gpx;
+  std::unique_ptr<exports::TXMLDocumentWrapper> kml;
   if (request.format == Format::Gpx) {
-    pugi::xml_document document;
-    exports::BuildRouteGpxDocument(document, datasetName, tiles);
-    exports::WriteXmlFile(document, request.path);
+    exports::BuildGpxDocument(gpx, datasetName, tile.corners);
   } else {
-    const auto document = exports::BuildRouteKmlDocument(datasetName, tiles);
-    exports::WriteXmlFile(*document->XMLDocument(), request.path);
+    kml = exports::BuildKmlDocument(datasetName, tile.corners);
   }
+  const pugi::xml_document& document = kml ? *kml->XMLDocument() : gpx;
+  WriteDestination(request.path, out,
+                   [&](exports::ByteSink& sink) { exports::SerializeXml(document, sink); });
+}
+
+// Writes the route tile by tile. Standard output cannot be taken back, so
+// there every tile is checked first; a file is abandoned at the end instead
+// when a tile failed, which leaves any existing file as it was.
+bool WriteRoute(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+  const bool toStandardOutput = request.path == kStandardOutput;
+  if (toStandardOutput && !EveryTileConverts(request.tiles, err)) return false;
+  const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
+  try {
+    WriteDestination(request.path, out, [&](exports::ByteSink& sink) {
+      RouteTiles route(request.tiles);
+      const exports::RouteTileSource next = [&](exports::RouteTile& tile) {
+        return route.Next(tile, err);
+      };
+      if (request.format == Format::Gpx) {
+        exports::WriteRouteGpx(sink, datasetName, next);
+      } else {
+        exports::WriteRouteKml(sink, datasetName, next);
+      }
+      if (route.refused() > 0) throw RefusedTiles{};
+    });
+  } catch (const RefusedTiles&) {
+    return false;
+  }
+  return true;
+}
+
+bool WriteTiles(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+  if (request.tiles.size() > 1) return WriteRoute(request, out, err);
+  RouteTiles single(request.tiles);
+  exports::RouteTile tile;
+  if (!single.Next(tile, err)) return false;
+  WriteOneTile(request, tile, out);
+  return true;
 }
 
 }  // namespace
@@ -141,37 +228,21 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << ExportHelp();
     return kExitSuccess;
   }
-  const ExportRequest request = ReadRequest(arguments);
-
-  // Every tile as Calculate converts it with no shift; the corner table of
-  // doubles is what the files are written from.
-  std::vector<exports::RouteTile> tiles;
-  tiles.reserve(request.tiles.size());
-  bool refused = false;
-  for (const TileNumbers& numbers : request.tiles) {
-    const std::string name = exports::TileName(numbers.x, numbers.z);
-    const CornerCalculation calculation = CalculateCorners(numbers.x, numbers.z, 0, 0);
-    if (!calculation.Succeeded()) {
-      err << name << ": " << RefusalMessage(calculation) << '\n';
-      refused = true;
-      continue;
-    }
-    tiles.push_back({name, calculation.table});
-  }
-  if (refused) return kExitRefused;
-
+  const ExportRequest request = ReadRequest(arguments, err);
   try {
-    if (tiles.size() == 1) {
-      WriteOneTile(request, tiles.front());
-    } else {
-      WriteRoute(request, tiles);
-    }
+    if (!WriteTiles(request, out, err)) return kExitRefused;
   } catch (const exports::FileCreateError& error) {
-    err << error.what() << '\n';
+    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
+        << '\n';
+    return kExitRefused;
+  } catch (const std::bad_alloc&) {
+    err << i18n::OutOfMemoryMessage() << '\n';
     return kExitRefused;
   }
-  out << "Wrote " << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " to "
-      << request.path << '\n';
+  // Standard output holds the file itself: no report is mixed into it.
+  if (request.path == kStandardOutput) return kExitSuccess;
+  const size_t count = request.tiles.size();
+  out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
   return kExitSuccess;
 }
 

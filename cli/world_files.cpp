@@ -1,7 +1,9 @@
 #include "cli/world_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <system_error>
 
 namespace tilor::cli {
 namespace {
@@ -23,6 +25,25 @@ std::optional<int32_t> SignedDigits(std::string_view text) {
   return text[0] == '-' ? -value : value;
 }
 
+// A name that is a world file name once blanks around it are cut off and its
+// letters are made lower case: most likely meant as one, so worth a warning.
+bool LooksLikeWorldFileName(std::string_view name) {
+  const size_t first = name.find_first_not_of(" \t");
+  const size_t last = name.find_last_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  std::string folded(name.substr(first, last - first + 1));
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ParseWorldFileName(folded).has_value();
+}
+
+std::string Quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
+
+void Warn(std::vector<std::string>* warnings, std::string text) {
+  if (warnings != nullptr) warnings->push_back(std::move(text));
+}
+
 }  // namespace
 
 std::optional<TileNumbers> ParseWorldFileName(std::string_view path) {
@@ -37,11 +58,26 @@ std::optional<TileNumbers> ParseWorldFileName(std::string_view path) {
   return TileNumbers{*x, *z};
 }
 
-std::vector<std::string> ListWorldFiles(const std::string& folder) {
+std::vector<std::string> ListWorldFiles(const std::string& folder,
+                                        std::vector<std::string>* warnings) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  // Opening the folder throws; every entry's own failure is a warning.
+  std::filesystem::directory_iterator entries(folder);
+  for (const auto& entry : entries) {
     std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && ParseWorldFileName(name)) names.push_back(std::move(name));
+    if (!ParseWorldFileName(name)) {
+      if (LooksLikeWorldFileName(name)) {
+        Warn(warnings, "skipped " + Quoted(name) + ": not a world file name (w-005995+013000.w)");
+      }
+      continue;
+    }
+    std::error_code error;
+    const bool regular = entry.is_regular_file(error);
+    if (error) {
+      Warn(warnings, "skipped " + Quoted(name) + ": cannot be examined (" + error.message() + ")");
+      continue;
+    }
+    if (regular) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;

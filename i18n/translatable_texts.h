@@ -39,15 +39,28 @@ inline constexpr ResourceString rsDatasetName     {"rsDatasetName",      "unit1.
 inline constexpr ResourceString rsEnterDataName   {"rsEnterDataName",    "unit1.rsenterdataname",    "Enter dataset name:"};
 inline constexpr ResourceString rsGPX_files       {"rsGPX_files",        "unit1.rsgpx_files",        "files GPX|*.gpx"};
 inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.rskml_files",        "files KML|*.kml"};
+inline constexpr ResourceString rsErrCreateFile   {"rsErrCreateFile",    "unit1.rserrcreatefile",    "Unable to create file"};
+inline constexpr ResourceString rsErrNoFolder     {"rsErrNoFolder",      "unit1.rserrnofolder",      "The folder does not exist."};
+inline constexpr ResourceString rsErrNoPermission {"rsErrNoPermission",  "unit1.rserrnopermission",  "Permission denied."};
+inline constexpr ResourceString rsErrWriteProtected{"rsErrWriteProtected","unit1.rserrwriteprotected","The file is write-protected."};
+inline constexpr ResourceString rsErrReadOnlyFs   {"rsErrReadOnlyFs",    "unit1.rserrreadonlyfs",    "The file system is read-only."};
+inline constexpr ResourceString rsErrDiskFull     {"rsErrDiskFull",      "unit1.rserrdiskfull",      "The disk is full."};
+inline constexpr ResourceString rsErrNameTooLong  {"rsErrNameTooLong",   "unit1.rserrnametoolong",   "The file name is too long."};
+inline constexpr ResourceString rsErrIsFolder     {"rsErrIsFolder",      "unit1.rserrisfolder",      "A folder of that name exists."};
+inline constexpr ResourceString rsErrSystem       {"rsErrSystem",        "unit1.rserrsystem",        "System error"};
+inline constexpr ResourceString rsErrOutOfMemory  {"rsErrOutOfMemory",   "unit1.rserroutofmemory",   "Not enough memory to finish this work."};
 // clang-format on
 
-inline constexpr std::array<const ResourceString*, 24> kResourceStrings = {
+inline constexpr std::array<const ResourceString*, 34> kResourceStrings = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
     &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
     &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
-    &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files};
+    &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
+    &rsErrCreateFile,    &rsErrNoFolder,   &rsErrNoPermission, &rsErrWriteProtected,
+    &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
+    &rsErrSystem,        &rsErrOutOfMemory};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

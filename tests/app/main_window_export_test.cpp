@@ -103,18 +103,25 @@ TEST_F(MainWindowExport, FileIsNamedAfterTheCalculatedTileNotTheEditedInput) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(MainWindowExport, UnwritablePathRaisesTheFileErrorAndKeepsTheWindowState) {
+TEST_F(MainWindowExport, AFailedSaveShowsItsCauseAndKeepsTheWindowState) {
   Calculate(-5995, 13000);
   dialogs.savePath = folder.filePath("missing-folder/tile.gpx");
-  try {
-    window->BitBtn3Click();
-    FAIL() << "no error raised";
-  } catch (const tilor::exports::FileCreateError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Unable to create file \"" + dialogs.savePath.toStdString() + "\"");
-  }
+  window->BitBtn3->click();
+  EXPECT_EQ(dialogs.messages,
+            std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
+                                 "\": The folder does not exist."});
   EXPECT_EQ(window->Edit1->text(), "15.6712979011845N, 10.6263199497632E");
   EXPECT_TRUE(window->CalcIsExportable());
+
+  dialogs.messages.clear();
+  dialogs.savePath = folder.filePath("protected.kml");
+  tilor::testing::WriteFile(SavedPath(), "old");
+  ASSERT_TRUE(QFile::setPermissions(dialogs.savePath, QFile::ReadOwner | QFile::ReadGroup));
+  window->BitBtn4->click();
+  EXPECT_EQ(dialogs.messages,
+            std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
+                                 "\": The file is write-protected."});
+  EXPECT_EQ(ReadFile(SavedPath()), "old");
 }
 
 }  // namespace
