@@ -2,12 +2,14 @@
 
 #include <array>
 #include <exception>
+#include <new>
 #include <ostream>
 #include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
+#include "i18n/file_messages.h"
 
 namespace tilor::cli {
 namespace {
@@ -64,6 +66,9 @@ int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) 
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
     PrintTryHelp(err, command->name);
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    err << kProgramName << ' ' << command->name << ": " << i18n::OutOfMemoryMessage() << '\n';
+    return kExitRefused;
   } catch (const std::exception& error) {
     // Not expected: any other failure leaves the command with its text.
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
