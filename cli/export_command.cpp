@@ -67,22 +67,20 @@ TileNumbers ReadTile(const std::string& text) {
 }
 
 std::vector<TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& err) {
-  std::vector<std::string> names;
+  std::vector<TileNumbers> tiles;
   std::vector<std::string> warnings;
   try {
-    names = ListWorldFiles(folder, &warnings);
+    tiles = ListWorldFileTiles(folder, &warnings);
   } catch (const std::filesystem::filesystem_error&) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) + " is not a readable folder");
   }
   for (const std::string& warning : warnings) {
     err << kProgramName << " export: " << kWarning << warning << '\n';
   }
-  if (names.empty()) {
+  if (tiles.empty()) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) +
                      " holds no world files (w-005995+013000.w and the like)");
   }
-  std::vector<TileNumbers> tiles;
-  for (const std::string& name : names) tiles.push_back(*ParseWorldFileName(name));
   return tiles;
 }
 

@@ -25,6 +25,38 @@ std::optional<int32_t> SignedDigits(std::string_view text) {
   return text[0] == '-' ? -value : value;
 }
 
+// The order of world file names packed into one number per name, so that a
+// folder of a million world files is sorted without keeping a million names:
+// for X, then Z, the sign ('+' before '-', as the characters sort) above the
+// six digits (fixed width, so their numeric order is their text order).
+constexpr int kMagnitudeBits = 20;  // 999999 < 2^20
+constexpr uint64_t kMagnitudeMask = (uint64_t{1} << kMagnitudeBits) - 1;
+constexpr int kNumberBits = kMagnitudeBits + 1;
+constexpr size_t kXStart = 1;
+constexpr size_t kZStart = kXStart + 1 + kDigits;
+
+uint64_t NumberKey(std::string_view signAndDigits) {
+  uint64_t magnitude = 0;
+  for (const char c : signAndDigits.substr(1)) magnitude = magnitude * 10 + (c - '0');
+  const uint64_t negative = signAndDigits[0] == '-' ? 1 : 0;
+  return (negative << kMagnitudeBits) | magnitude;
+}
+
+// For a name that ParseWorldFileName accepts.
+uint64_t NameOrderKey(std::string_view name) {
+  return (NumberKey(name.substr(kXStart, 1 + kDigits)) << kNumberBits) |
+         NumberKey(name.substr(kZStart, 1 + kDigits));
+}
+
+int32_t NumberOfKey(uint64_t key) {
+  const auto magnitude = static_cast<int32_t>(key & kMagnitudeMask);
+  return (key >> kMagnitudeBits) & 1 ? -magnitude : magnitude;
+}
+
+TileNumbers TileOfKey(uint64_t key) {
+  return {NumberOfKey(key >> kNumberBits), NumberOfKey(key)};
+}
+
 // A name that is a world file name once blanks around it are cut off and its
 // letters are made lower case: most likely meant as one, so worth a warning.
 bool LooksLikeWorldFileName(std::string_view name) {
@@ -58,13 +90,13 @@ std::optional<TileNumbers> ParseWorldFileName(std::string_view path) {
   return TileNumbers{*x, *z};
 }
 
-std::vector<std::string> ListWorldFiles(const std::string& folder,
-                                        std::vector<std::string>* warnings) {
-  std::vector<std::string> names;
+std::vector<TileNumbers> ListWorldFileTiles(const std::string& folder,
+                                            std::vector<std::string>* warnings) {
+  std::vector<uint64_t> keys;
   // Opening the folder throws; every entry's own failure is a warning.
   std::filesystem::directory_iterator entries(folder);
   for (const auto& entry : entries) {
-    std::string name = entry.path().filename().string();
+    const std::string name = entry.path().filename().string();
     if (!ParseWorldFileName(name)) {
       if (LooksLikeWorldFileName(name)) {
         Warn(warnings, "skipped " + Quoted(name) + ": not a world file name (w-005995+013000.w)");
@@ -77,10 +109,13 @@ std::vector<std::string> ListWorldFiles(const std::string& folder,
       Warn(warnings, "skipped " + Quoted(name) + ": cannot be examined (" + error.message() + ")");
       continue;
     }
-    if (regular) names.push_back(std::move(name));
+    if (regular) keys.push_back(NameOrderKey(name));
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(keys.begin(), keys.end());
+  std::vector<TileNumbers> tiles;
+  tiles.reserve(keys.size());
+  for (const uint64_t key : keys) tiles.push_back(TileOfKey(key));
+  return tiles;
 }
 
 }  // namespace tilor::cli

@@ -206,6 +206,7 @@ TEST(ExportCommand, WorldDirTakesEveryWorldFileSortedByName) {
   // World files in no particular order, and names that are not world files.
   for (const std::string name :
        {"w-005995+013001.w", "w-005994+013000.w", "w+000100+013000.w", "w-005995+013000.w",
+        "w-000000+013000.w",
         "w-005995+013002.w.bak", "notes.txt", "W-005995+013003.w", "w-05995+013003.w"}) {
     testing::WriteFile(world + "/" + name, "");
   }
@@ -214,11 +215,11 @@ TEST(ExportCommand, WorldDirTakesEveryWorldFileSortedByName) {
   const std::string path = folder.File("route.kml");
   const testing::CliRun run = RunCommand({"export", "--kml", path, "--world-dir", world});
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
-  EXPECT_EQ(run.out, "Wrote 4 tiles to " + path + "\n");
+  EXPECT_EQ(run.out, "Wrote 5 tiles to " + path + "\n");
   const std::string kml = testing::ReadFile(path);
-  // '+' sorts before '-': the names' order, not the numbers'.
-  const std::vector<std::string> order = {"w+000100+013000", "w-005994+013000", "w-005995+013000",
-                                          "w-005995+013001"};
+  // '+' sorts before '-': the names' order, not the numbers' (even for -0).
+  const std::vector<std::string> order = {"w+000100+013000", "w+000000+013000", "w-005994+013000",
+                                          "w-005995+013000", "w-005995+013001"};
   size_t at = kml.find("<name>tiles</name>");
   ASSERT_NE(at, std::string::npos);
   for (const std::string& name : order) {
