@@ -71,8 +71,8 @@ void SaveReportingFailure(UserDialogs& dialogs, Save save) {
   try {
     save();
   } catch (const exports::FileCreateError& error) {
-    dialogs.ShowMessage(Q(
-        i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())));
+    dialogs.ShowMessage(
+        Q(i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())));
   } catch (const std::bad_alloc&) {
     dialogs.ShowMessage(Q(i18n::OutOfMemoryMessage()));
   }

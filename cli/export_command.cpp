@@ -2,8 +2,8 @@
 
 #include <array>
 #include <filesystem>
-#include <optional>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <pugixml.hpp>
 #include <string_view>
@@ -168,8 +168,7 @@ void WriteDestination(const std::string& path, std::ostream& out,
 }
 
 // Writes one tile exactly as the window's Save buttons do.
-void WriteOneTile(const ExportRequest& request, const exports::RouteTile& tile,
-                  std::ostream& out) {
+void WriteOneTile(const ExportRequest& request, const exports::RouteTile& tile, std::ostream& out) {
   const std::string datasetName = request.datasetName.value_or(tile.name);
   pugi::xml_document gpx;
   std::unique_ptr<exports::TXMLDocumentWrapper> kml;

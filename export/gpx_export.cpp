@@ -37,8 +37,8 @@ void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::st
 }
 
 void OpenGpxRoot(XmlStreamWriter& writer, const std::string& datasetName) {
-  writer.OpenElement(kRootElement,
-                     std::vector<XmlAttribute>(std::begin(kRootAttributes), std::end(kRootAttributes)));
+  writer.OpenElement(kRootElement, std::vector<XmlAttribute>(std::begin(kRootAttributes),
+                                                             std::end(kRootAttributes)));
   writer.OpenElement(kMetadataElement);
   writer.TextElement(kNameElement, datasetName);
   writer.CloseElement();

@@ -20,7 +20,6 @@ pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& da
 // one named waypoint (degrees), appended to the root.
 void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name);
 
-
 // The same pieces written element by element: the root element gpx and the
 // metadata name, left open for the waypoints;
 void OpenGpxRoot(XmlStreamWriter& writer, const std::string& datasetName);

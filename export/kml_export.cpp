@@ -54,8 +54,8 @@ void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
 }
 
 void OpenKmlRoot(XmlStreamWriter& writer) {
-  writer.OpenElement(kRootElement,
-                     std::vector<XmlAttribute>(std::begin(kRootAttributes), std::end(kRootAttributes)));
+  writer.OpenElement(kRootElement, std::vector<XmlAttribute>(std::begin(kRootAttributes),
+                                                             std::end(kRootAttributes)));
 }
 
 void OpenKmlFolder(XmlStreamWriter& writer, const std::string& name, bool open) {

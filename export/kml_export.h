@@ -30,7 +30,6 @@ void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
 // the coordinates of one position, "lon,lat,0": KML puts the longitude first.
 std::string KmlCoordinates(double lat, double lon);
 
-
 // The same pieces written element by element, each left open for the caller
 // to add to and close: the root element kml with its namespaces; a Folder
 // with its name and open flag; a named Placemark.

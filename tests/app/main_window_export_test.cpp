@@ -107,9 +107,8 @@ TEST_F(MainWindowExport, AFailedSaveShowsItsCauseAndKeepsTheWindowState) {
   Calculate(-5995, 13000);
   dialogs.savePath = folder.filePath("missing-folder/tile.gpx");
   window->BitBtn3->click();
-  EXPECT_EQ(dialogs.messages,
-            std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
-                                 "\": The folder does not exist."});
+  EXPECT_EQ(dialogs.messages, std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
+                                                   "\": The folder does not exist."});
   EXPECT_EQ(window->Edit1->text(), "15.6712979011845N, 10.6263199497632E");
   EXPECT_TRUE(window->CalcIsExportable());
 
@@ -118,9 +117,8 @@ TEST_F(MainWindowExport, AFailedSaveShowsItsCauseAndKeepsTheWindowState) {
   tilor::testing::WriteFile(SavedPath(), "old");
   ASSERT_TRUE(QFile::setPermissions(dialogs.savePath, QFile::ReadOwner | QFile::ReadGroup));
   window->BitBtn4->click();
-  EXPECT_EQ(dialogs.messages,
-            std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
-                                 "\": The file is write-protected."});
+  EXPECT_EQ(dialogs.messages, std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
+                                                   "\": The file is write-protected."});
   EXPECT_EQ(ReadFile(SavedPath()), "old");
 }
 

@@ -2,7 +2,6 @@
 // file, world folders, and refusals that leave no file behind.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,12 +166,19 @@ TEST(ExportCommand, EveryDatasetNameGivesAFileThatParses) {
     std::string read;  // the name as a parser reads it back
   };
   const std::vector<NameCase> cases = {
-      {"Latin-1 byte", "Stra\xDF" "e", "Stra" + fffd + "e"},
+      {"Latin-1 byte",
+       "Stra\xDF"
+       "e",
+       "Stra" + fffd + "e"},
       {"truncated sequence", "Ende \xE2\x82", "Ende " + fffd},
-      {"U+FFFE and U+FFFF", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF", "ab"},
+      {"U+FFFE and U+FFFF",
+       "a\xEF\xBF\xBE"
+       "b\xEF\xBF\xBF",
+       "ab"},
       {"encoded surrogate", "\xED\xA0\xBD\xED\xB8\x80", fffd + fffd + fffd + fffd + fffd + fffd},
       {"C0 controls", "a\x01\x02\x1B[0mb\x7F", "a[0mb\x7F"},
-      {"markup", "</name><evil attr=\"1\"/>&amp;<!-- x -->]]>", "</name><evil attr=\"1\"/>&amp;<!-- x -->]]>"},
+      {"markup", "</name><evil attr=\"1\"/>&amp;<!-- x -->]]>",
+       "</name><evil attr=\"1\"/>&amp;<!-- x -->]]>"},
       {"128 KiB", longName, longName},
   };
   testing::TemporaryFolder folder;
@@ -192,7 +198,8 @@ TEST(ExportCommand, EveryDatasetNameGivesAFileThatParses) {
         pugi::xml_document document;
         ASSERT_TRUE(document.load_file(path.c_str()));
         const pugi::xml_node root = document.first_child();
-        const pugi::xml_node named = extension == "gpx" ? root.child("metadata") : root.child("Folder");
+        const pugi::xml_node named =
+            extension == "gpx" ? root.child("metadata") : root.child("Folder");
         EXPECT_EQ(std::string(named.child_value("name")), c.read);
       }
     }
@@ -204,10 +211,9 @@ TEST(ExportCommand, WorldDirTakesEveryWorldFileSortedByName) {
   const std::string world = folder.File("world");
   std::filesystem::create_directory(world);
   // World files in no particular order, and names that are not world files.
-  for (const std::string name :
-       {"w-005995+013001.w", "w-005994+013000.w", "w+000100+013000.w", "w-005995+013000.w",
-        "w-000000+013000.w",
-        "w-005995+013002.w.bak", "notes.txt", "W-005995+013003.w", "w-05995+013003.w"}) {
+  for (const std::string name : {"w-005995+013001.w", "w-005994+013000.w", "w+000100+013000.w",
+                                 "w-005995+013000.w", "w-000000+013000.w", "w-005995+013002.w.bak",
+                                 "notes.txt", "W-005995+013003.w", "w-05995+013003.w"}) {
     testing::WriteFile(world + "/" + name, "");
   }
   std::filesystem::create_directory(world + "/w-005995+013004.w");
@@ -249,12 +255,13 @@ TEST(ExportCommand, WorldDirSkipsEntriesItCannotUseWithAWarning) {
   const testing::CliRun run = RunCommand({"export", "--gpx", path, "--world-dir", world});
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
   EXPECT_EQ(testing::ReadFile(path), Golden("gpx"));
-  for (const std::string name : {"\"w-005995+013001.w\": cannot be examined",
-                                 "\"w-005995+013002.w\": cannot be examined",
-                                 "\"W-005995+013003.W\": not a world file name",
-                                 "\"w-005995+013004.w \": not a world file name"}) {
+  for (const std::string name :
+       {"\"w-005995+013001.w\": cannot be examined", "\"w-005995+013002.w\": cannot be examined",
+        "\"W-005995+013003.W\": not a world file name",
+        "\"w-005995+013004.w \": not a world file name"}) {
     EXPECT_NE(run.err.find("tilor-cli export: warning: skipped " + name), std::string::npos)
-        << name << "\n" << run.err;
+        << name << "\n"
+        << run.err;
   }
   EXPECT_EQ(run.err.find("notes.txt"), std::string::npos) << run.err;
 }

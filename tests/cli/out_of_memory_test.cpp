@@ -56,9 +56,9 @@ namespace {
 TEST(ExportCommand, RunningOutOfMemoryIsSaidInWords) {
   tilor::testing::TemporaryFolder folder;
   constexpr size_t kLargeName = 1 << 20;
-  std::vector<std::string> args = {"export",     "--kml",       folder.File("route.kml"),
-                                   "--name",     std::string(kLargeName, 'n'),
-                                   "-5995,13000", "-5994,13000"};
+  std::vector<std::string> args = {
+      "export",      "--kml",      folder.File("route.kml"), "--name", std::string(kLargeName, 'n'),
+      "-5995,13000", "-5994,13000"};
   std::ostringstream out, err;
   int status = 0;
   {

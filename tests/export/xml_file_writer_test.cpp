@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -74,8 +74,7 @@ class ExportXmlFileWriter : public ::testing::Test {
  protected:
   ExportXmlFileWriter() { root_ = document_.append_child("r"); }
 
-  void ExpectUnableToCreate(const std::string& path, int systemError,
-                            bool writeProtected = false) {
+  void ExpectUnableToCreate(const std::string& path, int systemError, bool writeProtected = false) {
     try {
       WriteXmlFile(document_, path);
       ADD_FAILURE() << "no error for " << path;

@@ -102,16 +102,29 @@ struct Utf8Case {
 };
 
 const Utf8Case kUtf8Cases[] = {
-    {"Latin-1 byte", "Stra\xDF" "e", "Stra" + kFffd + "e"},
+    {"Latin-1 byte",
+     "Stra\xDF"
+     "e",
+     "Stra" + kFffd + "e"},
     {"stray continuation and invalid lead bytes", "\x80\xFF", kFffd + kFffd},
     {"sequence cut off at the end", "a\xE2\x82", "a" + kFffd},
-    {"sequence cut off by ASCII", "\xE2\x82" "b", kFffd + "b"},
+    {"sequence cut off by ASCII",
+     "\xE2\x82"
+     "b",
+     kFffd + "b"},
     {"overlong slash", "\xC0\xAF", kFffd + kFffd},
     {"overlong three bytes", "\xE0\x80\xAF", kFffd + kFffd + kFffd},
-    {"high surrogate", "a\xED\xA0\x80" "b", "a" + kFffd + kFffd + kFffd + "b"},
+    {"high surrogate",
+     "a\xED\xA0\x80"
+     "b",
+     "a" + kFffd + kFffd + kFffd + "b"},
     {"low surrogate", "\xED\xBF\xBF", kFffd + kFffd + kFffd},
     {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
-    {"U+FFFE and U+FFFF left out", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c", "abc"},
+    {"U+FFFE and U+FFFF left out",
+     "a\xEF\xBF\xBE"
+     "b\xEF\xBF\xBF"
+     "c",
+     "abc"},
     {"last characters kept", "\xED\x9F\xBF\xEF\xBF\xBD\xF4\x8F\xBF\xBD",
      "\xED\x9F\xBF\xEF\xBF\xBD\xF4\x8F\xBF\xBD"},
     {"four-byte character kept", "\xF0\x9F\x9A\x82", "\xF0\x9F\x9A\x82"},

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "i18n/file_messages.h"
-
 #include "i18n/po_catalogue.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
