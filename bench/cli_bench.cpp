@@ -1,6 +1,9 @@
 // Benchmarks of the command line's work: one tile's corners and sides (what
 // `corners` prints), one point located on the tile grid (`locate`), and a
-// route of 10,000 tiles written as KML or GPX (`export`).
+// route written as KML or GPX (`export`): streamed tile by tile as the command
+// writes it (10,000 and 1,000,000 tiles, with the peak resident memory), the
+// whole command in a process of its own (time and peak memory), and the
+// documents built whole in memory for comparison.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
