@@ -61,6 +61,14 @@ std::string CornerName(size_t corner) {
 
 }  // namespace
 
+RouteTileSource EachTileOf(const std::vector<RouteTile>& tiles) {
+  return [&tiles, next = size_t{0}](RouteTile& tile) mutable {
+    if (next == tiles.size()) return false;
+    tile = tiles[next++];
+    return true;
+  };
+}
+
 void WriteRouteGpx(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next) {
   XmlStreamWriter writer(sink);
   OpenGpxRoot(writer, datasetName);

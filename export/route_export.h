@@ -30,6 +30,9 @@ struct RouteTile {
 // every tile has been handed over.
 using RouteTileSource = std::function<bool(RouteTile&)>;
 
+// The tiles of `tiles` in order; `tiles` must outlive the source.
+RouteTileSource EachTileOf(const std::vector<RouteTile>& tiles);
+
 // Write the route's file tile by tile as the tiles arrive: memory does not
 // grow with the number of tiles, and the bytes are those of the documents
 // below serialised whole.
