@@ -26,9 +26,6 @@ inline constexpr int32_t kExportTileZMax = 16384;
 bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, int32_t tileX, int32_t tileZ,
                       const geodesy::CornerTable& corners);
 
-// "w-000123+014000"
-std::string TileName(int32_t tileX, int32_t tileZ);
-
 // A latitude or longitude as written into a file: 15 significant digits, '.',
 // never an exponent (GPX types lat/lon as xsd:decimal).
 std::string CoordinateText(double degrees);

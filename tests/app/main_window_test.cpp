@@ -205,10 +205,10 @@ class WindowWithCoincidentSide : public TFApp {
   using TFApp::TFApp;
 
  protected:
-  double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
-                 double& bea2) override {
-    if (++calls_ == 2) return TFApp::VincInv(lat1, lon1, lat1, lon1, bea1, bea2);
-    return TFApp::VincInv(lat1, lon1, lat2, lon2, bea1, bea2);
+  tilor::services::SideMeasurement VincInv(double lat1, double lon1, double lat2,
+                                           double lon2) override {
+    if (++calls_ == 2) return TFApp::VincInv(lat1, lon1, lat1, lon1);
+    return TFApp::VincInv(lat1, lon1, lat2, lon2);
   }
 
  private:
