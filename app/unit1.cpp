@@ -14,6 +14,7 @@
 #include <QStyle>
 
 #include "app/app_icon.h"
+#include "app/handler_guard.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
@@ -117,11 +118,13 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
         QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
   }
 
-  connect(BitBtn1, &QPushButton::clicked, this, &TFApp::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TFApp::BitBtn2Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &TFApp::BitBtn3Click);
-  connect(BitBtn4, &QPushButton::clicked, this, &TFApp::BitBtn4Click);
-  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, &TFApp::ComboBox1Change);
+  // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
+  connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn2Click(); }));
+  connect(BitBtn3, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn3Click(); }));
+  connect(BitBtn4, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn4Click(); }));
+  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
+          Guarded(dialogs_, [this] { ComboBox1Change(); }));
   StaticText12->installEventFilter(this);
 
   i18n::TranslationService::Instance().TranslateNewWindow(this, "TFApp");
@@ -347,6 +350,9 @@ void TFApp::InitLanguageList() {
 }
 
 void TFApp::ComboBox1Change() {
+  // Picking the language already shown changes nothing and keeps the results.
+  if (ComboBox1->currentIndex() == pickedLanguage_) return;
+  pickedLanguage_ = ComboBox1->currentIndex();
   const std::string text = ComboBox1->itemText(ComboBox1->currentIndex()).toStdString();
   i18n::TranslationService::Instance().SetDefaultLang(i18n::ExtractLocaleCode(text, '[', ']'));
   InitStringLists();
@@ -377,7 +383,7 @@ void TFApp::StaticText12Click() {
 
 bool TFApp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == StaticText12 && event->type() == QEvent::MouseButtonRelease) {
-    StaticText12Click();
+    RunGuarded(dialogs_, [this] { StaticText12Click(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

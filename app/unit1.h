@@ -129,5 +129,6 @@ class TFApp : public QWidget {
   // after the tile it holds, whatever the input fields show now.
   std::optional<tilor::services::TileNumbers> cornersTile_;
   std::string sFName_;
+  int pickedLanguage_ = -1;  // the list item picked last; -1 before the first pick
   bool shown_ = false;
 };
