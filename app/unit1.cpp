@@ -26,6 +26,7 @@
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "ui_unit1.h"
+#include "version/version.h"
 
 using namespace tilor;
 using i18n::Current;
@@ -188,7 +189,7 @@ void TFApp::FormShow() {
 
   InitLanguageList();
 
-  setWindowTitle(exports::sMyProgName);
+  setWindowTitle(kProgramTitle);
   InitData();
   SpinEdit1->setValue(0);
   SpinEdit2->setValue(0);
