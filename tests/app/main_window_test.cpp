@@ -8,19 +8,21 @@
 
 #include "geodesy/vincenty.h"
 #include "main_window_fixture.h"
+#include "support/test_files.h"
 #include "tab_order.h"
 
 namespace {
 
 using MainWindow = MainWindowFixture<>;
 
-const std::vector<QString> kExampleCorners = {
-    "15.6712979011845N, 10.6263199497632E", "15.6897160163465N, 10.6245716011575E",
-    "15.6897160163465N, 10.6437025289334E", "15.6712979011845N, 10.6454491512531E"};
+std::vector<QString> Texts(const std::vector<std::string>& texts) {
+  std::vector<QString> result;
+  for (const std::string& text : texts) result.push_back(QString::fromStdString(text));
+  return result;
+}
 
-const std::vector<QString> kExampleSides = {
-    "2046.665 m (-5°15´14.81\" | -5°15´16.51\")", "2050.797 m (89°59´50.69\" | 90°0´9.31\")",
-    "2046.648 m (174°45´2.06\" | 174°45´3.76\")", "2050.796 m (-89°59´50.70\" | -90°0´9.30\")"};
+const std::vector<QString> kExampleCorners = Texts(tilor::testing::ExampleTileTexts().corners);
+const std::vector<QString> kExampleSides = Texts(tilor::testing::ExampleTileTexts().sides);
 
 const QString kOutOfWorld = "ERROR!!! Out of world borders (out of quad tree index)!!!";
 const QString kTileOutOfMap = "ERROR!!! Tile out of world map!";

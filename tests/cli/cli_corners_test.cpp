@@ -17,16 +17,6 @@ namespace {
 
 using testing::RunCommand;
 
-constexpr char kExampleText[] =
-    "A 15.6712979011845N, 10.6263199497632E\n"
-    "B 15.6897160163465N, 10.6245716011575E\n"
-    "C 15.6897160163465N, 10.6437025289334E\n"
-    "D 15.6712979011845N, 10.6454491512531E\n"
-    "|AB| = 2046.665 m (-5°15´14.81\" | -5°15´16.51\")\n"
-    "|BC| = 2050.797 m (89°59´50.69\" | 90°0´9.31\")\n"
-    "|CD| = 2046.648 m (174°45´2.06\" | 174°45´3.76\")\n"
-    "|DA| = 2050.796 m (-89°59´50.70\" | -90°0´9.30\")\n";
-
 constexpr char kOutOfWorld[] = "ERROR!!! Out of world borders (out of quad tree index)!!!\n";
 constexpr char kTileOutOfMap[] = "ERROR!!! Tile out of world map!\n";
 
@@ -43,7 +33,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(CornersCommand, PrintsTheExampleTileAsTheWindowShowsIt) {
   const testing::CliRun run = RunCommand({"corners", "-5995", "13000"});
   EXPECT_EQ(run.status, kExitSuccess);
-  EXPECT_EQ(run.out, kExampleText);
+  EXPECT_EQ(run.out, tilor::testing::ExampleTileTexts().text);
   EXPECT_EQ(run.err, "");
 }
 
