@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
+#include <sstream>
+#include <string>
 
 #include "geodesy/vincenty.h"
 #include "main_window_fixture.h"
@@ -30,25 +32,22 @@ const QString kTileOutOfMap = "ERROR!!! Tile out of world map!";
 TEST_F(MainWindow, FirstShowWidensTheWindowAndMovesTheControls) {
   EXPECT_EQ(window->width(), 620);
   EXPECT_EQ(window->windowTitle(), "Tilor v0.1");
-  // W = 65, HalfPlus = 32.
-  struct Expected {
-    QWidget* widget;
-    QRect geometry;
-  };
-  const Expected expected[] = {
-      {window->SpinEdit3, {440, 8, 171, 21}},     {window->SpinEdit4, {440, 40, 171, 21}},
-      {window->Edit2, {8, 72, 296, 19}},          {window->Edit3, {315, 72, 296, 19}},
-      {window->Panel1, {208, 104, 208, 200}},     {window->StaticText2, {184, 285, 17, 22}},
-      {window->StaticText3, {184, 104, 17, 22}},  {window->StaticText4, {424, 104, 17, 22}},
-      {window->StaticText5, {424, 285, 17, 22}},  {window->RadioGroup1, {8, 120, 161, 80}},
-      {window->RadioGroup2, {8, 208, 161, 80}},   {window->CheckGroup1, {448, 120, 161, 80}},
-      {window->Edit1, {8, 320, 296, 19}},         {window->Edit4, {315, 320, 296, 19}},
-      {window->StaticText12, {569, 543, 43, 17}}, {window->BitBtn2, {507, 568, 104, 30}},
-      {window->StaticText11, {8, 8, 65, 19}},     {window->StaticText1, {232, 14, 201, 19}},
-  };
-  for (const Expected& e : expected) {
-    EXPECT_EQ(e.widget->geometry(), e.geometry) << e.widget->objectName().toStdString();
+  // One layout golden: every line names a control and its geometry.
+  std::istringstream layout(
+      tilor::testing::ReadFile(TILOR_TEST_DATA_DIR "/main_window_layout.txt"));
+  int controls = 0;
+  for (std::string line; std::getline(layout, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(fields >> name >> x >> y >> width >> height) << line;
+    const QWidget* control = window->findChild<QWidget*>(QString::fromStdString(name));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(control->geometry(), QRect(x, y, width, height)) << name;
+    ++controls;
   }
+  EXPECT_GT(controls, 0);
 }
 
 TEST_F(MainWindow, FirstShowLeavesClearedResultsAndDefaultInputs) {
