@@ -5,7 +5,6 @@
 #include <new>
 #include <optional>
 #include <ostream>
-#include <pugixml.hpp>
 #include <string_view>
 
 #include "cli/arguments.h"
@@ -13,14 +12,12 @@
 #include "cli/command_limits.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
-#include "cli/tile_calculation.h"
 #include "cli/world_files.h"
-#include "export/export_preparation.h"
-#include "export/gpx_export.h"
-#include "export/kml_export.h"
-#include "export/route_export.h"
+#include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
+#include "i18n/calculation_messages.h"
 #include "i18n/file_messages.h"
+#include "services/tile_service.h"
 
 namespace tilor::cli {
 namespace {
@@ -34,13 +31,11 @@ constexpr std::array<OptionSpec, 4> kOptions = {
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
 // The destination that means standard output.
-constexpr std::string_view kStandardOutput = "-";
+constexpr std::string_view kStandardOutput = exports::kStandardOutputName;
 constexpr std::string_view kWarning = "warning: ";
 
-enum class Format { Gpx, Kml };
-
 struct ExportRequest {
-  Format format = Format::Gpx;
+  exports::FileFormat format = exports::FileFormat::Gpx;
   std::string path;
   std::optional<std::string> datasetName;
   std::vector<TileNumbers> tiles;
@@ -94,7 +89,7 @@ ExportRequest ReadRequest(const Arguments& arguments, std::ostream& err) {
   if (gpx == nullptr && kml == nullptr) {
     throw UsageError("missing " + std::string(kGpx) + " FILE or " + std::string(kKml) + " FILE");
   }
-  request.format = gpx != nullptr ? Format::Gpx : Format::Kml;
+  request.format = gpx != nullptr ? exports::FileFormat::Gpx : exports::FileFormat::Kml;
   request.path = gpx != nullptr ? *gpx : *kml;
   if (request.path.empty()) throw UsageError(std::string(gpx ? kGpx : kKml) + " needs a file name");
   if (const std::string* name = arguments.Value(kName)) request.datasetName = *name;
@@ -115,106 +110,84 @@ ExportRequest ReadRequest(const Arguments& arguments, std::ostream& err) {
   return request;
 }
 
-// The route's tiles converted one at a time, as the file writer asks for
-// them, so that no list of corner tables grows with the route.
-class RouteTiles {
- public:
-  explicit RouteTiles(const std::vector<TileNumbers>& tiles) : tiles_(tiles) {}
+// The tiles of the request converted one at a time, as the file writer asks
+// for them, so that no list of corner tables grows with the route. A tile
+// that does not convert is named on `err` and left out; once every tile has
+// been handed over, a refusal abandons the file (RefusedTiles), which leaves
+// any existing file as it was.
+struct RefusedTiles {};
 
-  // The next tile that converts; a tile that does not is named on `err`.
-  bool Next(exports::RouteTile& tile, std::ostream& err) {
+class ConvertedTiles {
+ public:
+  ConvertedTiles(const std::vector<TileNumbers>& tiles, std::ostream& err)
+      : tiles_(tiles), err_(err) {}
+
+  bool Next(exports::RouteTile& tile) {
     while (next_ < tiles_.size()) {
       const TileNumbers numbers = tiles_[next_++];
-      tile.name = exports::TileName(numbers.x, numbers.z);
-      const CornerCalculation calculation = CalculateCorners(numbers.x, numbers.z, 0, 0);
+      tile.name = geodesy::TileName(numbers);
+      // Every tile as Calculate converts it with no shift.
+      const services::TileCalculation calculation = services::ConvertTileCorners(numbers);
       if (calculation.Succeeded()) {
         tile.corners = calculation.table;
         return true;
       }
-      err << tile.name << ": " << RefusalMessage(calculation) << '\n';
+      err_ << tile.name << ": " << i18n::MessageText(*calculation.failure) << '\n';
       ++refused_;
     }
+    if (refused_ > 0) throw RefusedTiles{};
     return false;
   }
 
-  size_t refused() const { return refused_; }
-
  private:
   const std::vector<TileNumbers>& tiles_;
+  std::ostream& err_;
   size_t next_ = 0;
   size_t refused_ = 0;
 };
 
-// Thrown from inside a file's writing to abandon it: the target stays as it was.
-struct RefusedTiles {};
-
-// Every tile as Calculate converts it with no shift; true when each converts.
-// Refusals are named on `err`.
+// True when every tile converts; the refusals are named on `err`.
 bool EveryTileConverts(const std::vector<TileNumbers>& tiles, std::ostream& err) {
-  RouteTiles route(tiles);
+  ConvertedTiles converted(tiles, err);
   exports::RouteTile tile;
-  while (route.Next(tile, err)) {
-  }
-  return route.refused() == 0;
-}
-
-void WriteDestination(const std::string& path, std::ostream& out,
-                      const exports::ByteProducer& produce) {
-  if (path == kStandardOutput) {
-    exports::WriteToStream(out, path, produce);
-  } else {
-    exports::WriteFileSafely(path, produce);
-  }
-}
-
-// Writes one tile exactly as the window's Save buttons do.
-void WriteOneTile(const ExportRequest& request, const exports::RouteTile& tile, std::ostream& out) {
-  const std::string datasetName = request.datasetName.value_or(tile.name);
-  pugi::xml_document gpx;
-  std::unique_ptr<exports::TXMLDocumentWrapper> kml;
-  if (request.format == Format::Gpx) {
-    exports::BuildGpxDocument(gpx, datasetName, tile.corners);
-  } else {
-    kml = exports::BuildKmlDocument(datasetName, tile.corners);
-  }
-  const pugi::xml_document& document = kml ? *kml->XMLDocument() : gpx;
-  WriteDestination(request.path, out,
-                   [&](exports::ByteSink& sink) { exports::SerializeXml(document, sink); });
-}
-
-// Writes the route tile by tile. Standard output cannot be taken back, so
-// there every tile is checked first; a file is abandoned at the end instead
-// when a tile failed, which leaves any existing file as it was.
-bool WriteRoute(const ExportRequest& request, std::ostream& out, std::ostream& err) {
-  const bool toStandardOutput = request.path == kStandardOutput;
-  if (toStandardOutput && !EveryTileConverts(request.tiles, err)) return false;
-  const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
   try {
-    WriteDestination(request.path, out, [&](exports::ByteSink& sink) {
-      RouteTiles route(request.tiles);
-      const exports::RouteTileSource next = [&](exports::RouteTile& tile) {
-        return route.Next(tile, err);
-      };
-      if (request.format == Format::Gpx) {
-        exports::WriteRouteGpx(sink, datasetName, next);
-      } else {
-        exports::WriteRouteKml(sink, datasetName, next);
-      }
-      if (route.refused() > 0) throw RefusedTiles{};
-    });
+    while (converted.Next(tile)) {
+    }
   } catch (const RefusedTiles&) {
     return false;
   }
   return true;
 }
 
-bool WriteTiles(const ExportRequest& request, std::ostream& out, std::ostream& err) {
-  if (request.tiles.size() > 1) return WriteRoute(request, out, err);
-  RouteTiles single(request.tiles);
-  exports::RouteTile tile;
-  if (!single.Next(tile, err)) return false;
-  WriteOneTile(request, tile, out);
-  return true;
+// The window's file of the one tile of the request.
+void WriteOneTile(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+  exports::TileFile file{request.format, "", {exports::RouteTile{}}};
+  ConvertedTiles converted(request.tiles, err);
+  converted.Next(file.tiles.front());
+  file.datasetName = request.datasetName.value_or(file.tiles.front().name);
+  if (request.path == kStandardOutput) {
+    exports::WriteTileFile(file, out);
+  } else {
+    exports::WriteTileFile(file, request.path);
+  }
+}
+
+// The route tile by tile. Standard output cannot be taken back, so there
+// every tile is checked before the first byte is written.
+void WriteRoute(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+  const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
+  if (request.path == kStandardOutput && !EveryTileConverts(request.tiles, err)) {
+    throw RefusedTiles{};
+  }
+  ConvertedTiles converted(request.tiles, err);
+  const exports::RouteTileSource next = [&](exports::RouteTile& tile) {
+    return converted.Next(tile);
+  };
+  if (request.path == kStandardOutput) {
+    exports::WriteRouteFile(request.format, datasetName, next, out);
+  } else {
+    exports::WriteRouteFile(request.format, datasetName, next, request.path);
+  }
 }
 
 }  // namespace
@@ -227,7 +200,13 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   const ExportRequest request = ReadRequest(arguments, err);
   try {
-    if (!WriteTiles(request, out, err)) return kExitRefused;
+    if (request.tiles.size() == 1) {
+      WriteOneTile(request, out, err);
+    } else {
+      WriteRoute(request, out, err);
+    }
+  } catch (const RefusedTiles&) {
+    return kExitRefused;
   } catch (const exports::FileCreateError& error) {
     err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
         << '\n';

@@ -8,53 +8,42 @@
 namespace tilor::cli {
 namespace {
 
-constexpr char kPrefix = 'w';
-constexpr std::string_view kExtension = ".w";
-constexpr size_t kDigits = 6;
-// "w" + sign + 6 digits + sign + 6 digits + ".w"
-constexpr size_t kNameLength = 1 + 2 * (1 + kDigits) + kExtension.size();
-
-// A sign and six digits, as the tile name writes them.
-std::optional<int32_t> SignedDigits(std::string_view text) {
-  if (text[0] != '+' && text[0] != '-') return std::nullopt;
-  int32_t value = 0;
-  for (const char c : text.substr(1)) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return text[0] == '-' ? -value : value;
-}
-
-// The order of world file names packed into one number per name, so that a
-// folder of a million world files is sorted without keeping a million names:
-// for X, then Z, the sign ('+' before '-', as the characters sort) above the
-// six digits (fixed width, so their numeric order is their text order).
-constexpr int kMagnitudeBits = 20;  // 999999 < 2^20
-constexpr uint64_t kMagnitudeMask = (uint64_t{1} << kMagnitudeBits) - 1;
+// Tiles are put in the order of their world file names. Names whose numbers
+// have at most six digits all have one length, so their text order is, for X
+// and then Z, the sign ('+' before '-') and then the magnitude: one packed
+// number per tile compares them without making names. A folder holding a
+// longer name is sorted by the names themselves.
+constexpr int64_t kLargestPaddedMagnitude = 999999;
+constexpr int kMagnitudeBits = 20;  // kLargestPaddedMagnitude < 2^20
 constexpr int kNumberBits = kMagnitudeBits + 1;
-constexpr size_t kXStart = 1;
-constexpr size_t kZStart = kXStart + 1 + kDigits;
 
-uint64_t NumberKey(std::string_view signAndDigits) {
-  uint64_t magnitude = 0;
-  for (const char c : signAndDigits.substr(1)) magnitude = magnitude * 10 + (c - '0');
-  const uint64_t negative = signAndDigits[0] == '-' ? 1 : 0;
-  return (negative << kMagnitudeBits) | magnitude;
+int64_t Magnitude(int32_t value) {
+  return value < 0 ? -int64_t{value} : int64_t{value};
 }
 
-// For a name that ParseWorldFileName accepts.
-uint64_t NameOrderKey(std::string_view name) {
-  return (NumberKey(name.substr(kXStart, 1 + kDigits)) << kNumberBits) |
-         NumberKey(name.substr(kZStart, 1 + kDigits));
+bool HasPaddedName(TileNumbers tile) {
+  return Magnitude(tile.x) <= kLargestPaddedMagnitude &&
+         Magnitude(tile.z) <= kLargestPaddedMagnitude;
 }
 
-int32_t NumberOfKey(uint64_t key) {
-  const auto magnitude = static_cast<int32_t>(key & kMagnitudeMask);
-  return (key >> kMagnitudeBits) & 1 ? -magnitude : magnitude;
+uint64_t NumberKey(int32_t value) {
+  const uint64_t negative = value < 0 ? 1 : 0;
+  return (negative << kMagnitudeBits) | static_cast<uint64_t>(Magnitude(value));
 }
 
-TileNumbers TileOfKey(uint64_t key) {
-  return {NumberOfKey(key >> kNumberBits), NumberOfKey(key)};
+uint64_t NameOrderKey(TileNumbers tile) {
+  return (NumberKey(tile.x) << kNumberBits) | NumberKey(tile.z);
+}
+
+void SortByName(std::vector<TileNumbers>& tiles) {
+  if (std::all_of(tiles.begin(), tiles.end(), HasPaddedName)) {
+    std::sort(tiles.begin(), tiles.end(),
+              [](TileNumbers a, TileNumbers b) { return NameOrderKey(a) < NameOrderKey(b); });
+    return;
+  }
+  std::sort(tiles.begin(), tiles.end(), [](TileNumbers a, TileNumbers b) {
+    return geodesy::TileName(a) < geodesy::TileName(b);
+  });
 }
 
 // A name that is a world file name once blanks around it are cut off and its
@@ -78,26 +67,15 @@ void Warn(std::vector<std::string>* warnings, std::string text) {
 
 }  // namespace
 
-std::optional<TileNumbers> ParseWorldFileName(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (name.size() != kNameLength || name[0] != kPrefix || !name.ends_with(kExtension)) {
-    return std::nullopt;
-  }
-  const std::optional<int32_t> x = SignedDigits(name.substr(1, 1 + kDigits));
-  const std::optional<int32_t> z = SignedDigits(name.substr(2 + kDigits, 1 + kDigits));
-  if (!x || !z) return std::nullopt;
-  return TileNumbers{*x, *z};
-}
-
 std::vector<TileNumbers> ListWorldFileTiles(const std::string& folder,
                                             std::vector<std::string>* warnings) {
-  std::vector<uint64_t> keys;
+  std::vector<TileNumbers> tiles;
   // Opening the folder throws; every entry's own failure is a warning.
   std::filesystem::directory_iterator entries(folder);
   for (const auto& entry : entries) {
     const std::string name = entry.path().filename().string();
-    if (!ParseWorldFileName(name)) {
+    const std::optional<TileNumbers> tile = ParseWorldFileName(name);
+    if (!tile) {
       if (LooksLikeWorldFileName(name)) {
         Warn(warnings, "skipped " + Quoted(name) + ": not a world file name (w-005995+013000.w)");
       }
@@ -109,12 +87,9 @@ std::vector<TileNumbers> ListWorldFileTiles(const std::string& folder,
       Warn(warnings, "skipped " + Quoted(name) + ": cannot be examined (" + error.message() + ")");
       continue;
     }
-    if (regular) keys.push_back(NameOrderKey(name));
+    if (regular) tiles.push_back(*tile);
   }
-  std::sort(keys.begin(), keys.end());
-  std::vector<TileNumbers> tiles;
-  tiles.reserve(keys.size());
-  for (const uint64_t key : keys) tiles.push_back(TileOfKey(key));
+  SortByName(tiles);
   return tiles;
 }
 

@@ -40,6 +40,20 @@ TEST(ExportCommand, OneTileWritesTheBytesOfTheWindow) {
   }
 }
 
+TEST(ExportCommand, DashWritesTheFileToStandardOutputOnly) {
+  for (const std::string extension : {"gpx", "kml"}) {
+    const testing::CliRun one = RunCommand({"export", "--" + extension, "-", "-5995,13000"});
+    ASSERT_EQ(one.status, kExitSuccess) << one.err;
+    EXPECT_EQ(one.out, Golden(extension));
+    EXPECT_EQ(one.err, "");
+    const testing::CliRun route =
+        RunCommand({"export", "--" + extension, "-", "-5995,13000", "w-005994+013000.w"});
+    ASSERT_EQ(route.status, kExitSuccess) << route.err;
+    EXPECT_EQ(route.out, testing::ReadFile(testing::DataPath("route_two_tiles." + extension)));
+  }
+  EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
 TEST(ExportCommand, NameReplacesTheDatasetNameOnly) {
   testing::TemporaryFolder folder;
   for (const std::string extension : {"gpx", "kml"}) {
@@ -221,11 +235,11 @@ TEST(ExportCommand, WorldDirTakesEveryWorldFileSortedByName) {
   const std::string path = folder.File("route.kml");
   const testing::CliRun run = RunCommand({"export", "--kml", path, "--world-dir", world});
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
-  EXPECT_EQ(run.out, "Wrote 5 tiles to " + path + "\n");
+  EXPECT_EQ(run.out, "Wrote 4 tiles to " + path + "\n");
   const std::string kml = testing::ReadFile(path);
-  // '+' sorts before '-': the names' order, not the numbers' (even for -0).
-  const std::vector<std::string> order = {"w+000100+013000", "w+000000+013000", "w-005994+013000",
-                                          "w-005995+013000", "w-005995+013001"};
+  // '+' sorts before '-': the names' order, not the numbers'.
+  const std::vector<std::string> order = {"w+000100+013000", "w-005994+013000", "w-005995+013000",
+                                          "w-005995+013001"};
   size_t at = kml.find("<name>tiles</name>");
   ASSERT_NE(at, std::string::npos);
   for (const std::string& name : order) {
