@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <map>
 #include <pugixml.hpp>
 
 #include "app/app_icon.h"
@@ -127,6 +128,8 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, &TFApp::ComboBox1Change);
   StaticText12->installEventFilter(this);
 
+  // The caption is the window's English title, which catalogues may translate.
+  setWindowTitle(exports::sMyProgName);
   i18n::TranslationService::Instance().TranslateNewWindow(this, "TFApp");
 }
 
@@ -188,7 +191,6 @@ void TFApp::FormShow() {
 
   InitLanguageList();
 
-  setWindowTitle(exports::sMyProgName);
   InitData();
   SpinEdit1->setValue(0);
   SpinEdit2->setValue(0);
@@ -342,22 +344,31 @@ void TFApp::InitLanguageList() {
   // Adding the first item would select it; the list shows no selection until
   // the user picks a language.
   const int selected = ComboBox1->currentIndex();
+  // Each language is listed under the name its catalogue gives it. A code
+  // without a readable catalogue takes the name listed before it (at first:
+  // the start language's), as if that language had stayed applied.
+  std::string name = Current(i18n::rsYourLanguage);
+  std::map<std::string, std::optional<std::string>> names;  // by code: each file read once
   for (const std::string& entry : i18n::FindCatalogueEntries(service.LanguageFolder())) {
     sFName_ = entry;
     const std::string code = i18n::ExtractLocaleCode(sFName_, '.', '.');
     if (code.empty()) continue;
-    service.SetDefaultLang(code);
-    ComboBox1->addItem(Q(Current(i18n::rsYourLanguage) + " [" + code + "]"));
+    auto [known, added] = names.try_emplace(code);
+    if (added) known->second = service.DisplayName(code);
+    if (known->second) name = *known->second;
+    ComboBox1->addItem(Q(name + " [" + code + "]"));
   }
   ComboBox1->setCurrentIndex(selected);
-  // The environment's language; when it has no catalogue, return to the
-  // start-up language rather than keep whichever catalogue the scan applied last.
-  if (!service.SetDefaultLang(i18n::GetOSLanguage())) service.RestoreStartupLanguage();
+  service.ApplyStartLanguage();
   InitStringLists();
 }
 
 void TFApp::ComboBox1Change() {
-  const std::string text = ComboBox1->itemText(ComboBox1->currentIndex()).toStdString();
+  const int picked = ComboBox1->currentIndex();
+  // Picking the language shown already changes nothing, results included.
+  if (picked == appliedLanguageItem_) return;
+  appliedLanguageItem_ = picked;
+  const std::string text = ComboBox1->itemText(picked).toStdString();
   i18n::TranslationService::Instance().SetDefaultLang(i18n::ExtractLocaleCode(text, '[', ']'));
   InitStringLists();
   InitData();

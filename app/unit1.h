@@ -124,5 +124,6 @@ class TFApp : public QWidget {
   // after the tile it holds, whatever the input fields show now.
   std::optional<std::pair<int32_t, int32_t>> cornersTile_;
   std::string sFName_;
+  int appliedLanguageItem_ = -1;  // the list item picked last
   bool shown_ = false;
 };
