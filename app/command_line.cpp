@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "i18n/translatable_texts.h"
+#include "version/version.h"
 
 namespace {
 
@@ -79,5 +80,5 @@ std::string HelpText(std::string_view program, const std::vector<std::string>& l
 }
 
 std::string VersionText() {
-  return std::string("Tilor ") + TILOR_VERSION + "\n";
+  return std::string("Tilor ") + tilor::kVersion + "\n";
 }

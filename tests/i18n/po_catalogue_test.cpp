@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "support/test_files.h"
 #include "test_support.h"
 
 namespace tilor::i18n {
@@ -13,7 +14,7 @@ namespace {
 using ::testing::Eq;
 using ::testing::HasSubstr;
 using ::testing::Optional;
-using testing::TempDir;
+using tilor::testing::TemporaryFolder;
 
 constexpr std::string_view kUtf8Header =
     "msgid \"\"\n"
@@ -247,7 +248,7 @@ TEST(PoCatalogueCharsetTest, UnknownCharsetKeepsTheBytes) {
 }
 
 TEST(PoCatalogueLoadTest, LoadsFileAndRefusesWhatCannotBeRead) {
-  TempDir dir;
+  TemporaryFolder dir;
   dir.Write("Tilor.de.po",
             std::string(kUtf8Header) + "#: unit1.rscomma\nmsgid \"comma\"\nmsgstr \"Komma\"\n");
   dir.MakeDir("Tilor.fr.po");
@@ -262,7 +263,7 @@ TEST(PoCatalogueLoadTest, LoadsFileAndRefusesWhatCannotBeRead) {
 }
 
 TEST(PoCatalogueLoadTest, EmptyFileIsAnEmptyCatalogue) {
-  TempDir dir;
+  TemporaryFolder dir;
   dir.Write("empty.po", "");
   const std::optional<PoCatalogue> loaded = PoCatalogue::Load(dir.Folder() + "empty.po");
   ASSERT_TRUE(loaded.has_value());
@@ -335,7 +336,7 @@ TEST(PoCatalogueSelectiveReadTest, ReadsOnlyTheStartOfALargeCatalogue) {
     bytes += "\n#: unit1.text" + std::to_string(i) + "\nmsgid \"Text " + std::to_string(i) +
              "\"\nmsgstr \"Text\"\n";
   }
-  TempDir folder;
+  TemporaryFolder folder;
   folder.Write("Big.de.po", bytes);
   const std::string path = folder.Folder() + "Big.de.po";
 
