@@ -39,6 +39,12 @@ inline constexpr ResourceString rsDatasetName     {"rsDatasetName",      "unit1.
 inline constexpr ResourceString rsEnterDataName   {"rsEnterDataName",    "unit1.rsenterdataname",    "Enter dataset name:"};
 inline constexpr ResourceString rsGPX_files       {"rsGPX_files",        "unit1.rsgpx_files",        "files GPX|*.gpx"};
 inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.rskml_files",        "files KML|*.kml"};
+// The command line's help (Tilor --help); %1 is the program, resp. the language codes found.
+inline constexpr ResourceString rsCmdUsage        {"rsCmdUsage",         "unit1.rscmdusage",         "Usage: %1 [OPTION]..."};
+inline constexpr ResourceString rsCmdOptions      {"rsCmdOptions",       "unit1.rscmdoptions",       "Options:"};
+inline constexpr ResourceString rsCmdLang         {"rsCmdLang",          "unit1.rscmdlang",          "show the window in the language CODE (%1)"};
+inline constexpr ResourceString rsCmdHelp         {"rsCmdHelp",          "unit1.rscmdhelp",          "show this help and exit"};
+inline constexpr ResourceString rsCmdVersion      {"rsCmdVersion",       "unit1.rscmdversion",       "show the version and exit"};
 inline constexpr ResourceString rsErrCreateFile   {"rsErrCreateFile",    "unit1.rserrcreatefile",    "Unable to create file"};
 inline constexpr ResourceString rsErrNoFolder     {"rsErrNoFolder",      "unit1.rserrnofolder",      "The folder does not exist."};
 inline constexpr ResourceString rsErrNoPermission {"rsErrNoPermission",  "unit1.rserrnopermission",  "Permission denied."};
@@ -51,16 +57,17 @@ inline constexpr ResourceString rsErrSystem       {"rsErrSystem",        "unit1.
 inline constexpr ResourceString rsErrOutOfMemory  {"rsErrOutOfMemory",   "unit1.rserroutofmemory",   "Not enough memory to finish this work."};
 // clang-format on
 
-inline constexpr std::array<const ResourceString*, 34> kResourceStrings = {
+inline constexpr std::array<const ResourceString*, 39> kResourceStrings = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
     &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
     &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
-    &rsErrCreateFile,    &rsErrNoFolder,   &rsErrNoPermission, &rsErrWriteProtected,
-    &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
-    &rsErrSystem,        &rsErrOutOfMemory};
+    &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
+    &rsCmdVersion,       &rsErrCreateFile, &rsErrNoFolder,     &rsErrNoPermission,
+    &rsErrWriteProtected, &rsErrReadOnlyFs, &rsErrDiskFull,    &rsErrNameTooLong,
+    &rsErrIsFolder,      &rsErrSystem,     &rsErrOutOfMemory};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
