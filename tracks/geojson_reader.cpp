@@ -29,6 +29,7 @@ class GeoJsonReader {
     const char* at = nullptr;
     if (value.current_location().get(at) == simdjson::SUCCESS) offset_ = at - text_.data();
   }
+  void MarkEnd() { offset_ = text_.size(); }
   void Mark(od::document& document) {
     const char* at = nullptr;
     if (document.current_location().get(at) == simdjson::SUCCESS) offset_ = at - text_.data();
@@ -153,13 +154,20 @@ void ReadGeoJson(std::string bytes, const std::string& fileName, ShapeSink& sink
     // Taking it walks the object once; reset() goes back to its start.
     const std::string_view whole = root.raw_json();
     const size_t end = static_cast<size_t>(whole.data() - text.data()) + whole.size();
-    if (text.find_first_not_of(" \t\r\n", end) != std::string_view::npos) {
-      throw TrackReadError(fileName, LineOfOffset(text, end), "text after the GeoJSON object");
+    const size_t extra = text.find_first_not_of(" \t\r\n", end);
+    if (extra != std::string_view::npos) {
+      throw TrackReadError(fileName, LineOfOffset(text, extra), "text after the GeoJSON object");
     }
     root.reset();
     reader.ReadObject(root, 0);
   } catch (const simdjson::simdjson_error& error) {
-    reader.Mark(document);
+    // A document cut short is found before any value is read: its fault is at the end.
+    if (error.error() == simdjson::INCOMPLETE_ARRAY_OR_OBJECT ||
+        error.error() == simdjson::UNCLOSED_STRING) {
+      reader.MarkEnd();
+    } else {
+      reader.Mark(document);
+    }
     reader.Fail(std::string("not valid GeoJSON: ") + simdjson::error_message(error.error()));
   }
 }

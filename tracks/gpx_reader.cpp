@@ -56,7 +56,8 @@ void ReadGpx(std::string bytes, const std::string& fileName, ShapeSink& sink) {
   RequireGpxRoot(source);
   for (pugi::xml_node child = source.Root().first_child(); child; child = child.next_sibling()) {
     if (IsElement(child, "trk")) {
-      for (pugi::xml_node segment = child.first_child(); segment; segment = segment.next_sibling()) {
+      for (pugi::xml_node segment = child.first_child(); segment;
+           segment = segment.next_sibling()) {
         if (IsElement(segment, "trkseg")) ReadPoints(source, segment, "trkpt", sink);
       }
     } else if (IsElement(child, "rte")) {

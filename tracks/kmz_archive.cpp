@@ -73,20 +73,23 @@ KmzEntry ExtractKml(const std::string& archiveBytes, const std::string& fileName
   entry.name = zip_get_name(archive.get(), *index, 0);
   const ArchiveFile file(zip_fopen_index(archive.get(), *index, 0));
   if (!file) {
-    throw TrackReadError(fileName, 0, "cannot unpack " + entry.name + " from the KMZ archive: " +
-                                          zip_strerror(archive.get()));
+    throw TrackReadError(
+        fileName, 0,
+        "cannot unpack " + entry.name + " from the KMZ archive: " + zip_strerror(archive.get()));
   }
   std::array<char, kReadChunk> chunk;
   while (true) {
     const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
     if (read < 0) {
-      throw TrackReadError(fileName, 0, "cannot unpack " + entry.name + " from the KMZ archive: " +
-                                            zip_file_strerror(file.get()));
+      throw TrackReadError(fileName, 0,
+                           "cannot unpack " + entry.name +
+                               " from the KMZ archive: " + zip_file_strerror(file.get()));
     }
     if (read == 0) break;
     if (entry.bytes.size() + static_cast<size_t>(read) > kMaxKmlBytes) {
-      throw TrackReadError(fileName, 0, entry.name + " in the KMZ archive is larger than " +
-                                            std::to_string(kMaxKmlBytes >> 20) + " MiB");
+      throw TrackReadError(fileName, 0,
+                           entry.name + " in the KMZ archive is larger than " +
+                               std::to_string(kMaxKmlBytes >> 20) + " MiB");
     }
     entry.bytes.append(chunk.data(), static_cast<size_t>(read));
   }

@@ -272,8 +272,8 @@ void TileCoverage::FillArea() {
       const double endRow = std::ceil((yHigh - kOriginY) / kTileSize - 0.5);
       for (double row = firstRow; row < endRow; ++row) {
         const double yCentre = kOriginY + (row + 0.5) * kTileSize;
-        crossings[static_cast<int32_t>(row)].push_back(a.x + (yCentre - a.y) * (b.x - a.x) /
-                                                                  (b.y - a.y));
+        crossings[static_cast<int32_t>(row)].push_back(a.x +
+                                                       (yCentre - a.y) * (b.x - a.x) / (b.y - a.y));
       }
     }
   }

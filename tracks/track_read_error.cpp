@@ -22,7 +22,10 @@ bool IsBlank(char c) {
 }  // namespace
 
 TrackReadError::TrackReadError(const std::string& file, size_t line, const std::string& problem)
-    : std::runtime_error(Message(file, line, problem)), file_(file), line_(line), problem_(problem) {}
+    : std::runtime_error(Message(file, line, problem)),
+      file_(file),
+      line_(line),
+      problem_(problem) {}
 
 size_t LineOfOffset(std::string_view text, size_t offset) {
   const size_t end = std::min(offset, text.size());

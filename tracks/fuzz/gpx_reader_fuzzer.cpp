@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tilor::tracks::FuzzSink sink;
   try {
-    tilor::tracks::ReadGpx(std::string(reinterpret_cast<const char*>(data), size), "fuzz.gpx", sink);
+    tilor::tracks::ReadGpx(std::string(reinterpret_cast<const char*>(data), size), "fuzz.gpx",
+                           sink);
   } catch (const tilor::tracks::TrackReadError&) {
   }
   return 0;
