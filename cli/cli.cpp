@@ -18,10 +18,8 @@ struct Command {
   std::string_view name;
   CommandRunner run;
 };
-constexpr std::array<Command, 4> kCommands = {{{"corners", RunCorners},
-                                               {"locate", RunLocate},
-                                               {"export", RunExport},
-                                               {"cover", RunCover}}};
+constexpr std::array<Command, 4> kCommands = {
+    {{"corners", RunCorners}, {"locate", RunLocate}, {"export", RunExport}, {"cover", RunCover}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
