@@ -43,7 +43,8 @@ std::unique_ptr<TXMLDocumentWrapper> BuildCoverageKmlDocument(
   std::unique_ptr<TXMLDocumentWrapper> document = BuildRouteKmlDocument(datasetName, tiles);
   TDOMNodeWrapper* route = document->RootNode()->NodeByID(0);
   TDOMNodeWrapper* placemark = AddKmlPlacemark(route, shapesName);
-  TDOMNodeWrapper* geometries = shapes.size() > 1 ? placemark->AddChild("MultiGeometry") : placemark;
+  TDOMNodeWrapper* geometries =
+      shapes.size() > 1 ? placemark->AddChild("MultiGeometry") : placemark;
   for (const tracks::Shape& shape : shapes) AddShape(geometries, shape);
 
   // The placemark goes before the tile folders, right after the folder's own

@@ -141,10 +141,12 @@ void ReadGeoJson(std::string bytes, const std::string& fileName, ShapeSink& sink
   GeoJsonReader reader(text, fileName, sink);
   od::parser parser;
   od::document document;
+  bool started = false;  // a document that never started has no location to ask for
   try {
     if (const auto error = parser.iterate(bytes.data(), length, bytes.size()).get(document)) {
       throw simdjson::simdjson_error(error);
     }
+    started = true;
     od::object root;
     if (const auto error = document.get_object().get(root)) {
       if (error != simdjson::INCORRECT_TYPE) throw simdjson::simdjson_error(error);
@@ -165,7 +167,7 @@ void ReadGeoJson(std::string bytes, const std::string& fileName, ShapeSink& sink
     if (error.error() == simdjson::INCOMPLETE_ARRAY_OR_OBJECT ||
         error.error() == simdjson::UNCLOSED_STRING) {
       reader.MarkEnd();
-    } else {
+    } else if (started) {
       reader.Mark(document);
     }
     reader.Fail(std::string("not valid GeoJSON: ") + simdjson::error_message(error.error()));

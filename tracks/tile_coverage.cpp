@@ -33,6 +33,20 @@ constexpr double kJoinDistance = 10;
 // Two points at least this close to opposite each other have no one shortest path.
 constexpr double kMinSinTheta = 1e-12;
 
+// The anchor's shortcut (TileCoverage::Anchor). A stretch is measured at
+// most kStretchReuse from where it serves, and the reach is at most
+// kMaxAnchorReach beyond that: below kMaxAnchorLatitude the map's stretch
+// changes by under 2 % over those 3 km, so a factor of 1.25 covers it with
+// room to spare; nearer the poles the stretch grows without bound and every
+// point is projected. An anchor with less room than kMinAnchorRoom to its
+// tile's edges would save nothing.
+constexpr double kMaxAnchorReach = 1000;   // m
+constexpr double kStretchReuse = 2000;     // m
+constexpr double kMaxAnchorLatitude = 80;  // degrees
+constexpr double kStretchSafety = 1.25;
+constexpr double kMinAnchorRoom = 20;  // m
+constexpr double kProbeLength = 50;    // m, for the stretch
+
 // The lobe (a piece of the map drawn without interruption) of each of the
 // projection's twelve regions: a northern and a southern band share one.
 constexpr std::array<int, 12> kLobeOfRegion = {0, 0, 1, 1, 2, 3, 2, 3, 4, 5, 4, 5};
@@ -43,6 +57,12 @@ uint64_t Key(int32_t x, int32_t z) {
 TileNumber TileOfKey(uint64_t key) {
   return {static_cast<int32_t>(static_cast<uint32_t>(key >> 32)),
           static_cast<int32_t>(static_cast<uint32_t>(key))};
+}
+
+// Whether a point lies farther than kEdgeTolerance from its tile's edges.
+bool ClearOfEdges(const geodesy::TileLocation& tile) {
+  return std::min({tile.north, kTileSize - tile.north, tile.east, kTileSize - tile.east}) >
+         kEdgeTolerance;
 }
 
 // Whether segment (ax, ay)-(bx, by) meets the box [x0, x1] x [y0, y1]
@@ -81,6 +101,7 @@ TileCoverage::Vertex TileCoverage::MakeVertex(GeoPoint point) const {
   int region = 0;
   if (geodesy::Goode_Forward(lat, lon, vertex.x, vertex.y, &region) == geodesy::kConverted) {
     vertex.lobe = kLobeOfRegion[static_cast<size_t>(region)];
+    vertex.tile = geodesy::TileOfProjected(vertex.x, vertex.y);
   }
   return vertex;
 }
@@ -111,6 +132,18 @@ void TileCoverage::BeginRing() {
 void TileCoverage::AddPoint(GeoPoint point) {
   if (mode_ == Mode::kNone) return;
   if (mode_ == Mode::kArea && rings_.empty()) rings_.emplace_back();
+  if (mode_ == Mode::kLine && havePrevious_ && anchor_.valid &&
+      ChordLength(anchor_.u, UnitVectorOf(point)) < anchor_.reachChord) {
+    ++pointsRead_;
+    if (!anchor_.computable) ++pointsOutside_;
+    previousPoint_ = point;
+    previousPending_ = true;
+    return;
+  }
+  if (previousPending_) {
+    previous_ = MakeVertex(previousPoint_);
+    previousPending_ = false;
+  }
   const Vertex vertex = MakeVertex(point);
   CountPointRead(vertex);
   if (vertex.lobe < 0) {  // not a position on the map: the line breaks here
@@ -128,9 +161,55 @@ void TileCoverage::AddPoint(GeoPoint point) {
   }
   previous_ = vertex;
   havePrevious_ = true;
+  if (mode_ == Mode::kLine) SetAnchor(vertex, point);
+}
+
+double TileCoverage::StretchAt(const Vertex& vertex, GeoPoint point) {
+  if (haveStretch_ && stretchLobe_ == vertex.lobe &&
+      ChordLength(stretchAt_, vertex.u) < kStretchReuse / kR) {
+    return stretch_;
+  }
+  // Two probes kProbeLength north (or south) and east (or west) of the vertex.
+  const double probeLat = static_cast<double>(geodesy::DegreesFromRadians(kProbeLength / kR));
+  const double probeLon =
+      probeLat / std::cos(static_cast<double>(geodesy::RadiansFromDegrees(point.lat)));
+  const Vertex north =
+      MakeVertex(GeoPoint{point.lat + (point.lat > 0 ? -probeLat : probeLat), point.lon});
+  const Vertex east =
+      MakeVertex(GeoPoint{point.lat, point.lon + (point.lon > 0 ? -probeLon : probeLon)});
+  if (north.lobe != vertex.lobe || east.lobe != vertex.lobe) return 0;
+  // The largest singular value of the map's derivative [a b; c d] (map metres
+  // per metre east and north): sqrt((S + sqrt(S^2 - 4 det^2)) / 2) with
+  // S = a^2 + b^2 + c^2 + d^2. A probe taken west or south flips a column's
+  // sign, which changes neither S nor det^2.
+  const double a = (east.x - vertex.x) / kProbeLength, b = (north.x - vertex.x) / kProbeLength;
+  const double c = (east.y - vertex.y) / kProbeLength, d = (north.y - vertex.y) / kProbeLength;
+  const double sum = a * a + b * b + c * c + d * d;
+  const double det = a * d - b * c;
+  haveStretch_ = true;
+  stretchAt_ = vertex.u;
+  stretchLobe_ = vertex.lobe;
+  stretch_ = std::sqrt((sum + std::sqrt(std::fmax(0.0, sum * sum - 4 * det * det))) / 2);
+  return stretch_;
+}
+
+void TileCoverage::SetAnchor(const Vertex& vertex, GeoPoint point) {
+  anchor_.valid = false;
+  if (std::fabs(point.lat) > kMaxAnchorLatitude) return;
+  const geodesy::TileLocation& location = vertex.tile;
+  const double room = std::min({location.north, kTileSize - location.north, location.east,
+                                kTileSize - location.east}) -
+                      kEdgeTolerance;
+  if (room < kMinAnchorRoom) return;
+  const double stretch = StretchAt(vertex, point);
+  if (stretch <= 0) return;
+  const double reach = std::min(kMaxAnchorReach, room / (kStretchSafety * stretch));
+  anchor_ = {true, vertex.u, reach / kR, IsComputable(location.tileX, location.tileZ)};
 }
 
 void TileCoverage::EndShape() {
+  anchor_.valid = false;
+  previousPending_ = false;
   if (mode_ == Mode::kArea) {
     CloseRing();
     FillArea();
@@ -195,6 +274,12 @@ void TileCoverage::AddAcrossLobes(const Vertex& from, const Vertex& to, double t
 // Every tile within kEdgeTolerance of the straight piece from `from` to `to`.
 void TileCoverage::AddPiece(const Vertex& from, const Vertex& to) {
   if (mode_ == Mode::kArea) rings_.back().push_back(to);
+  // Mostly both ends lie in one tile, clear of its edges.
+  if (from.tile.tileX == to.tile.tileX && from.tile.tileZ == to.tile.tileZ &&
+      ClearOfEdges(from.tile) && ClearOfEdges(to.tile)) {
+    AddTile(to.tile.tileX, to.tile.tileZ);
+    return;
+  }
   const geodesy::TileLocation low = geodesy::TileOfProjected(
       std::min(from.x, to.x) - kEdgeTolerance, std::min(from.y, to.y) - kEdgeTolerance);
   const geodesy::TileLocation high = geodesy::TileOfProjected(
@@ -216,8 +301,7 @@ void TileCoverage::AddPiece(const Vertex& from, const Vertex& to) {
 }
 
 void TileCoverage::AddVertexTile(const Vertex& vertex) {
-  const geodesy::TileLocation tile = geodesy::TileOfProjected(vertex.x, vertex.y);
-  AddTile(tile.tileX, tile.tileZ);
+  AddTile(vertex.tile.tileX, vertex.tile.tileZ);
 }
 
 void TileCoverage::AddTile(int32_t x, int32_t z) {
@@ -234,8 +318,7 @@ void TileCoverage::CountPointRead(const Vertex& vertex) {
     ++pointsOutside_;
     return;
   }
-  const geodesy::TileLocation location = geodesy::TileOfProjected(vertex.x, vertex.y);
-  const TileNumber tile{location.tileX, location.tileZ};
+  const TileNumber tile{vertex.tile.tileX, vertex.tile.tileZ};
   if (!haveLastPointTile_ || tile != lastPointTile_) {
     haveLastPointTile_ = true;
     lastPointTile_ = tile;

@@ -26,6 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "geodesy/tile_location.h"
 #include "tracks/great_circle.h"
 #include "tracks/shape_sink.h"
 
@@ -74,6 +75,7 @@ class TileCoverage : public ShapeSink {
     double x = 0;  // projected metres
     double y = 0;
     int lobe = -1;
+    geodesy::TileLocation tile;  // locate's tile of (x, y), when lobe >= 0
   };
   Vertex MakeVertex(GeoPoint point) const;
   Vertex MakeVertex(const UnitVector& u) const;
@@ -87,6 +89,34 @@ class TileCoverage : public ShapeSink {
   bool IsComputable(int32_t x, int32_t z) const;
   void CloseRing();
   void FillArea();
+
+  // A dense line's shortcut. Around a point projected exactly (the anchor),
+  // the map stretches a path by at most `stretch`; so every point within
+  // reach = room / (kStretchSafety * stretch) of it on the sphere, where room
+  // is the anchor's distance to its tile's edges, lies in the anchor's tile
+  // with the whole path to it, and needs no projection of its own.
+  struct Anchor {
+    bool valid = false;
+    UnitVector u;
+    double reachChord = 0;  // reach as a chord of the unit sphere
+    bool computable = false;
+  };
+  void SetAnchor(const Vertex& vertex, GeoPoint point);
+  // The map's largest stretch at `vertex` (map metres per metre), or 0 when
+  // it cannot be measured there.
+  double StretchAt(const Vertex& vertex, GeoPoint point);
+
+  Anchor anchor_;
+  // The stretch measured last, and where: it changes so slowly that it
+  // serves every anchor within kStretchReuse of there, in the same lobe.
+  bool haveStretch_ = false;
+  UnitVector stretchAt_;
+  int stretchLobe_ = -1;
+  double stretch_ = 0;
+  // The last point went by the anchor's shortcut: it is projected only when
+  // a later segment needs its end.
+  bool previousPending_ = false;
+  GeoPoint previousPoint_;
 
   enum class Mode { kNone, kLine, kArea };
   Mode mode_ = Mode::kNone;

@@ -9,6 +9,7 @@
 
 #include "recording_sink.h"
 #include "support/test_files.h"
+#include "tracks/geojson_reader.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
 
@@ -146,6 +147,14 @@ TEST(TrackReaders, GeoJsonErrorsNameTheLine) {
        "\n{}",
        "text after the GeoJSON object", 3},
   });
+}
+
+// Found by the fuzzer: asking an empty document where it failed read from a null pointer.
+TEST(TrackReaders, EmptyGeoJsonIsAnError) {
+  RecordingSink sink;
+  for (const std::string bytes : {"", " \n", "{"}) {
+    EXPECT_THROW(ReadGeoJson(bytes, "empty.geojson", sink), TrackReadError) << bytes;
+  }
 }
 
 TEST(TrackReaders, GeoJsonNestingIsBounded) {
