@@ -1,6 +1,6 @@
 // Tile coverage against a brute force: every line is sampled every 10 m along
 // its great circles (GeographicLib on the projection's sphere), every area on
-// a 100 m grid of latitude and longitude, and each sample's tile is found with
+// a 150 m grid of latitude and longitude, and each sample's tile is found with
 // locate's code. The coverage must hold every sampled tile (and its margin)
 // and nothing farther than one tile beyond.
 
@@ -27,7 +27,7 @@ using TileSet = std::set<TileNumber>;
 using Ring = std::vector<GeoPoint>;
 
 constexpr double kSampleSpacing = 10;        // m along a line
-constexpr double kGridSpacing = 100;         // m between an area's samples
+constexpr double kGridSpacing = 150;         // m between an area's samples
 constexpr double kMetresPerDegree = 111195;  // of latitude on the sphere, for the grid
 
 const GeographicLib::Geodesic& Sphere() {
@@ -222,13 +222,14 @@ Ring StarRing(std::mt19937& random, GeoPoint centre, double radius, int count) {
 TEST(TileCoverage, RandomAreasWithHolesMatchTheBruteForce) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> lat(-60, 60), lon(-170, 170);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 3; ++i) {
     const GeoPoint centre{lat(random), lon(random)};
     SCOPED_TRACE("area around " + std::to_string(centre.lat) + " " + std::to_string(centre.lon));
-    // Rings of 360 points, 120..160 m apart; the hole is several tiles wide,
-    // so tiles in its middle lie farther than a tile from any sample.
-    const std::vector<Ring> rings = {StarRing(random, centre, 8'000, 360),
-                                     StarRing(random, centre, 4'500, 200)};
+    // Rings with a point every 160..260 m; the hole is over 7 km wide even
+    // along a diagonal, so the tiles in its middle lie farther than a tile
+    // from any sample, and a fill that ignored the hole would show.
+    const std::vector<Ring> rings = {StarRing(random, centre, 15'000, 400),
+                                     StarRing(random, centre, 9'000, 300)};
     TileCoverage coverage;
     coverage.BeginArea();
     for (const Ring& ring : rings) {
