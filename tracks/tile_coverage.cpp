@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "geodesy/goode_forward.h"
@@ -92,6 +93,10 @@ bool SegmentMeetsBox(double ax, double ay, double bx, double by, double x0, doub
 }
 
 }  // namespace
+
+TooManyTilesError::TooManyTilesError()
+    : std::runtime_error("the lines and areas cover more than " + std::to_string(kMaxTiles) +
+                         " tiles") {}
 
 TileCoverage::Vertex TileCoverage::MakeVertex(GeoPoint point) const {
   Vertex vertex;
@@ -310,6 +315,7 @@ void TileCoverage::AddTile(int32_t x, int32_t z) {
   haveLastTile_ = true;
   lastTile_ = tile;
   tiles_.insert(Key(x, z));
+  if (tiles_.size() > kMaxTiles) throw TooManyTilesError();
 }
 
 void TileCoverage::CountPointRead(const Vertex& vertex) {
@@ -360,11 +366,24 @@ void TileCoverage::FillArea() {
       }
     }
   }
+  // The columns of each run of centres inside; counted first, so that an
+  // area too large is refused before it fills the memory.
+  const auto columns = [](double xIn, double xOut) {
+    return std::pair{std::ceil((xIn - kOriginX) / kTileSize - 0.5),
+                     std::floor((xOut - kOriginX) / kTileSize - 0.5)};
+  };
+  double count = static_cast<double>(tiles_.size());
   for (auto& [row, xs] : crossings) {
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-      const double first = std::ceil((xs[k] - kOriginX) / kTileSize - 0.5);
-      const double last = std::floor((xs[k + 1] - kOriginX) / kTileSize - 0.5);
+      const auto [first, last] = columns(xs[k], xs[k + 1]);
+      count += std::max(0.0, last - first + 1);
+    }
+  }
+  if (count > kMaxTiles) throw TooManyTilesError();
+  for (const auto& [row, xs] : crossings) {
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+      const auto [first, last] = columns(xs[k], xs[k + 1]);
       for (double column = first; column <= last; ++column) {
         AddTile(static_cast<int32_t>(column), row);
       }
@@ -395,6 +414,7 @@ CoverageResult TileCoverage::Result(int32_t margin) const {
       for (int32_t x = std::max(first, next); x <= last; ++x) {
         if (IsComputable(x, z)) result.tiles.push_back({x, z});
       }
+      if (result.tiles.size() > kMaxTiles) throw TooManyTilesError();
       next = std::max(next, last + 1);
     }
   }

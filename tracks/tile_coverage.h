@@ -22,6 +22,7 @@
 // points: lines are consumed one point at a time.
 
 #include <cstdint>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -41,6 +42,15 @@ inline constexpr double kMaxPieceLength = 200;
 inline constexpr double kEdgeTolerance = 0.05;
 // Widest margin, in tiles, around the covered tiles.
 inline constexpr int32_t kMaxMargin = 50;
+// Most tiles one coverage holds, margin included: an area larger than Europe
+// (4.2 square kilometres a tile), and a few hundred megabytes of memory.
+inline constexpr size_t kMaxTiles = 5'000'000;
+
+// Raised when lines and areas cover more than kMaxTiles tiles.
+class TooManyTilesError : public std::runtime_error {
+ public:
+  TooManyTilesError();
+};
 
 struct TileNumber {
   int32_t x = 0;
@@ -65,7 +75,8 @@ class TileCoverage : public ShapeSink {
   void EndShape() override;
 
   // The covered tiles and every tile within `margin` tiles of one (0..kMaxMargin;
-  // values beyond are clamped), in both directions and diagonally.
+  // values beyond are clamped), in both directions and diagonally. Throws
+  // TooManyTilesError beyond kMaxTiles (so may AddPoint and EndShape).
   CoverageResult Result(int32_t margin) const;
 
  private:

@@ -241,6 +241,17 @@ TEST(TileCoverage, RandomAreasWithHolesMatchTheBruteForce) {
   }
 }
 
+// Half the northern hemisphere, inside one lobe: far more than kMaxTiles tiles.
+TEST(TileCoverage, AnAreaOfTooManyTilesIsRefusedNotFilled) {
+  Ring ring;
+  for (double lon = -30; lon <= 170; lon += 10) ring.push_back({10, lon});
+  for (double lon = 170; lon >= -30; lon -= 10) ring.push_back({70, lon});
+  TileCoverage coverage;
+  coverage.BeginArea();
+  for (const GeoPoint& p : ring) coverage.AddPoint(p);
+  EXPECT_THROW(coverage.EndShape(), TooManyTilesError);
+}
+
 TEST(TileCoverage, PointsOutsideTheWorldAreCountedNotDropped) {
   // At 60N the northern interruption at 40W cuts the tile that holds 40.0001W.
   const CoverageResult result = CoverLine({{60, -40.0001}, {60, -40.05}}, 0);
