@@ -121,7 +121,8 @@ void BM_CoverLineWithoutFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CoverLineWithoutFile)->Unit(benchmark::kMillisecond);
 
-// A sparse line: a point every 50 km over 5,000 km, followed along the great circle.
+// A sparse line at 47N: 100 points 0.45 degrees of longitude (34 km) apart,
+// across the northern interruption, followed along the great circle.
 void BM_CoverSparseLine(benchmark::State& state) {
   constexpr int kSparsePoints = 100;
   constexpr double kSparseStep = 50'000.0 / 111'195;
