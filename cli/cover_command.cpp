@@ -13,11 +13,12 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
-#include "cli/tile_calculation.h"
 #include "export/coverage_export.h"
-#include "export/export_preparation.h"
 #include "export/route_export.h"
+#include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
+#include "geodesy/tile_name.h"
+#include "services/tile_service.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
@@ -88,7 +89,7 @@ std::string TilesText(const std::vector<tracks::TileNumber>& tiles) {
   std::string text;
   for (const tracks::TileNumber& tile : tiles) {
     text += std::to_string(tile.x) + ' ' + std::to_string(tile.z) + ' ' +
-            exports::TileName(tile.x, tile.z) + '\n';
+            geodesy::TileName({tile.x, tile.z}) + '\n';
   }
   return text;
 }
@@ -100,7 +101,7 @@ std::string TilesJson(const std::vector<tracks::TileNumber>& tiles,
   for (const tracks::TileNumber& tile : tiles) {
     tileObjects.push_back(JsonObject({{"x", JsonInteger(tile.x)},
                                       {"z", JsonInteger(tile.z)},
-                                      {"name", JsonString(exports::TileName(tile.x, tile.z))}}));
+                                      {"name", JsonString(geodesy::TileName({tile.x, tile.z}))}}));
   }
   std::vector<std::string> warningTexts;
   for (const std::string& warning : warnings) warningTexts.push_back(JsonString(warning));
@@ -114,9 +115,9 @@ std::vector<exports::RouteTile> RouteTiles(const std::vector<tracks::TileNumber>
   std::vector<exports::RouteTile> routeTiles;
   routeTiles.reserve(tiles.size());
   for (const tracks::TileNumber& tile : tiles) {
-    const CornerCalculation calculation = CalculateCorners(tile.x, tile.z, 0, 0);
+    const services::TileCalculation calculation = services::ConvertTileCorners({tile.x, tile.z});
     if (calculation.Succeeded()) {
-      routeTiles.push_back({exports::TileName(tile.x, tile.z), calculation.table});
+      routeTiles.push_back({geodesy::TileName({tile.x, tile.z}), calculation.table});
     }
   }
   return routeTiles;
@@ -131,15 +132,26 @@ std::string ShapesName(const std::vector<std::string>& files) {
   return name;
 }
 
+// The file of --gpx (the tiles' corners, as the export command writes them)
+// or of --kml (the lines and areas with the tiles' outlines), to the path or,
+// for "-", to `out`.
 void WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& shapes,
-               const std::vector<exports::RouteTile>& tiles) {
+               std::vector<exports::RouteTile> tiles, std::ostream& out) {
+  const bool toOut = request.path == exports::kStandardOutputName;
   if (request.output == Output::kGpx) {
-    pugi::xml_document document;
-    exports::BuildRouteGpxDocument(document, kRouteDatasetName, tiles);
-    exports::WriteXmlFile(document, request.path);
+    const exports::TileFile file{exports::FileFormat::Gpx, kRouteDatasetName, std::move(tiles)};
+    if (toOut) {
+      exports::WriteTileFile(file, out);
+    } else {
+      exports::WriteTileFile(file, request.path);
+    }
+    return;
+  }
+  const auto document = exports::BuildCoverageKmlDocument(kRouteDatasetName,
+                                                          ShapesName(request.files), shapes, tiles);
+  if (toOut) {
+    exports::SerializeXml(*document->XMLDocument(), out);
   } else {
-    const auto document = exports::BuildCoverageKmlDocument(
-        kRouteDatasetName, ShapesName(request.files), shapes, tiles);
     exports::WriteXmlFile(*document->XMLDocument(), request.path);
   }
 }
@@ -184,15 +196,16 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "No tiles to write: the files cover no tile of the world.\n";
     return kExitRefused;
   }
-  const std::vector<exports::RouteTile> tiles = RouteTiles(result.tiles);
+  std::vector<exports::RouteTile> tiles = RouteTiles(result.tiles);
+  const size_t count = tiles.size();
   try {
-    WriteFile(request, shapes.Shapes(), tiles);
+    WriteFile(request, shapes.Shapes(), std::move(tiles), out);
   } catch (const exports::FileCreateError& error) {
     err << error.what() << '\n';
     return kExitRefused;
   }
-  out << "Wrote " << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " to "
-      << request.path << '\n';
+  if (request.path == exports::kStandardOutputName) return kExitSuccess;
+  out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
   return kExitSuccess;
 }
 
