@@ -162,7 +162,7 @@ std::string CoverHelp() {
          " (default 0)\n"
          "  --json          one JSON object: tiles (x, z, name) and warnings\n"
          "  --kml OUT       write KML to OUT: the lines and areas, and a folder per tile\n"
-         "                  with its corners and outline\n"
+         "                  with its corners and outline (OUT \"-\": standard output)\n"
          "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n"
          "  -h, --help      show this help\n"
          "\n"

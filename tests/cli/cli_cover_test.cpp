@@ -122,6 +122,16 @@ TEST_F(CoverCommand, GpxHoldsFourCornerWaypointsPerTile) {
   EXPECT_NE(gpx.find("<name>w-005997+012999 A</name>"), std::string::npos);
 }
 
+TEST_F(CoverCommand, DashWritesTheFileToStandardOutput) {
+  const std::string line = Write("line.geojson", kGeoJsonLine);
+  for (const std::string option : {"--kml", "--gpx"}) {
+    const testing::CliRun run = RunCommand({"cover", line, option, "-"});
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << option;
+    EXPECT_NE(run.out.find("<name>w-005997+012999"), std::string::npos) << option;
+  }
+}
+
 TEST_F(CoverCommand, JsonHoldsTilesAndWarnings) {
   const testing::CliRun line = RunCommand({"cover", Write("line.geojson", kGeoJsonLine), "--json"});
   EXPECT_EQ(line.status, kExitSuccess);
