@@ -12,6 +12,8 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
 PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
+# Catalogues run to megabytes; libFuzzer would otherwise stop at 4 KiB inputs.
+FUZZ_MAX_LEN ?= 1048576
 
 .PHONY: all deps build run test bench fuzz package clean
 
@@ -54,7 +56,7 @@ fuzz-seeds-geojson_reader = tests/tracks/data/*.geojson
 define run-fuzzer
 	mkdir -p fuzz-corpus/$(1)
 	for s in $(fuzz-seeds-$(1)); do if [ -f "$$s" ]; then cp -n "$$s" fuzz-corpus/$(1)/; fi; done
-	$(FUZZ_BUILD)/bin/fuzz_$(1) -max_total_time=$(FUZZ_SECONDS) fuzz-corpus/$(1)
+	$(FUZZ_BUILD)/bin/fuzz_$(1) -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) fuzz-corpus/$(1)
 
 endef
 
@@ -62,6 +64,7 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
 	$(foreach f,$(FUZZERS),$(call run-fuzzer,$(f)))
+
 # Debian package from a release build; the .deb lands in $(PACKAGE_BUILD)/.
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF
