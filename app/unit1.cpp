@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <pugixml.hpp>
@@ -27,6 +29,9 @@
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "map/map_settings.h"
+#include "map/map_window.h"
+#include "map/tile_source.h"
 #include "ui_unit1.h"
 
 using namespace tilor;
@@ -101,6 +106,7 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   BitBtn2 = ui->BitBtn2;
   BitBtn3 = ui->BitBtn3;
   BitBtn4 = ui->BitBtn4;
+  BitBtn5 = ui->BitBtn5;
 
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->setObjectName("SaveDialog1");
@@ -124,6 +130,9 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   connect(BitBtn2, &QPushButton::clicked, this, &TFApp::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TFApp::BitBtn3Click);
   connect(BitBtn4, &QPushButton::clicked, this, &TFApp::BitBtn4Click);
+  connect(BitBtn5, &QPushButton::clicked, this, &TFApp::BitBtn5Click);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
+          &TFApp::BitBtn5Click);
   connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, &TFApp::ComboBox1Change);
   StaticText12->installEventFilter(this);
 
@@ -251,6 +260,7 @@ void TFApp::BitBtn1Click() {
 
   cornersTile_ = std::make_pair(tileX, tileZ);
   ShowDistances();
+  if (map_) map_->Map()->ShowTile({tileX, tileZ});
 }
 
 geodesy::CornerTextOptions TFApp::ReadDisplayOptions() const {
@@ -333,6 +343,40 @@ void TFApp::BitBtn4Click() {
   const std::unique_ptr<exports::TXMLDocumentWrapper> document =
       exports::BuildKmlDocument(datasetName, corners_);
   exports::WriteXmlFile(*document->XMLDocument(), path);
+}
+
+// ---------------------------------------------------------------- Map
+
+map::TFMap* TFApp::MapWindow() const {
+  return map_;
+}
+
+void TFApp::BitBtn5Click() {
+  if (!map_) {
+    std::optional<QString> server =
+        map::ChooseTileServer(QCoreApplication::arguments(), *map::OpenTilorSettings());
+    if (!server) {
+      qWarning(
+          "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
+          "the map shows no tiles.");
+      server = map::kNoTileServer;
+    }
+    map_ = new map::TFMap(
+        *server, [this] { return ReadDisplayOptions(); }, this);
+    connect(map_, &map::TFMap::TilePicked, this, &TFApp::MapTilePicked);
+  }
+  map_->show();
+  map_->raise();
+  map_->activateWindow();
+  if (cornersTile_) map_->Map()->ShowTile({cornersTile_->first, cornersTile_->second});
+}
+
+void TFApp::MapTilePicked(const map::WorldTile& tile) {
+  SpinEdit1->setValue(tile.tileX);
+  SpinEdit2->setValue(tile.tileZ);
+  SpinEdit3->setValue(0);
+  SpinEdit4->setValue(0);
+  BitBtn1Click();
 }
 
 // ---------------------------------------------------------------- Languages

@@ -3,6 +3,7 @@
 // lines out, and the two exports. Handlers read the controls, call the
 // geodesy and export libraries, and write the controls.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -19,6 +20,10 @@ class TFApp;
 namespace tilor::i18n {
 struct ResourceString;
 }
+namespace tilor::map {
+class TFMap;
+struct WorldTile;
+}  // namespace tilor::map
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -75,6 +80,7 @@ class TFApp : public QWidget {
   QPushButton* BitBtn2;  // Exit
   QPushButton* BitBtn3;  // Save GPX
   QPushButton* BitBtn4;  // Save KML
+  QPushButton* BitBtn5;  // Map
   TSaveDialog* SaveDialog1;
 
   // The corner table (degrees; -1000 = not computed).
@@ -89,6 +95,9 @@ class TFApp : public QWidget {
   void BitBtn2Click();  // Exit
   void BitBtn3Click();  // Save GPX
   void BitBtn4Click();  // Save KML
+  void BitBtn5Click();  // Map: opens the map window on the last calculated tile
+  // A tile picked on the map: tile X and Z set, shift 0, and Calculate.
+  void MapTilePicked(const tilor::map::WorldTile& tile);
   void ComboBox1Change();
   void StaticText12Click();
   void InitLanguageList();
@@ -96,6 +105,8 @@ class TFApp : public QWidget {
 
  public:
   bool CalcIsExportable() const;
+  // The map window, once opened.
+  tilor::map::TFMap* MapWindow() const;
 
  protected:
   // The geodesic inverse for one side; failures are shown to the user.
@@ -125,4 +136,5 @@ class TFApp : public QWidget {
   std::optional<std::pair<int32_t, int32_t>> cornersTile_;
   std::string sFName_;
   bool shown_ = false;
+  QPointer<tilor::map::TFMap> map_;
 };
