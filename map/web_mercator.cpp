@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tilor::map {
@@ -93,13 +94,19 @@ MapView Clamped(const MapView& view) {
 
 int ZoomToFill(const LatLon& southWest, const LatLon& northEast, int width, int height,
                double fraction) {
+  // Each zoom step doubles the share; the zoom whose share is nearest to
+  // `fraction` by ratio (|log(share / fraction)| smallest) wins.
   int best = kMinZoom;
+  double bestMiss = std::numeric_limits<double>::infinity();
   for (int zoom = kMinZoom; zoom <= kMaxZoom; ++zoom) {
     const WorldPixel sw = PixelFromLatLon(southWest, zoom);
     const WorldPixel ne = PixelFromLatLon(northEast, zoom);
     const double share = std::max(std::abs(ne.x - sw.x) / width, std::abs(sw.y - ne.y) / height);
-    if (share > fraction) break;
-    best = zoom;
+    const double miss = std::abs(std::log(share / fraction));
+    if (miss < bestMiss) {
+      best = zoom;
+      bestMiss = miss;
+    }
   }
   return best;
 }

@@ -72,9 +72,9 @@ MapView ZoomedAbout(const MapView& view, int steps, double sx, double sy);
 // Keeps the centre's latitude on the map.
 MapView Clamped(const MapView& view);
 
-// The largest zoom (kMinZoom..kMaxZoom) at which the box from southWest to
-// northEast covers at most `fraction` of a window of width x height px, in the
-// direction where it covers most.
+// The zoom (kMinZoom..kMaxZoom) at which the box from southWest to northEast
+// covers nearest to `fraction` of a window of width x height px, in the
+// direction where it covers most; a box of no extent gets kMinZoom.
 int ZoomToFill(const LatLon& southWest, const LatLon& northEast, int width, int height,
                double fraction);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
@@ -161,7 +162,8 @@ TEST(WorldTileGrid, CentredTileFillsAboutAThirdOfTheWindow) {
   }
   const int zoom = ZoomToFill(sw, ne, 800, 600, 1.0 / 3);
   const double height = PixelFromLatLon(sw, zoom).y - PixelFromLatLon(ne, zoom).y;
-  // The largest zoom at which it fits in a third: between a sixth and a third.
-  EXPECT_LE(height, 600 / 3.0);
-  EXPECT_GT(height, 600 / 6.0);
+  // Zoom steps halve or double the share: the nearest is within a factor
+  // sqrt(2) of a third.
+  EXPECT_LE(height, 600 / 3.0 * std::sqrt(2.0));
+  EXPECT_GE(height, 600 / 3.0 / std::sqrt(2.0));
 }
