@@ -36,6 +36,8 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
       status_(new QLabel(this)),
       notation_(std::move(notation)) {
   setObjectName("TFMap");
+  // Closing the main window ends the program even while the map is open.
+  setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle("Tilor map");
 
   auto* goToLabel = new QLabel("Go to:", this);

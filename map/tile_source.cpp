@@ -82,7 +82,9 @@ void TileSource::SetWanted(const std::vector<MapTile>& tiles) {
   queue_.clear();
   for (const MapTile& tile : tiles) {
     const quint64 key = TileKey(tile);
-    if (images_.contains(key) || failed_.contains(key) || runningKeys.contains(key)) continue;
+    const auto failed = failed_.constFind(key);
+    if (failed != failed_.cend() && !failed->hasExpired()) continue;
+    if (images_.contains(key) || runningKeys.contains(key)) continue;
     queue_.push_back(tile);
   }
   StartNext();
@@ -116,10 +118,11 @@ void TileSource::Finished(QNetworkReply* reply) {
   const bool ok = reply->error() == QNetworkReply::NoError && (status == 0 || status == 200) &&
                   image->loadFromData(reply->readAll()) && !image->isNull();
   if (ok) {
+    failed_.remove(TileKey(tile));
     images_.insert(TileKey(tile), image.release());
     emit TileArrived(tile);
   } else {
-    failed_.insert(TileKey(tile));
+    failed_.insert(TileKey(tile), QDeadlineTimer(retryAfterMs_));
     emit TileFailed(tile);
   }
   StartNext();

@@ -6,6 +6,7 @@
 // "failed"; never blocks.
 
 #include <QCache>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -29,6 +30,10 @@ inline constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
 inline constexpr int kDefaultTransferTimeoutMs = 15000;
 // Decoded tiles kept in memory (about 256 kB each).
 inline constexpr int kMemoryTiles = 400;
+// A failed tile is asked for again once it is wanted after this long (ms), so
+// a network that comes back is used without reopening the window, and a
+// failing server is not asked again at every move of the map.
+inline constexpr qint64 kRetryAfterMs = 30000;
 
 class TileSource : public QObject {
   Q_OBJECT
@@ -44,17 +49,19 @@ class TileSource : public QObject {
 
   // The tiles the view needs, most wanted first. Requests for other tiles,
   // queued or running, are cancelled; wanted tiles that are not in memory and
-  // have not failed are requested, at most kMaxConnections at a time.
+  // have not failed lately are requested, at most kMaxConnections at a time.
   void SetWanted(const std::vector<MapTile>& tiles);
 
   // The decoded tile, or nullptr when it is not in memory.
   const QImage* Image(const MapTile& tile) const;
+  // Whether the last request for the tile failed.
   bool Failed(const MapTile& tile) const;
 
   // The address of a tile.
   QString TileUrl(const MapTile& tile) const;
 
   void SetTransferTimeout(int milliseconds) { transferTimeoutMs_ = milliseconds; }
+  void SetRetryAfter(qint64 milliseconds) { retryAfterMs_ = milliseconds; }
   int RunningRequests() const { return static_cast<int>(running_.size()); }
 
  signals:
@@ -69,10 +76,11 @@ class TileSource : public QObject {
   QString urlTemplate_;
   QNetworkAccessManager* manager_ = nullptr;
   int transferTimeoutMs_ = kDefaultTransferTimeoutMs;
+  qint64 retryAfterMs_ = kRetryAfterMs;
   std::deque<MapTile> queue_;
   QHash<QNetworkReply*, MapTile> running_;
   QCache<quint64, QImage> images_;
-  QSet<quint64> failed_;
+  QHash<quint64, QDeadlineTimer> failed_;  // until when a failed tile is not asked again
 };
 
 // The value of the tile_server setting that turns requests off.

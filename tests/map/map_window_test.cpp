@@ -73,12 +73,15 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
   Calculate(-5995, 13000);
   window->SpinEdit3->setValue(700);  // a shift that the pick resets
   map::TFMap* map = OpenMap();
+  // Each pick re-centres the map on the picked tile; the next click goes to
+  // one of its neighbours.
+  int32_t tileX = -5995;
+  int32_t tileZ = 13000;
   for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, -1}}) {
-    const int32_t tileX = -5995 + dx;
-    const int32_t tileZ = 13000 + dz;
-    // The map re-centres after each pick, so the pixel is found anew.
+    tileX += dx;
+    tileZ += dz;
     const QPoint at = MiddleOnScreen(map->Map()->View(), tileX, tileZ);
-    ASSERT_TRUE(map->Map()->rect().contains(at));
+    ASSERT_TRUE(map->Map()->rect().contains(at)) << tileX << " " << tileZ;
     // The tile the projection puts under that pixel, computed independently.
     const map::LatLon position = map->Map()->View().LatLonAt(at.x(), at.y());
     const geodesy::PointLocation expected = geodesy::LocatePoint(position.lat, position.lon);

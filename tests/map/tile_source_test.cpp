@@ -114,6 +114,32 @@ TEST_F(TileSourceTest, AFailingServerShowsTheNoticeAndTheMapStillAnswers) {
   }
 }
 
+TEST_F(TileSourceTest, FailedTilesAreAskedForAgainLater) {
+  server.answer = LoopbackTileServer::Answer::kError500;
+  const auto map = OpenMap(server.UrlTemplate());
+  map->Source().SetRetryAfter(1500);  // longer than failing the whole view takes
+  map->Map()->CenterOn({-20, -50}, kZoom);
+  const std::vector<MapTile> view = TilesInView(map->Map()->View());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return std::all_of(view.begin(), view.end(),
+                           [&](const MapTile& tile) { return map->Source().Failed(tile); });
+      },
+      kWaitMs));
+  EXPECT_TRUE(map->Map()->NoticeShown());
+  // Wanted again at once: nothing is asked again; after the pause the
+  // server, now back, is asked again.
+  const std::size_t asked = server.requests.size();
+  map->Source().SetWanted(view);
+  QTest::qWait(50);
+  EXPECT_EQ(server.requests.size(), asked);
+  server.answer = LoopbackTileServer::Answer::kPng;
+  QTest::qWait(1600);
+  map->Source().SetWanted(view);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return AllTilesShown(*map); }, kWaitMs));
+  EXPECT_FALSE(map->Map()->NoticeShown());
+}
+
 TEST_F(TileSourceTest, NoServerMakesNoRequest) {
   const auto map = OpenMap(kNoTileServer);
   map->Map()->CenterOn({47.4, 8.5}, 14);
