@@ -23,6 +23,8 @@ const QColor kGridColor(60, 60, 60, 150);
 const QColor kPickedColor(220, 0, 0);
 constexpr int kParentLevels = 4;      // how far up a parent tile may be scaled from
 constexpr int kGridLatticeStep = 12;  // px between located points; tiles are >= 27 px from zoom 11
+// An 800 x 600 map at zoom 11 shows about 30 x 22 tiles; the limit bounds the
+// work on a very large screen.
 constexpr std::size_t kGridTileLimit = 6000;
 constexpr int kLargeOnScreen = 200;  // px; a side this long gets inner points
 constexpr int kPointsPerLongSide = 8;
@@ -30,6 +32,13 @@ constexpr int kKeyPanPixels = 96;
 constexpr int kWheelStep = 120;  // one notch of a common wheel
 constexpr int kLabelMargin = 4;
 constexpr int kPickedPenWidth = 3;
+constexpr int kGridLabelPixels = 10;     // font size of the tile numbers
+constexpr int kCornerLetterPixels = 16;  // font size of the letters A-D
+constexpr double kLetterDistance = 14;   // px from a corner to the middle of its letter
+constexpr double kLetterBox = 20;        // px, side of the box a letter is centred in
+constexpr int kShadeAlpha = 70;          // of 255: shaded tiles let the map show through
+constexpr int kLinePenWidth = 2;
+const QSize kMinimumMapSize(200, 150);
 
 QPointF ToQt(const WorldPixel& pixel) {
   return {pixel.x, pixel.y};
@@ -57,7 +66,7 @@ MapWidget::MapWidget(TileSource& source, QWidget* parent)
       notice_(FloatingLabel(this, "MapNotice", "Some map tiles could not be loaded.")) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumSize(200, 150);
+  setMinimumSize(kMinimumMapSize);
   QPalette palette = notice_->palette();
   palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
   notice_->setPalette(palette);
@@ -215,7 +224,7 @@ void MapWidget::PaintGrid(QPainter& painter) {
   painter.setPen(QPen(kGridColor, 1));
   painter.setBrush(Qt::NoBrush);
   QFont font = painter.font();
-  font.setPixelSize(10);
+  font.setPixelSize(kGridLabelPixels);
   painter.setFont(font);
   const QFontMetrics metrics(font);
   for (const TileOutline& outline : GridOutlines()) {
@@ -235,7 +244,7 @@ void MapWidget::PaintGrid(QPainter& painter) {
 void MapWidget::PaintOverlays(QPainter& painter) {
   for (const MapOverlay& overlay : std::as_const(overlays_)) {
     QColor shade = overlay.color;
-    shade.setAlpha(70);
+    shade.setAlpha(kShadeAlpha);
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     for (const WorldTile& tile : overlay.shadedTiles) {
@@ -243,7 +252,7 @@ void MapWidget::PaintOverlays(QPainter& painter) {
         painter.drawPolygon(ScreenPolygon(outline->ring));
       }
     }
-    painter.setPen(QPen(overlay.color, 2));
+    painter.setPen(QPen(overlay.color, kLinePenWidth));
     painter.setBrush(Qt::NoBrush);
     for (const std::vector<LatLon>& line : overlay.lines) painter.drawPolyline(ScreenPolygon(line));
   }
@@ -255,7 +264,7 @@ void MapWidget::PaintPicked(QPainter& painter) {
   painter.setBrush(Qt::NoBrush);
   painter.drawPolyline(ScreenPolygon(picked_->ring));
   QFont font = painter.font();
-  font.setPixelSize(16);
+  font.setPixelSize(kCornerLetterPixels);
   font.setBold(true);
   painter.setFont(font);
   const QPointF middle =
@@ -265,8 +274,8 @@ void MapWidget::PaintPicked(QPainter& painter) {
     // The letter sits just outside its corner, away from the tile's middle.
     const QPointF away = corner - middle;
     const double length = std::max(1.0, std::hypot(away.x(), away.y()));
-    const QPointF at = corner + away * (14 / length);
-    const QRectF box(at - QPointF(10, 10), QSizeF(20, 20));
+    const QPointF at = corner + away * (kLetterDistance / length);
+    const QRectF box(at - QPointF(kLetterBox, kLetterBox) / 2, QSizeF(kLetterBox, kLetterBox));
     painter.drawText(box, Qt::AlignCenter, QString(QChar(geodesy::kCorners[i].letter)));
   }
 }
