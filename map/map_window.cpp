@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "export/export_preparation.h"
+#include "geodesy/tile_name.h"
 #include "i18n/translation_service.h"
 #include "map/map_settings.h"
 #include "map/tile_source.h"
@@ -96,7 +96,7 @@ void TFMap::ShowStatus(const LatLon& position) {
   status_->setText(QString("X %1   Z %2   %3   %4")
                        .arg(tile->tileX)
                        .arg(tile->tileZ)
-                       .arg(Q(exports::TileName(tile->tileX, tile->tileZ)), where));
+                       .arg(Q(geodesy::TileName({tile->tileX, tile->tileZ})), where));
 }
 
 void TFMap::GoTo(const LatLon& position) {

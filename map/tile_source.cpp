@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "version/version.h"
+
 namespace tilor::map {
 
 quint64 TileKey(const MapTile& tile) {
@@ -17,7 +19,7 @@ quint64 TileKey(const MapTile& tile) {
 }
 
 QByteArray UserAgent() {
-  return QByteArray("Tilor/") + TILOR_VERSION;
+  return QByteArray("Tilor/") + tilor::kVersion;
 }
 
 TileSource::TileSource(const QString& urlTemplate, QObject* parent)

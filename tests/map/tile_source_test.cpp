@@ -12,6 +12,7 @@
 #include "loopback_tile_server.h"
 #include "map/map_window.h"
 #include "map_test_environment.h"
+#include "version/version.h"
 
 using namespace tilor::map;
 
@@ -54,7 +55,7 @@ TEST_F(TileSourceTest, RequestsCarryTheUserAgentAndOnlyTheView) {
       return QUrl(map->Source().TileUrl(tile)).path().toUtf8() == request.path;
     })) << request.path.toStdString();
   }
-  EXPECT_EQ(UserAgent(), QByteArray("Tilor/") + TILOR_VERSION);
+  EXPECT_EQ(UserAgent(), QByteArray("Tilor/") + tilor::kVersion);
   EXPECT_FALSE(map->Map()->NoticeShown());
 }
 
