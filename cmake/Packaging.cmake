@@ -36,6 +36,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # server against the system's certificate authorities.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6network6, libssl3 | libssl3t64, ca-certificates")
+    "qt6-qpa-plugins, qt6-translations-l10n, libqt6network6, libssl3 | libssl3t64, ca-certificates")
 
 include(CPack)
