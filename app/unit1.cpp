@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <map>
@@ -26,6 +28,9 @@
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "map/map_settings.h"
+#include "map/map_window.h"
+#include "map/tile_source.h"
 #include "ui_unit1.h"
 #include "version/version.h"
 
@@ -101,6 +106,7 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   BitBtn2 = ui->BitBtn2;
   BitBtn3 = ui->BitBtn3;
   BitBtn4 = ui->BitBtn4;
+  BitBtn5 = ui->BitBtn5;
 
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->setObjectName("SaveDialog1");
@@ -125,6 +131,9 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   connect(BitBtn2, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn2Click(); }));
   connect(BitBtn3, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn3Click(); }));
   connect(BitBtn4, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn4Click(); }));
+  connect(BitBtn5, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn5Click(); }));
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
+          Guarded(dialogs_, [this] { BitBtn5Click(); }));
   connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
           Guarded(dialogs_, [this] { ComboBox1Change(); }));
   StaticText12->installEventFilter(this);
@@ -240,6 +249,7 @@ void TFApp::BitBtn1Click() {
   }
   cornersTile_ = tile;
   ShowDistances(calculation.sides);
+  if (map_) map_->Map()->ShowTile({tile.x, tile.z});
 }
 
 // The corners that converted before any failure, in order, so that a message
@@ -329,6 +339,42 @@ void TFApp::BitBtn3Click() {
 
 void TFApp::BitBtn4Click() {
   SaveTile(exports::FileFormat::Kml);
+}
+
+// ---------------------------------------------------------------- Map
+
+map::TFMap* TFApp::MapWindow() const {
+  return map_;
+}
+
+void TFApp::BitBtn5Click() {
+  if (!map_) {
+    std::optional<QString> server =
+        map::ChooseTileServer(QCoreApplication::arguments(), *map::OpenTilorSettings());
+    if (!server) {
+      qWarning(
+          "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
+          "the map shows no tiles.");
+      server = map::kNoTileServer;
+    }
+    map_ = new map::TFMap(
+        *server, [this] { return ReadDisplayOptions(); }, this);
+    connect(map_, &map::TFMap::TilePicked, this, [this](const map::WorldTile& tile) {
+      RunGuarded(dialogs_, [this, tile] { MapTilePicked(tile); });
+    });
+  }
+  map_->show();
+  map_->raise();
+  map_->activateWindow();
+  if (cornersTile_) map_->Map()->ShowTile({cornersTile_->x, cornersTile_->z});
+}
+
+void TFApp::MapTilePicked(const map::WorldTile& tile) {
+  SpinEdit1->setValue(tile.tileX);
+  SpinEdit2->setValue(tile.tileZ);
+  SpinEdit3->setValue(0);
+  SpinEdit4->setValue(0);
+  BitBtn1Click();
 }
 
 // ---------------------------------------------------------------- Languages

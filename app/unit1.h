@@ -3,6 +3,7 @@
 // lines out, and the two exports. Handlers read the controls, call the
 // geodesy and export libraries, and write the controls.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -21,6 +22,10 @@ class TFApp;
 namespace tilor::i18n {
 struct ResourceString;
 }
+namespace tilor::map {
+class TFMap;
+struct WorldTile;
+}  // namespace tilor::map
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -77,6 +82,7 @@ class TFApp : public QWidget {
   QPushButton* BitBtn2;  // Exit
   QPushButton* BitBtn3;  // Save GPX
   QPushButton* BitBtn4;  // Save KML
+  QPushButton* BitBtn5;  // Map
   TSaveDialog* SaveDialog1;
 
   // The corner table (degrees; -1000 = not computed).
@@ -91,6 +97,9 @@ class TFApp : public QWidget {
   void BitBtn2Click();  // Exit
   void BitBtn3Click();  // Save GPX
   void BitBtn4Click();  // Save KML
+  void BitBtn5Click();  // Map: opens the map window on the last calculated tile
+  // A tile picked on the map: tile X and Z set, shift 0, and Calculate.
+  void MapTilePicked(const tilor::map::WorldTile& tile);
   void ComboBox1Change();
   void StaticText12Click();
   void InitLanguageList();
@@ -98,6 +107,8 @@ class TFApp : public QWidget {
 
  public:
   bool CalcIsExportable() const;
+  // The map window, once opened.
+  tilor::map::TFMap* MapWindow() const;
 
  protected:
   // The geodesic inverse for one side (services::MeasureSide); Calculate
@@ -131,4 +142,5 @@ class TFApp : public QWidget {
   std::string sFName_;
   int pickedLanguage_ = -1;  // the list item picked last; -1 before the first pick
   bool shown_ = false;
+  QPointer<tilor::map::TFMap> map_;
 };

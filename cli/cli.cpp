@@ -20,8 +20,8 @@ struct Command {
   std::string_view name;
   CommandRunner run;
 };
-constexpr std::array<Command, 3> kCommands = {
-    {{"corners", RunCorners}, {"locate", RunLocate}, {"export", RunExport}}};
+constexpr std::array<Command, 4> kCommands = {
+    {{"corners", RunCorners}, {"locate", RunLocate}, {"export", RunExport}, {"cover", RunCover}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
@@ -42,7 +42,7 @@ void PrintTryHelp(std::ostream& err, std::string_view command) {
 
 int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << kProgramName << ": missing command (corners, locate or export)\n";
+    err << kProgramName << ": missing command (corners, locate, export or cover)\n";
     PrintTryHelp(err, {});
     return kExitUsage;
   }

@@ -12,5 +12,6 @@ namespace tilor::cli {
 int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunLocate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tilor::cli
