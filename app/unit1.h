@@ -19,6 +19,7 @@ class TFApp;
 namespace tilor::i18n {
 struct ResourceString;
 }
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -37,7 +38,9 @@ class TFApp : public QWidget {
   explicit TFApp(UserDialogs& dialogs, QWidget* parent = nullptr);
   ~TFApp() override;
 
-  // The address opened by the web-page label: the help page beside the program.
+  // The address opened by the web-page label and F1: the help page beside the
+  // program in the current language (help/index.<code>.html), or the English
+  // one (help/index.html) when there is no page in that language.
   static QUrl st_web_url();
 
   // Controls, named as in the window description.
@@ -76,6 +79,7 @@ class TFApp : public QWidget {
   QPushButton* BitBtn3;  // Save GPX
   QPushButton* BitBtn4;  // Save KML
   TSaveDialog* SaveDialog1;
+  QAction* CopyResultsAction;  // Ctrl+Shift+C, in the context menus
 
   // The corner table (degrees; -1000 = not computed).
   const tilor::geodesy::CornerTable& Corners() const { return corners_; }
@@ -93,9 +97,15 @@ class TFApp : public QWidget {
   void StaticText12Click();
   void InitLanguageList();
   void InitStringLists();
+  // Copies the corner texts and the side lines as plain text, in the order
+  // the window shows them; does nothing while there are no results.
+  void CopyResults();
 
  public:
   bool CalcIsExportable() const;
+  // The results as CopyResults puts them on the clipboard: one line per corner
+  // (B, C above A, D) with its letter, then the four side lines with their labels.
+  QString ResultsText() const;
 
  protected:
   // The geodesic inverse for one side; failures are shown to the user.
@@ -116,6 +126,16 @@ class TFApp : public QWidget {
   bool PrepareExport(ExportFormat format, std::string& datasetName, std::string& path);
   std::array<QLineEdit*, 4> CornerFields() const;
   std::array<QLabel*, 4> DistanceLines() const;
+  void ShowCornerText(QLineEdit* field, const QString& text);
+  // Adds the format's extension to a name typed without one; when that names
+  // an existing file, the user is asked first. False when the user declines.
+  bool CompleteFileName(const TSaveDialog& dialog, QString& path);
+  // Keyboard access: shortcuts, focus on every control and its visible mark.
+  void SetupKeyboard();
+  void SetupCopyResults();
+  void ShowCornerFieldMenu(QLineEdit* field, const QPoint& position);
+  // Tool tips whose texts hold the ranges of the input fields.
+  void InitInputHints();
 
   std::unique_ptr<Ui::TFApp> ui;
   UserDialogs& dialogs_;

@@ -39,15 +39,25 @@ inline constexpr ResourceString rsDatasetName     {"rsDatasetName",      "unit1.
 inline constexpr ResourceString rsEnterDataName   {"rsEnterDataName",    "unit1.rsenterdataname",    "Enter dataset name:"};
 inline constexpr ResourceString rsGPX_files       {"rsGPX_files",        "unit1.rsgpx_files",        "files GPX|*.gpx"};
 inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.rskml_files",        "files KML|*.kml"};
+// Window hints and commands; %1 and %2 are filled in by the window.
+inline constexpr ResourceString rsHintTileX       {"rsHintTileX",        "unit1.rshinttilex",        "Tile X of the world grid, counted from west to east: %1 to %2"};
+inline constexpr ResourceString rsHintTileZ       {"rsHintTileZ",        "unit1.rshinttilez",        "Tile Z of the world grid, counted from south to north: %1 to %2"};
+inline constexpr ResourceString rsHintShiftNorth  {"rsHintShiftNorth",   "unit1.rshintshiftnorth",   "Shift of the tile to the north in metres (negative: to the south): %1 to %2"};
+inline constexpr ResourceString rsHintShiftEast   {"rsHintShiftEast",    "unit1.rshintshifteast",    "Shift of the tile to the east in metres (negative: to the west): %1 to %2"};
+inline constexpr ResourceString rsCopyResults     {"rsCopyResults",      "unit1.rscopyresults",      "Copy results"};
+inline constexpr ResourceString rsReplaceFile     {"rsReplaceFile",      "unit1.rsreplacefile",      "The file %1 already exists. Replace it?"};
+inline constexpr ResourceString rsNoBrowser       {"rsNoBrowser",        "unit1.rsnobrowser",        "No web browser could be started. The help page is here:\n%1"};
 // clang-format on
 
-inline constexpr std::array<const ResourceString*, 24> kResourceStrings = {
+inline constexpr std::array kResourceStrings = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
     &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
     &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
-    &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files};
+    &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
+    &rsHintTileX,        &rsHintTileZ,     &rsHintShiftNorth,  &rsHintShiftEast,
+    &rsCopyResults,      &rsReplaceFile,   &rsNoBrowser};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
