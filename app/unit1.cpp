@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,6 +158,8 @@ void TFApp::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   FormShow();
+  // The keyboard starts where the work starts: tile X, not the language list.
+  SpinEdit1->setFocus(Qt::OtherFocusReason);
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -438,6 +441,9 @@ void TFApp::StaticText12Click() {
 }
 
 bool TFApp::eventFilter(QObject* watched, QEvent* event) {
+  for (QLineEdit* field : CornerFields()) {
+    if (watched == field) KeepCornerTextStartInView(field, event);
+  }
   if (watched == StaticText12) {
     if (event->type() == QEvent::MouseButtonRelease) {
       StaticText12Click();
@@ -456,6 +462,22 @@ bool TFApp::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- Keyboard and clipboard
 
+void TFApp::KeepCornerTextStartInView(QLineEdit* field, const QEvent* event) {
+  // Tab into a field selects its text with the cursor at the end, which
+  // scrolls a long text to its end; selecting it backwards keeps the start in
+  // view, and leaving the field shows the start again.
+  const int length = static_cast<int>(field->text().size());
+  if (event->type() == QEvent::FocusIn && length > 0) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+      field->setSelection(length, -length);
+    }
+  } else if (event->type() == QEvent::FocusOut) {
+    field->setCursorPosition(0);
+  }
+}
+
 void TFApp::SetupKeyboard() {
   auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
   connect(quit, &QShortcut::activated, BitBtn2, &QPushButton::click);
@@ -464,6 +486,7 @@ void TFApp::SetupKeyboard() {
 
   // The read-only result fields have no cursor and a label draws no focus
   // frame: both show a frame while they have the focus.
+  for (QLineEdit* field : CornerFields()) field->installEventFilter(this);
   const QString focusMark = QStringLiteral("%1:focus { border: 1px solid palette(highlight); }");
   for (QLineEdit* field : CornerFields()) field->setStyleSheet(focusMark.arg("QLineEdit"));
   StaticText12->setStyleSheet(focusMark.arg("QLabel"));

@@ -134,6 +134,7 @@ class TFApp : public QWidget {
   void SetupKeyboard();
   void SetupCopyResults();
   void ShowCornerFieldMenu(QLineEdit* field, const QPoint& position);
+  void KeepCornerTextStartInView(QLineEdit* field, const QEvent* event);
   // Tool tips whose texts hold the ranges of the input fields.
   void InitInputHints();
 

@@ -70,6 +70,17 @@ TEST_F(WindowUse, LongCornerTextsShowFromTheirStartAndWhollyInTheTooltip) {
   // Field C of this tile is wider than its field: the start must be the part shown.
   const QFontMetrics metrics(window->Edit3->font());
   EXPECT_GT(metrics.horizontalAdvance(window->Edit3->text()), window->Edit3->width());
+  // Passing through the field with Tab selects it all and leaves the start in view.
+  QApplication::setActiveWindow(window.get());
+  window->Edit2->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->Edit2, Qt::Key_Tab);
+  ASSERT_TRUE(window->Edit3->hasFocus());
+  EXPECT_EQ(window->Edit3->selectedText(), window->Edit3->text());
+  EXPECT_EQ(window->Edit3->cursorPosition(), 0);
+  QTest::keyClick(window->Edit3, Qt::Key_Tab);
+  EXPECT_FALSE(window->Edit3->hasFocus());
+  EXPECT_EQ(window->Edit3->cursorPosition(), 0);
+
   window->InitData();
   EXPECT_TRUE(window->Edit3->toolTip().isEmpty());
 }
@@ -168,6 +179,7 @@ TEST(SaveDialogExtension, ComesFromTheFirstPatternOfTheTranslatedFilter) {
 // ---------------------------------------------------------------- 5: keyboard
 
 TEST_F(WindowUse, TabReachesEveryControlAndEveryCheckBox) {
+  EXPECT_EQ(window->focusWidget(), window->SpinEdit1) << "typing starts with tile X";
   const std::vector<QWidget*> chain = FocusChain(window->SpinEdit1);
   const std::set<QWidget*> reached(chain.begin(), chain.end());
   const auto reaches = [&](QWidget* control) {
