@@ -415,6 +415,7 @@ void TFApp::InitStringLists() {
     group->setToolTip(group->title());
   }
   InitInputHints();
+  CopyResultsAction->setText(Q(i18n::rsCopyResults));
 }
 
 void TFApp::InitInputHints() {
@@ -424,7 +425,6 @@ void TFApp::InitInputHints() {
   hint(SpinEdit2, i18n::rsHintTileZ, geodesy::kTileZMin, geodesy::kTileZMax);
   hint(SpinEdit3, i18n::rsHintShiftNorth, SpinEdit3->minimum(), SpinEdit3->maximum());
   hint(SpinEdit4, i18n::rsHintShiftEast, SpinEdit4->minimum(), SpinEdit4->maximum());
-  CopyResultsAction->setText(Q(i18n::rsCopyResults));
 }
 
 // ---------------------------------------------------------------- Other commands
@@ -484,9 +484,11 @@ void TFApp::SetupKeyboard() {
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &TFApp::StaticText12Click);
 
+  // Long corner texts stay readable from their start: KeepCornerTextStartInView.
+  for (QLineEdit* field : CornerFields()) field->installEventFilter(this);
+
   // The read-only result fields have no cursor and a label draws no focus
   // frame: both show a frame while they have the focus.
-  for (QLineEdit* field : CornerFields()) field->installEventFilter(this);
   const QString focusMark = QStringLiteral("%1:focus { border: 1px solid palette(highlight); }");
   for (QLineEdit* field : CornerFields()) field->setStyleSheet(focusMark.arg("QLineEdit"));
   StaticText12->setStyleSheet(focusMark.arg("QLabel"));
