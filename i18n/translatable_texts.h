@@ -39,6 +39,12 @@ inline constexpr ResourceString rsDatasetName     {"rsDatasetName",      "unit1.
 inline constexpr ResourceString rsEnterDataName   {"rsEnterDataName",    "unit1.rsenterdataname",    "Enter dataset name:"};
 inline constexpr ResourceString rsGPX_files       {"rsGPX_files",        "unit1.rsgpx_files",        "files GPX|*.gpx"};
 inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.rskml_files",        "files KML|*.kml"};
+// The command line's help (Tilor --help); %1 is the program, resp. the language codes found.
+inline constexpr ResourceString rsCmdUsage        {"rsCmdUsage",         "unit1.rscmdusage",         "Usage: %1 [OPTION]..."};
+inline constexpr ResourceString rsCmdOptions      {"rsCmdOptions",       "unit1.rscmdoptions",       "Options:"};
+inline constexpr ResourceString rsCmdLang         {"rsCmdLang",          "unit1.rscmdlang",          "show the window in the language CODE (%1)"};
+inline constexpr ResourceString rsCmdHelp         {"rsCmdHelp",          "unit1.rscmdhelp",          "show this help and exit"};
+inline constexpr ResourceString rsCmdVersion      {"rsCmdVersion",       "unit1.rscmdversion",       "show the version and exit"};
 // Window hints and commands; %1 and %2 are filled in by the window.
 inline constexpr ResourceString rsHintTileX       {"rsHintTileX",        "unit1.rshinttilex",        "Tile X of the world grid, counted from west to east: %1 to %2"};
 inline constexpr ResourceString rsHintTileZ       {"rsHintTileZ",        "unit1.rshinttilez",        "Tile Z of the world grid, counted from south to north: %1 to %2"};
@@ -56,8 +62,9 @@ inline constexpr std::array kResourceStrings = {
     &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
-    &rsHintTileX,        &rsHintTileZ,     &rsHintShiftNorth,  &rsHintShiftEast,
-    &rsCopyResults,      &rsReplaceFile,   &rsNoBrowser};
+    &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
+    &rsCmdVersion,       &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
+    &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
