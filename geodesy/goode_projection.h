@@ -7,14 +7,15 @@
 // named working value is stored as a double.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tilor::geodesy {
 
 // Conversion status returned by ConvertWTC and Goode_Inverse.
-inline constexpr int32_t kConverted = 1;      // Latitude and Longitude are valid
-inline constexpr int32_t kBeyondPole = -1;    // sinusoidal latitude beyond +-pi/2
-inline constexpr int32_t kOutsideMap = -2;    // interruption, outer edge, or arcsine out of domain
+inline constexpr int32_t kConverted = 1;    // Latitude and Longitude are valid
+inline constexpr int32_t kBeyondPole = -1;  // sinusoidal latitude beyond +-pi/2
+inline constexpr int32_t kOutsideMap = -2;  // interruption, outer edge, or arcsine out of domain
 
 class GoodeProjection {
  public:
@@ -28,8 +29,8 @@ class GoodeProjection {
 
   // Tile numbers and an in-tile shift (north first, then east, metres) to
   // latitude/longitude in radians. Returns the conversion status.
-  int32_t ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X,
-                     double& Latitude, double& Longitude);
+  int32_t ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X, double& Latitude,
+                     double& Longitude);
 
   // Fills the region table lon_center / f_east.
   void GoodeInit();
@@ -52,8 +53,27 @@ class GoodeProjection {
   const std::array<double, 12>& FalseEast() const { return f_east; }
 
  private:
+  // The working values of Goode_Inverse that depend on y alone (the band, the
+  // latitude and the metres per radian of longitude along the parallel).
+  struct ParallelValues {
+    uint64_t yBits = 0;  // the y they belong to, bit for bit
+    bool valid = false;
+    bool sinusoidal = false;
+    bool beyondPole = false;        // sinusoidal step 4.2
+    bool atPole = false;            // sinusoidal step 4.3
+    bool firstArgOutside = false;   // Mollweide step 5.2
+    bool secondArgOutside = false;  // Mollweide step 5.6
+    double latitude = 0;            // step 4.1 or 5.7
+    long double xScale = 0;         // the divisor of x' in step 4.4 or 5.4
+  };
+  const ParallelValues& ParallelOf(double gy);
+
   std::array<double, 12> lon_center{};  // rad, central meridian per region
   std::array<double, 12> f_east{};      // m, false easting per region
+  // The last two parallels: a tile's four corners lie on two, and the tiles
+  // of a row share them.
+  std::array<ParallelValues, 2> parallels_{};
+  size_t next_parallel_ = 0;
 };
 
 }  // namespace tilor::geodesy
