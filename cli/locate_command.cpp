@@ -10,11 +10,11 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
-#include "export/export_preparation.h"
 #include "geodesy/goode_projection.h"
 #include "geodesy/number_text.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "geodesy/tile_name.h"
 #include "i18n/calculation_messages.h"
 
 namespace tilor::cli {
@@ -27,15 +27,15 @@ constexpr std::array<std::string_view, 2> kPositional = {"LAT", "LON"};
 // "tile -5995 13000 w-005995+013000 north 1024.000 east 7.000"
 std::string LocationText(const geodesy::TileLocation& tile) {
   return "tile " + std::to_string(tile.tileX) + " " + std::to_string(tile.tileZ) + " " +
-         exports::TileName(tile.tileX, tile.tileZ) + " north " + geodesy::DistanceText(tile.north) +
-         " east " + geodesy::DistanceText(tile.east) + "\n";
+         geodesy::TileName({tile.tileX, tile.tileZ}) + " north " +
+         geodesy::DistanceText(tile.north) + " east " + geodesy::DistanceText(tile.east) + "\n";
 }
 
 std::string LocationJson(double lat, double lon, const geodesy::TileLocation& tile) {
   const std::string tileObject =
       JsonObject({{"x", JsonInteger(tile.tileX)},
                   {"z", JsonInteger(tile.tileZ)},
-                  {"name", JsonString(exports::TileName(tile.tileX, tile.tileZ))}});
+                  {"name", JsonString(geodesy::TileName({tile.tileX, tile.tileZ}))}});
   return JsonObject({{"lat", JsonNumber(lat)},
                      {"lon", JsonNumber(lon)},
                      {"tile", tileObject},

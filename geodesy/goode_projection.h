@@ -20,10 +20,14 @@ inline constexpr int32_t kOutsideMap = -2;    // interruption, outer edge, or ar
 class GoodeProjection {
  public:
   static constexpr double EarthRadius = 6370997;  // m
-  static constexpr double Epsilon = 1e-10;        // rad, pole test
-  static constexpr int32_t TileSize = 2048;       // m
-  static constexpr int32_t UL_X = -20015000;      // m, origin of tile column GSamp = 1
-  static constexpr int32_t UL_Y = 8673000;        // m, origin of tile row GLine = 1
+  // Pole test of the sinusoidal inverse: a latitude within 1e-10 rad of a
+  // pole (about 0.6 mm on this sphere) counts as the pole, where cos(latitude)
+  // vanishes and the longitude cannot be divided out; the point takes the
+  // region's central meridian.
+  static constexpr double Epsilon = 1e-10;    // rad
+  static constexpr int32_t TileSize = 2048;   // m, the side of a world tile
+  static constexpr int32_t UL_X = -20015000;  // m, origin of tile column GSamp = 1
+  static constexpr int32_t UL_Y = 8673000;    // m, origin of tile row GLine = 1
   static constexpr int32_t WT_EW_OFFSET = -16385;
   static constexpr int32_t WT_NS_OFFSET = 16385;
 
