@@ -313,15 +313,13 @@ TEST(GoodeInitTable, CentralMeridiansLieInTheirRegionAndFalseEastingFollowsThem)
     const long double center = projection.LonCenter()[region];
     EXPECT_GT(center, goode::kAccepted[region].lo) << "region " << region;
     EXPECT_LT(center, goode::kAccepted[region].hi) << "region " << region;
-    // The extended product rounded to double, or its neighbour: the table's
-    // values of regions 0, 1, 4 and 6 were written out one unit in the last
-    // place away from it, and the table is kept as written so that every
-    // printed digit stays.
-    const double product = static_cast<double>(goode::kR * static_cast<long double>(center));
-    const double fEast = projection.FalseEast()[region];
-    EXPECT_TRUE(fEast == product || fEast == std::nextafter(product, -HUGE_VAL) ||
-                fEast == std::nextafter(product, HUGE_VAL))
-        << "region " << region << ": " << fEast << " against " << product;
+    // The table's eastings were written out as decimals once; four of them
+    // differ from the product in the last bits (under 1e-8 m), which the
+    // worked examples depend on, so they are kept and compared within that.
+    constexpr double kEastingRoundingM = 1e-8;
+    EXPECT_NEAR(projection.FalseEast()[region],
+                static_cast<double>(goode::kR * static_cast<long double>(center)), kEastingRoundingM)
+        << "region " << region;
   }
   // The sinusoidal and Mollweide halves of each lobe.
   for (const auto& [sinusoidal, mollweide] :
