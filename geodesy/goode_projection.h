@@ -12,9 +12,9 @@
 namespace tilor::geodesy {
 
 // Conversion status returned by ConvertWTC and Goode_Inverse.
-inline constexpr int32_t kConverted = 1;      // Latitude and Longitude are valid
-inline constexpr int32_t kBeyondPole = -1;    // sinusoidal latitude beyond +-pi/2
-inline constexpr int32_t kOutsideMap = -2;    // interruption, outer edge, or arcsine out of domain
+inline constexpr int32_t kConverted = 1;    // Latitude and Longitude are valid
+inline constexpr int32_t kBeyondPole = -1;  // sinusoidal latitude beyond +-pi/2
+inline constexpr int32_t kOutsideMap = -2;  // interruption, outer edge, or arcsine out of domain
 
 class GoodeProjection {
  public:
@@ -28,8 +28,8 @@ class GoodeProjection {
 
   // Tile numbers and an in-tile shift (north first, then east, metres) to
   // latitude/longitude in radians. Returns the conversion status.
-  int32_t ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X,
-                     double& Latitude, double& Longitude);
+  int32_t ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X, double& Latitude,
+                     double& Longitude);
 
   // Fills the region table lon_center / f_east.
   void GoodeInit();

@@ -20,16 +20,16 @@ struct CornerDef {
   int32_t north;  // m added to the northward shift
   int32_t east;   // m added to the eastward shift
 };
-inline constexpr std::array<CornerDef, 4> kCorners = {{
-    {'A', 0, 0}, {'B', 2048, 0}, {'C', 2048, 2048}, {'D', 0, 2048}}};
+inline constexpr std::array<CornerDef, 4> kCorners = {
+    {{'A', 0, 0}, {'B', 2048, 0}, {'C', 2048, 2048}, {'D', 0, 2048}}};
 
 struct SideDef {
   int from;
   int to;
   const char* name;
 };
-inline constexpr std::array<SideDef, 4> kSides = {{
-    {0, 1, "AB"}, {1, 2, "BC"}, {2, 3, "CD"}, {3, 0, "DA"}}};
+inline constexpr std::array<SideDef, 4> kSides = {
+    {{0, 1, "AB"}, {1, 2, "BC"}, {2, 3, "CD"}, {3, 0, "DA"}}};
 
 // Corner table: decimal degrees, index 0..3 = A..D; kNotComputed marks a
 // corner that is not computed. Either all four hold degrees or all are marked.
