@@ -39,15 +39,30 @@ inline constexpr ResourceString rsDatasetName     {"rsDatasetName",      "unit1.
 inline constexpr ResourceString rsEnterDataName   {"rsEnterDataName",    "unit1.rsenterdataname",    "Enter dataset name:"};
 inline constexpr ResourceString rsGPX_files       {"rsGPX_files",        "unit1.rsgpx_files",        "files GPX|*.gpx"};
 inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.rskml_files",        "files KML|*.kml"};
+// The place reader's problems.
+inline constexpr ResourceString rsPlaceNothing  {"rsPlaceNothing", "places.rsplacenothing", "Nothing to read: enter a place such as 50.0872, 14.4211."};
+inline constexpr ResourceString rsPlaceLatRange {"rsPlaceLatRange", "places.rsplacelatrange", "The latitude is beyond 90°."};
+inline constexpr ResourceString rsPlaceLonRange {"rsPlaceLonRange", "places.rsplacelonrange", "The longitude is beyond 180°."};
+inline constexpr ResourceString rsPlaceMinRange {"rsPlaceMinRange", "places.rsplaceminrange", "Minutes must be less than 60."};
+inline constexpr ResourceString rsPlaceSecRange {"rsPlaceSecRange", "places.rsplacesecrange", "Seconds must be less than 60."};
+inline constexpr ResourceString rsPlaceTwoLats  {"rsPlaceTwoLats", "places.rsplacetwolats", "Two latitudes and no longitude."};
+inline constexpr ResourceString rsPlaceTwoLons  {"rsPlaceTwoLons", "places.rsplacetwolons", "Two longitudes and no latitude."};
+inline constexpr ResourceString rsPlaceLetter   {"rsPlaceLetter", "places.rsplaceletter", "Unknown letter: use N, S, E, W or the signs + and -."};
+inline constexpr ResourceString rsPlaceUnpaired {"rsPlaceUnpaired", "places.rsplaceunpaired", "A number with nothing to pair it with: a place needs a latitude and a longitude."};
+inline constexpr ResourceString rsPlaceComma    {"rsPlaceComma", "places.rsplacecomma", "The commas are ambiguous: write decimal points, or put a blank after the comma between latitude and longitude."};
+inline constexpr ResourceString rsPlaceMalformed{"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."};
 // clang-format on
 
-inline constexpr std::array<const ResourceString*, 24> kResourceStrings = {
+inline constexpr std::array<const ResourceString*, 35> kResourceStrings = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
     &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
     &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
-    &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files};
+    &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
+    &rsPlaceNothing, &rsPlaceLatRange, &rsPlaceLonRange, &rsPlaceMinRange, &rsPlaceSecRange,
+    &rsPlaceTwoLats, &rsPlaceTwoLons, &rsPlaceLetter, &rsPlaceUnpaired, &rsPlaceComma,
+    &rsPlaceMalformed};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "i18n/catalogue_choice.h"
 #include "i18n/locale_codes.h"
 #include "i18n/po_catalogue.h"
 #include "i18n/translatable_texts.h"
@@ -17,19 +18,6 @@ QFileInfo ExecutableFile() {
   QString path = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationFilePath()
                                                          : QStringLiteral("/proc/self/exe");
   return QFileInfo(QFileInfo(path).canonicalFilePath());
-}
-
-// Every translatable text takes catalogue's translation (by identifier, then by
-// its English default as msgid) or its English default; no catalogue: English.
-void TranslateTexts(const PoCatalogue* catalogue) {
-  for (const ResourceString* text : kResourceStrings) {
-    std::optional<std::string> translation;
-    if (catalogue != nullptr) {
-      translation = catalogue->FindById(text->id);
-      if (!translation) translation = catalogue->FindByMsgid(text->english);
-    }
-    SetCurrent(*text, translation ? *translation : std::string(text->english));
-  }
 }
 
 // The rule for a window being created: by identifier, then by the recorded
@@ -70,27 +58,17 @@ const std::string& TranslationService::CatalogueName() const {
 }
 
 std::string TranslationService::CataloguePath(const std::string& code) const {
-  if (code.empty() || code.find('/') != std::string::npos || code.find("..") != std::string::npos ||
-      code.find('\0') != std::string::npos) {
-    return {};
-  }
-  return LanguageFolder() + CatalogueName() + "." + code + ".po";
+  return CataloguePathIn(LanguageFolder(), CatalogueName(), code);
 }
 
 std::shared_ptr<const PoCatalogue> TranslationService::LoadCatalogue(
     const std::string& code) const {
-  const std::string path = CataloguePath(code);
-  if (path.empty()) return nullptr;
-  std::optional<PoCatalogue> catalogue = PoCatalogue::Load(path);
-  if (!catalogue) return nullptr;
-  return std::make_shared<const PoCatalogue>(std::move(*catalogue));
+  return LoadCatalogueOf(LanguageFolder(), CatalogueName(), code);
 }
 
 std::shared_ptr<const PoCatalogue> TranslationService::FindStartupCatalogue() const {
-  const std::string code = StartupLanguageCode(startup_args_);
-  if (auto catalogue = LoadCatalogue(code)) return catalogue;
-  if (code.size() > 2) return LoadCatalogue(code.substr(0, 2));  // cs_CZ.UTF-8 -> cs
-  return nullptr;
+  return FindStartupCatalogueOf(LanguageFolder(), CatalogueName(),
+                                StartupLanguageCode(startup_args_));
 }
 
 void TranslationService::StartupChoice(const std::vector<std::string>& args) {

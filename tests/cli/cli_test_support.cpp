@@ -7,10 +7,15 @@
 namespace tilor::cli::testing {
 
 CliRun RunCommand(const std::vector<std::string>& args) {
+  return RunCommandWithInput(args, {});
+}
+
+CliRun RunCommandWithInput(const std::vector<std::string>& args, const std::string& input) {
+  std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
   CliRun run;
-  run.status = RunCli(args, out, err);
+  run.status = RunCli(args, in, out, err);
   run.out = out.str();
   run.err = err.str();
   return run;
