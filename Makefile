@@ -2,7 +2,8 @@
 #   make run    install what is missing, build a release build and start Tilor
 #   make test   install what is missing, build with sanitizers and run every test,
 #               then build, install and check the Debian package (scripts/check-package)
-# Further: make bench (benchmarks), make fuzz (catalogue fuzzer), make package (Debian package).
+# Further: make bench (benchmarks), make fuzz (catalogue and place fuzzers, FUZZ_SECONDS each),
+# make package (Debian package).
 
 JOBS        ?= $(shell nproc)
 BUILD       ?= build
@@ -44,9 +45,11 @@ bench: deps
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_po_catalogue
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_po_catalogue fuzz_place_reader
 	mkdir -p fuzz-corpus && cp -n languages/*.po fuzz-corpus/ 2>/dev/null || true
 	$(FUZZ_BUILD)/bin/fuzz_po_catalogue -max_total_time=$(FUZZ_SECONDS) fuzz-corpus
+	mkdir -p fuzz-corpus-place && cp -n geodesy/fuzz/corpus/* fuzz-corpus-place/ 2>/dev/null || true
+	$(FUZZ_BUILD)/bin/fuzz_place_reader -max_total_time=$(FUZZ_SECONDS) -max_len=512 fuzz-corpus-place
 
 # Debian package from a release build; the .deb lands in $(PACKAGE_BUILD)/.
 package: deps
