@@ -1,8 +1,6 @@
 #include "geodesy/number_text.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "geodesy/decimal_digits.h"
 
@@ -11,36 +9,6 @@ namespace tilor::geodesy {
 namespace {
 
 constexpr size_t kSignificant = 15;
-
-// DistanceText's three decimals.
-constexpr size_t kDistanceDecimals = 3;
-constexpr uint64_t kThousand = 1000;
-// Below 2^53 m the exact value times 1000 takes at most 53 + 10 significant
-// bits, so it is exact in the 64-bit mantissa of extended precision and its
-// whole thousandths fit in 63 bits.
-constexpr long double kExactThousandthsLimit = 9007199254740992.0L;  // 2^53
-
-// DistanceText for |metres| < kExactThousandthsLimit: the exact thousandths
-// rounded half up, with the digits of the exact decimal expansion, without
-// writing that expansion out.
-std::string ShortDistanceText(double metres) {
-  const long double thousandths = fabsl(static_cast<long double>(metres)) * kThousand;
-  long double whole = floorl(thousandths);
-  // Exact: whole is 0 or at least half of thousandths (Sterbenz).
-  if (thousandths - whole >= 0.5L) whole += 1;
-  const auto units = static_cast<uint64_t>(whole);
-  char buffer[32];
-  char* end = buffer;
-  if (metres < 0 && units != 0) *end++ = '-';
-  end = std::to_chars(end, buffer + sizeof buffer, units / kThousand).ptr;
-  *end++ = '.';
-  uint64_t fraction = units % kThousand;
-  for (size_t i = kDistanceDecimals; i-- > 0;) {
-    end[i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
-  return std::string(buffer, end + kDistanceDecimals);
-}
 
 std::string NonFiniteText(long double v) {
   if (std::isnan(v)) return "NaN";
@@ -109,9 +77,8 @@ std::string PlainNumberText(long double v) {
 
 std::string DistanceText(double metres) {
   if (!std::isfinite(metres)) return NonFiniteText(metres);
-  if (fabsl(metres) < kExactThousandthsLimit) return ShortDistanceText(metres);
 
-  constexpr size_t kDecimals = kDistanceDecimals;
+  constexpr size_t kDecimals = 3;
   detail::ExactDecimal exact = detail::ExactDecimalOf(fabsl(metres));
   size_t intLen = static_cast<size_t>(exact.intDigits);
   if (detail::RoundDigitsHalfUp(exact.digits, intLen + kDecimals)) ++intLen;

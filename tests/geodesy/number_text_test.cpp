@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "geodesy/angle_text.h"
-#include "geodesy/decimal_digits.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::geodesy {
@@ -156,42 +153,6 @@ INSTANTIATE_TEST_SUITE_P(geodesy, NumberTextDistance,
                          [](const ::testing::TestParamInfo<DistanceRow>& info) {
                            return std::string(info.param.name);
                          });
-
-// The thousandths of the exact decimal expansion, a half going up: the
-// definition that DistanceText's short path must meet digit for digit.
-std::string DistanceFromExactDigits(double metres) {
-  detail::ExactDecimal exact = detail::ExactDecimalOf(fabsl(metres));
-  size_t intLen = static_cast<size_t>(exact.intDigits);
-  if (detail::RoundDigitsHalfUp(exact.digits, intLen + 3)) ++intLen;
-  size_t lead = 0;
-  while (lead + 1 < intLen && exact.digits[lead] == '0') ++lead;
-  const bool allZero = exact.digits.find_first_not_of('0') == std::string::npos;
-  return std::string(metres < 0 && !allZero ? "-" : "") + exact.digits.substr(lead, intLen - lead) +
-         "." + exact.digits.substr(intLen, 3);
-}
-
-class NumberTextDistanceDigits : public ::testing::TestWithParam<int> {};
-
-TEST_P(NumberTextDistanceDigits, MatchTheExactExpansion) {
-  std::mt19937_64 random(static_cast<uint64_t>(GetParam()));
-  std::uniform_real_distribution<double> mantissa(-1, 1);
-  std::uniform_int_distribution<int> exponent(-30, 60);
-  std::uniform_int_distribution<int64_t> ties(-4000000, 4000000);
-  for (int i = 0; i < 20000; ++i) {
-    const double metres = std::ldexp(mantissa(random), exponent(random));
-    ASSERT_EQ(DistanceText(metres), DistanceFromExactDigits(metres)) << metres;
-    // Odd sixteenths end in a 5 at the fourth decimal: ties at the third that
-    // are exact in binary.
-    const double tie = static_cast<double>(2 * ties(random) + 1) / 16;
-    ASSERT_EQ(DistanceText(tie), DistanceFromExactDigits(tie)) << tie;
-  }
-  for (const double edge : {9007199254740991.0, 9007199254740992.0, -9007199254740991.5,
-                            4503599627370495.5, 0.0005, -0.0005, 0.0004999999999999999}) {
-    EXPECT_EQ(DistanceText(edge), DistanceFromExactDigits(edge)) << edge;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(geodesy, NumberTextDistanceDigits, ::testing::Values(1, 2));
 
 // ---------------------------------------------------------------------------
 // No text depends on the process locale: Qt calls setlocale(LC_ALL, "") at
