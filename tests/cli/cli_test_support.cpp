@@ -1,10 +1,23 @@
 #include "cli_test_support.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "cli/cli.h"
 
 namespace tilor::cli::testing {
+namespace {
+
+// locate takes its language from the environment unless --lang is given; the
+// tests expect English messages and letters whatever the desktop's language.
+const bool kEnglishEnvironment = [] {
+  setenv("LANG", "C", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  return true;
+}();
+
+}  // namespace
 
 CliRun RunCommand(const std::vector<std::string>& args) {
   return RunCommandWithInput(args, {});
