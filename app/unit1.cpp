@@ -12,22 +12,21 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
-#include <pugixml.hpp>
 
 #include "app/app_icon.h"
+#include "app/handler_guard.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
 #include "export/export_preparation.h"
-#include "export/gpx_export.h"
-#include "export/kml_export.h"
-#include "export/xml_serializer.h"
-#include "geodesy/goode_projection.h"
+#include "export/tile_file_writer.h"
+#include "geodesy/tile_name.h"
 #include "i18n/calculation_messages.h"
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "ui_unit1.h"
+#include "version/version.h"
 
 using namespace tilor;
 using i18n::Current;
@@ -120,11 +119,13 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
         QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
   }
 
-  connect(BitBtn1, &QPushButton::clicked, this, &TFApp::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TFApp::BitBtn2Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &TFApp::BitBtn3Click);
-  connect(BitBtn4, &QPushButton::clicked, this, &TFApp::BitBtn4Click);
-  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, &TFApp::ComboBox1Change);
+  // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
+  connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn2Click(); }));
+  connect(BitBtn3, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn3Click(); }));
+  connect(BitBtn4, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn4Click(); }));
+  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
+          Guarded(dialogs_, [this] { ComboBox1Change(); }));
   StaticText12->installEventFilter(this);
 
   i18n::TranslationService::Instance().TranslateNewWindow(this, "TFApp");
@@ -188,7 +189,7 @@ void TFApp::FormShow() {
 
   InitLanguageList();
 
-  setWindowTitle(exports::sMyProgName);
+  setWindowTitle(kProgramTitle);
   InitData();
   SpinEdit1->setValue(0);
   SpinEdit2->setValue(0);
@@ -215,42 +216,41 @@ void TFApp::ShowMessage(const i18n::ResourceString& text) {
   dialogs_.ShowMessage(Q(text));
 }
 
+void TFApp::ShowMessage(const i18n::CalculationMessage& message) {
+  dialogs_.ShowMessage(Q(i18n::MessageText(message)));
+}
+
 // ---------------------------------------------------------------- Calculate
 
 void TFApp::BitBtn1Click() {
   InitData();
-  bool Exitus = false;
-  const int32_t LocOnTileZ = SpinEdit3->value();
-  const int32_t LocOnTileX = SpinEdit4->value();
-  const int32_t tileX = SpinEdit1->value();
-  const int32_t tileZ = SpinEdit2->value();
-
-  if (!geodesy::IsInsideWorld(tileX, tileZ)) {
-    dialogs_.ShowMessage(Q(i18n::OutOfWorldMessage()));
+  const services::TileNumbers tile{SpinEdit1->value(), SpinEdit2->value()};
+  const services::TileShift shift{SpinEdit3->value(), SpinEdit4->value()};
+  const services::TileCalculation calculation = services::CalculateTile(
+      tile, shift, [this](double lat1, double lon1, double lat2, double lon2) {
+        return VincInv(lat1, lon1, lat2, lon2);
+      });
+  ShowCorners(calculation);
+  if (!calculation.Succeeded()) {
+    ShowMessage(*calculation.failure);
     InitData();
     return;
   }
+  cornersTile_ = tile;
+  ShowDistances(calculation.sides);
+}
 
+// The corners that converted before any failure, in order, so that a message
+// about a later corner shows above the earlier ones.
+void TFApp::ShowCorners(const services::TileCalculation& calculation) {
   const geodesy::CornerTextOptions options = ReadDisplayOptions();
   const std::array<QLineEdit*, 4> fields = CornerFields();
-  for (int corner = 0; corner < 4; ++corner) {
-    const geodesy::CornerResult result =
-        geodesy::ConvertCorner(tileX, tileZ, LocOnTileZ, LocOnTileX, corner);
-    if (Exitus) continue;  // after the first failure results are discarded
-    if (result.status == geodesy::kConverted) {
-      fields[corner]->setText(Q(geodesy::CornerText(result.lat_deg, result.lon_deg, options)));
-      corners_.a_lat[corner] = static_cast<double>(result.lat_deg);
-      corners_.a_lon[corner] = static_cast<double>(result.lon_deg);
-    } else {
-      dialogs_.ShowMessage(Q(i18n::ConversionFailureMessage(result.status)));
-      InitData();
-      Exitus = true;
-    }
+  for (size_t i = 0; i < calculation.convertedCorners; ++i) {
+    const geodesy::CornerResult& corner = calculation.corners[i];
+    fields[i]->setText(Q(geodesy::CornerText(corner.lat_deg, corner.lon_deg, options)));
+    corners_.a_lat[i] = static_cast<double>(corner.lat_deg);
+    corners_.a_lon[i] = static_cast<double>(corner.lon_deg);
   }
-  if (Exitus) return;
-
-  cornersTile_ = std::make_pair(tileX, tileZ);
-  ShowDistances();
 }
 
 geodesy::CornerTextOptions TFApp::ReadDisplayOptions() const {
@@ -267,25 +267,20 @@ geodesy::CornerTextOptions TFApp::ReadDisplayOptions() const {
   return options;
 }
 
-void TFApp::ShowDistances() {
+// Each side's line in turn; a side that failed shows its message before its
+// line takes the failure value.
+void TFApp::ShowDistances(const std::array<services::SideMeasurement, 4>& sides) {
   const std::array<QLabel*, 4> lines = DistanceLines();
-  for (std::size_t i = 0; i < geodesy::kSides.size(); ++i) {
-    const geodesy::SideDef& side = geodesy::kSides[i];
-    double Tmp_A1 = 0;
-    double Tmp_A2 = 0;
-    const double Tmp_D = VincInv(corners_.a_lat[side.from], corners_.a_lon[side.from],
-                                 corners_.a_lat[side.to], corners_.a_lon[side.to], Tmp_A1, Tmp_A2);
-    lines[i]->setText(Q(geodesy::SideText(Tmp_D, Tmp_A1, Tmp_A2, Current(i18n::rsMeterSign))));
+  for (size_t i = 0; i < sides.size(); ++i) {
+    const services::SideMeasurement& side = sides[i];
+    if (side.failure) ShowMessage(*side.failure);
+    lines[i]->setText(
+        Q(geodesy::SideText(side.distance, side.bea1, side.bea2, Current(i18n::rsMeterSign))));
   }
 }
 
-double TFApp::VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
-                      double& bea2) {
-  return geodesy::VincInv(
-      lat1, lon1, lat2, lon2, bea1, bea2, [this](geodesy::VincentyFailure failure) {
-        ShowMessage(failure == geodesy::VincentyFailure::SamePoints ? i18n::rsErrSamePoints
-                                                                    : i18n::rsErrFormulaFailed);
-      });
+services::SideMeasurement TFApp::VincInv(double lat1, double lon1, double lat2, double lon2) {
+  return services::MeasureSide(lat1, lon1, lat2, lon2);
 }
 
 // ---------------------------------------------------------------- Exports
@@ -295,21 +290,22 @@ bool TFApp::CalcIsExportable() const {
   std::array<std::string, 4> texts;
   const std::array<QLineEdit*, 4> fields = CornerFields();
   for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = fields[i]->text().toStdString();
-  return exports::CalcIsExportable(texts, cornersTile_->first, cornersTile_->second, corners_);
+  return exports::CalcIsExportable(texts, cornersTile_->x, cornersTile_->z, corners_);
 }
 
-bool TFApp::PrepareExport(ExportFormat format, std::string& datasetName, std::string& path) {
+bool TFApp::PrepareExport(exports::FileFormat format, std::string& datasetName, std::string& path) {
   if (!CalcIsExportable()) {
     ShowMessage(i18n::rsErrExportValues);
     return false;
   }
-  const QString tileName = Q(exports::TileName(cornersTile_->first, cornersTile_->second));
+  const QString tileName = Q(geodesy::TileName(*cornersTile_));
   QString dataset;
   if (!dialogs_.EnterText(Q(i18n::rsDatasetName), Q(i18n::rsEnterDataName), tileName, dataset)) {
     return false;
   }
   SaveDialog1->SetFileName(tileName);
-  SaveDialog1->SetFilter(Q(format == ExportFormat::Gpx ? i18n::rsGPX_files : i18n::rsKML_files));
+  SaveDialog1->SetFilter(
+      Q(format == exports::FileFormat::Gpx ? i18n::rsGPX_files : i18n::rsKML_files));
   QString chosen;
   if (!dialogs_.ExecuteSaveDialog(*SaveDialog1, chosen)) return false;
   datasetName = dataset.toStdString();
@@ -317,22 +313,20 @@ bool TFApp::PrepareExport(ExportFormat format, std::string& datasetName, std::st
   return true;
 }
 
-void TFApp::BitBtn3Click() {
+void TFApp::SaveTile(exports::FileFormat format) {
   std::string datasetName;
   std::string path;
-  if (!PrepareExport(ExportFormat::Gpx, datasetName, path)) return;
-  pugi::xml_document document;
-  exports::BuildGpxDocument(document, datasetName, corners_);
-  exports::WriteXmlFile(document, path);
+  if (!PrepareExport(format, datasetName, path)) return;
+  exports::WriteTileFile({format, datasetName, {{geodesy::TileName(*cornersTile_), corners_}}},
+                         path);
+}
+
+void TFApp::BitBtn3Click() {
+  SaveTile(exports::FileFormat::Gpx);
 }
 
 void TFApp::BitBtn4Click() {
-  std::string datasetName;
-  std::string path;
-  if (!PrepareExport(ExportFormat::Kml, datasetName, path)) return;
-  const std::unique_ptr<exports::TXMLDocumentWrapper> document =
-      exports::BuildKmlDocument(datasetName, corners_);
-  exports::WriteXmlFile(*document->XMLDocument(), path);
+  SaveTile(exports::FileFormat::Kml);
 }
 
 // ---------------------------------------------------------------- Languages
@@ -357,6 +351,9 @@ void TFApp::InitLanguageList() {
 }
 
 void TFApp::ComboBox1Change() {
+  // Picking the language already shown changes nothing and keeps the results.
+  if (ComboBox1->currentIndex() == pickedLanguage_) return;
+  pickedLanguage_ = ComboBox1->currentIndex();
   const std::string text = ComboBox1->itemText(ComboBox1->currentIndex()).toStdString();
   i18n::TranslationService::Instance().SetDefaultLang(i18n::ExtractLocaleCode(text, '[', ']'));
   InitStringLists();
@@ -387,7 +384,7 @@ void TFApp::StaticText12Click() {
 
 bool TFApp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == StaticText12 && event->type() == QEvent::MouseButtonRelease) {
-    StaticText12Click();
+    RunGuarded(dialogs_, [this] { StaticText12Click(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include "export/tile_file_writer.h"
 #include "geodesy/tile_corners.h"
-#include "geodesy/vincenty.h"
+#include "i18n/calculation_messages.h"
+#include "services/tile_service.h"
 
 namespace Ui {
 class TFApp;
@@ -98,22 +100,25 @@ class TFApp : public QWidget {
   bool CalcIsExportable() const;
 
  protected:
-  // The geodesic inverse for one side; failures are shown to the user.
-  virtual double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
-                         double& bea2);
+  // The geodesic inverse for one side (services::MeasureSide); Calculate
+  // measures its sides through it.
+  virtual tilor::services::SideMeasurement VincInv(double lat1, double lon1, double lat2,
+                                                   double lon2);
 
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum class ExportFormat { Gpx, Kml };
-
   void ShowMessage(const tilor::i18n::ResourceString& text);
+  void ShowMessage(const tilor::i18n::CalculationMessage& message);
   tilor::geodesy::CornerTextOptions ReadDisplayOptions() const;
-  void ShowDistances();
+  void ShowCorners(const tilor::services::TileCalculation& calculation);
+  void ShowDistances(const std::array<tilor::services::SideMeasurement, 4>& sides);
   // Runs the common steps before an export; false when the command ends there.
-  bool PrepareExport(ExportFormat format, std::string& datasetName, std::string& path);
+  bool PrepareExport(tilor::exports::FileFormat format, std::string& datasetName,
+                     std::string& path);
+  void SaveTile(tilor::exports::FileFormat format);
   std::array<QLineEdit*, 4> CornerFields() const;
   std::array<QLabel*, 4> DistanceLines() const;
 
@@ -122,7 +127,8 @@ class TFApp : public QWidget {
   tilor::geodesy::CornerTable corners_;
   // Tile numbers of the corners in the table, so an export names the file
   // after the tile it holds, whatever the input fields show now.
-  std::optional<std::pair<int32_t, int32_t>> cornersTile_;
+  std::optional<tilor::services::TileNumbers> cornersTile_;
   std::string sFName_;
+  int pickedLanguage_ = -1;  // the list item picked last; -1 before the first pick
   bool shown_ = false;
 };

@@ -14,11 +14,11 @@
 
 #include "cli/cli.h"
 #include "cli/corners_output.h"
-#include "cli/tile_calculation.h"
-#include "export/export_preparation.h"
 #include "export/route_export.h"
 #include "export/xml_serializer.h"
 #include "geodesy/tile_location.h"
+#include "geodesy/tile_name.h"
+#include "services/tile_service.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<exports::RouteTile> RouteTiles() {
   std::vector<exports::RouteTile> tiles;
   for (int32_t z = kRouteSouth; z < kRouteSouth + kRouteSide; ++z) {
     for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) {
-      tiles.push_back({exports::TileName(x, z), cli::CalculateCorners(x, z, 0, 0).table});
+      tiles.push_back({geodesy::TileName({x, z}), services::ConvertTileCorners({x, z}).table});
     }
   }
   return tiles;
@@ -46,8 +46,7 @@ std::string TemporaryPath(const char* name) {
 // Corner conversion and the four sides, without texts.
 void BM_CornersAndSides(benchmark::State& state) {
   for (auto _ : state) {
-    const cli::CornerCalculation calculation = cli::CalculateCorners(-5995, 13000, 0, 0);
-    benchmark::DoNotOptimize(cli::MeasureSides(calculation.table));
+    benchmark::DoNotOptimize(services::CalculateTile({-5995, 13000}));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -57,9 +56,7 @@ BENCHMARK(BM_CornersAndSides);
 void BM_CornersAndSidesText(benchmark::State& state) {
   const geodesy::CornerTextOptions options;
   for (auto _ : state) {
-    const cli::CornerCalculation calculation = cli::CalculateCorners(-5995, 13000, 0, 0);
-    benchmark::DoNotOptimize(
-        cli::CornersText(calculation, cli::MeasureSides(calculation.table), options));
+    benchmark::DoNotOptimize(cli::CornersText(services::CalculateTile({-5995, 13000}), options));
   }
   state.SetItemsProcessed(state.iterations());
 }

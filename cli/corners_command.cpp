@@ -10,8 +10,8 @@
 #include "cli/commands.h"
 #include "cli/corners_output.h"
 #include "cli/help_texts.h"
-#include "cli/tile_calculation.h"
 #include "i18n/calculation_messages.h"
+#include "services/tile_service.h"
 
 namespace tilor::cli {
 namespace {
@@ -34,10 +34,8 @@ constexpr char kDecimalComma = ',';
 constexpr char kBlankSeparator[] = " ";
 
 struct CornersRequest {
-  int32_t tileX = 0;
-  int32_t tileZ = 0;
-  int32_t shiftNorth = 0;
-  int32_t shiftEast = 0;
+  services::TileNumbers tile;
+  services::TileShift shift;
   geodesy::CornerTextOptions options;  // the window's options after start
   bool json = false;
 };
@@ -50,12 +48,12 @@ int32_t ShiftOf(const Arguments& arguments, std::string_view option) {
 CornersRequest ReadRequest(const Arguments& arguments) {
   RequirePositional(arguments, kPositional);
   CornersRequest request;
-  request.tileX =
+  request.tile.x =
       ParseInteger(arguments.positional[0], kPositional[0], -kTileNumberLimit, kTileNumberLimit);
-  request.tileZ =
+  request.tile.z =
       ParseInteger(arguments.positional[1], kPositional[1], -kTileNumberLimit, kTileNumberLimit);
-  request.shiftNorth = ShiftOf(arguments, kNorth);
-  request.shiftEast = ShiftOf(arguments, kEast);
+  request.shift.north = ShiftOf(arguments, kNorth);
+  request.shift.east = ShiftOf(arguments, kEast);
   if (arguments.Has(kComma)) request.options.decimalSeparator = kDecimalComma;
   if (arguments.Has(kNoLetters)) request.options.signLetters = false;
   if (arguments.Has(kNoSeparator)) request.options.coordSeparator = std::string(kBlankSeparator);
@@ -72,25 +70,20 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitSuccess;
   }
   const CornersRequest request = ReadRequest(arguments);
-  const CornerCalculation calculation =
-      CalculateCorners(request.tileX, request.tileZ, request.shiftNorth, request.shiftEast);
+  const services::TileCalculation calculation =
+      services::CalculateTile(request.tile, request.shift);
   if (!calculation.Succeeded()) {
-    err << RefusalMessage(calculation) << '\n';
+    err << i18n::MessageText(*calculation.failure) << '\n';
     return kExitRefused;
   }
-  const std::array<SideMeasurement, 4> sides = MeasureSides(calculation.table);
-  if (request.json) {
-    out << CornersJson(request.tileX, request.tileZ, request.shiftNorth, request.shiftEast,
-                       calculation.table, sides);
-  } else {
-    out << CornersText(calculation, sides, request.options);
-  }
+  out << (request.json ? CornersJson(request.tile, request.shift, calculation)
+                       : CornersText(calculation, request.options));
   // A side that cannot be measured keeps its place in the output, as in the
   // window, and its message goes to err.
   int status = kExitSuccess;
-  for (const SideMeasurement& side : sides) {
+  for (const services::SideMeasurement& side : calculation.sides) {
     if (!side.failure) continue;
-    err << i18n::VincentyFailureMessage(*side.failure) << '\n';
+    err << i18n::MessageText(*side.failure) << '\n';
     status = kExitRefused;
   }
   return status;

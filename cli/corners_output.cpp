@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "cli/json_text.h"
-#include "export/export_preparation.h"
+#include "geodesy/tile_name.h"
 #include "i18n/translatable_texts.h"
 
 namespace tilor::cli {
 
-std::string CornersText(const CornerCalculation& calculation,
-                        const std::array<SideMeasurement, 4>& sides,
+std::string CornersText(const services::TileCalculation& calculation,
                         const geodesy::CornerTextOptions& options) {
   std::string text;
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
@@ -20,7 +19,7 @@ std::string CornersText(const CornerCalculation& calculation,
     text += '\n';
   }
   for (size_t i = 0; i < geodesy::kSides.size(); ++i) {
-    const SideMeasurement& side = sides[i];
+    const services::SideMeasurement& side = calculation.sides[i];
     text += '|';
     text += geodesy::kSides[i].name;
     text += "| = ";
@@ -30,9 +29,9 @@ std::string CornersText(const CornerCalculation& calculation,
   return text;
 }
 
-std::string CornersJson(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int32_t shiftEast,
-                        const geodesy::CornerTable& table,
-                        const std::array<SideMeasurement, 4>& sides) {
+std::string CornersJson(services::TileNumbers tile, services::TileShift shift,
+                        const services::TileCalculation& calculation) {
+  const geodesy::CornerTable& table = calculation.table;
   std::vector<std::string> corners;
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
     corners.push_back(JsonObject({{"name", JsonString({&geodesy::kCorners[i].letter, 1})},
@@ -41,20 +40,20 @@ std::string CornersJson(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int32_
   }
   std::vector<std::string> measured;
   for (size_t i = 0; i < geodesy::kSides.size(); ++i) {
-    const SideMeasurement& side = sides[i];
+    const services::SideMeasurement& side = calculation.sides[i];
     const bool failed = side.failure.has_value();
     measured.push_back(JsonObject({{"name", JsonString(geodesy::kSides[i].name)},
                                    {"distance", failed ? kJsonNull : JsonNumber(side.distance)},
                                    {"bearing_start", failed ? kJsonNull : JsonNumber(side.bea1)},
                                    {"bearing_end", failed ? kJsonNull : JsonNumber(side.bea2)}}));
   }
-  const std::string tile = JsonObject({{"x", JsonInteger(tileX)},
-                                       {"z", JsonInteger(tileZ)},
-                                       {"name", JsonString(exports::TileName(tileX, tileZ))}});
-  const std::string shift =
-      JsonObject({{"north", JsonInteger(shiftNorth)}, {"east", JsonInteger(shiftEast)}});
-  return JsonObject({{"tile", tile},
-                     {"shift", shift},
+  const std::string tileObject = JsonObject({{"x", JsonInteger(tile.x)},
+                                             {"z", JsonInteger(tile.z)},
+                                             {"name", JsonString(geodesy::TileName(tile))}});
+  const std::string shiftObject =
+      JsonObject({{"north", JsonInteger(shift.north)}, {"east", JsonInteger(shift.east)}});
+  return JsonObject({{"tile", tileObject},
+                     {"shift", shiftObject},
                      {"corners", JsonArray(corners)},
                      {"sides", JsonArray(measured)}}) +
          '\n';

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <pugixml.hpp>
 #include <string_view>
 
 #include "cli/arguments.h"
@@ -12,13 +11,11 @@
 #include "cli/command_limits.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
-#include "cli/tile_calculation.h"
 #include "cli/world_files.h"
-#include "export/export_preparation.h"
-#include "export/gpx_export.h"
-#include "export/kml_export.h"
-#include "export/route_export.h"
+#include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
+#include "i18n/calculation_messages.h"
+#include "services/tile_service.h"
 
 namespace tilor::cli {
 namespace {
@@ -32,10 +29,8 @@ constexpr std::array<OptionSpec, 4> kOptions = {
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
 
-enum class Format { Gpx, Kml };
-
 struct ExportRequest {
-  Format format = Format::Gpx;
+  exports::FileFormat format = exports::FileFormat::Gpx;
   std::string path;
   std::optional<std::string> datasetName;
   std::vector<TileNumbers> tiles;
@@ -87,7 +82,7 @@ ExportRequest ReadRequest(const Arguments& arguments) {
   if (gpx == nullptr && kml == nullptr) {
     throw UsageError("missing " + std::string(kGpx) + " FILE or " + std::string(kKml) + " FILE");
   }
-  request.format = gpx != nullptr ? Format::Gpx : Format::Kml;
+  request.format = gpx != nullptr ? exports::FileFormat::Gpx : exports::FileFormat::Kml;
   request.path = gpx != nullptr ? *gpx : *kml;
   if (request.path.empty()) throw UsageError(std::string(gpx ? kGpx : kKml) + " needs a file name");
   if (const std::string* name = arguments.Value(kName)) request.datasetName = *name;
@@ -108,29 +103,12 @@ ExportRequest ReadRequest(const Arguments& arguments) {
   return request;
 }
 
-// Writes one tile exactly as the window's Save buttons do.
-void WriteOneTile(const ExportRequest& request, const exports::RouteTile& tile) {
-  const std::string datasetName = request.datasetName.value_or(tile.name);
-  if (request.format == Format::Gpx) {
-    pugi::xml_document document;
-    exports::BuildGpxDocument(document, datasetName, tile.corners);
-    exports::WriteXmlFile(document, request.path);
-  } else {
-    const auto document = exports::BuildKmlDocument(datasetName, tile.corners);
-    exports::WriteXmlFile(*document->XMLDocument(), request.path);
-  }
-}
-
-void WriteRoute(const ExportRequest& request, const std::vector<exports::RouteTile>& tiles) {
-  const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
-  if (request.format == Format::Gpx) {
-    pugi::xml_document document;
-    exports::BuildRouteGpxDocument(document, datasetName, tiles);
-    exports::WriteXmlFile(document, request.path);
-  } else {
-    const auto document = exports::BuildRouteKmlDocument(datasetName, tiles);
-    exports::WriteXmlFile(*document->XMLDocument(), request.path);
-  }
+// The dataset name: --name, else the tile name for one tile and
+// kRouteDatasetName for several.
+std::string DatasetName(const ExportRequest& request,
+                        const std::vector<exports::RouteTile>& tiles) {
+  if (request.datasetName) return *request.datasetName;
+  return tiles.size() == 1 ? tiles.front().name : std::string(kRouteDatasetName);
 }
 
 }  // namespace
@@ -149,10 +127,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   tiles.reserve(request.tiles.size());
   bool refused = false;
   for (const TileNumbers& numbers : request.tiles) {
-    const std::string name = exports::TileName(numbers.x, numbers.z);
-    const CornerCalculation calculation = CalculateCorners(numbers.x, numbers.z, 0, 0);
+    const std::string name = geodesy::TileName(numbers);
+    const services::TileCalculation calculation = services::ConvertTileCorners(numbers);
     if (!calculation.Succeeded()) {
-      err << name << ": " << RefusalMessage(calculation) << '\n';
+      err << name << ": " << i18n::MessageText(*calculation.failure) << '\n';
       refused = true;
       continue;
     }
@@ -160,18 +138,19 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (refused) return kExitRefused;
 
+  const exports::TileFile file{request.format, DatasetName(request, tiles), std::move(tiles)};
+  if (request.path == exports::kStandardOutputName) {
+    exports::WriteTileFile(file, out);
+    return kExitSuccess;
+  }
   try {
-    if (tiles.size() == 1) {
-      WriteOneTile(request, tiles.front());
-    } else {
-      WriteRoute(request, tiles);
-    }
+    exports::WriteTileFile(file, request.path);
   } catch (const exports::FileCreateError& error) {
     err << error.what() << '\n';
     return kExitRefused;
   }
-  out << "Wrote " << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " to "
-      << request.path << '\n';
+  const size_t count = file.tiles.size();
+  out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
   return kExitSuccess;
 }
 

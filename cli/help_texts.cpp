@@ -134,7 +134,8 @@ std::string ExportHelp() {
          "file: GPX waypoints \"TILENAME A\" to \"TILENAME D\" for each tile, or in KML a\n"
          "folder per tile with its corners A to D and its outline, so that a whole route\n"
          "shows on a map. When a tile fails, it is named on standard error and no file is\n"
-         "written; an existing file is replaced only by a complete new one.\n"
+         "written; an existing file is replaced only by a complete new one. FILE \"-\"\n"
+         "writes the file to standard output instead.\n"
          "\n"
          "Arguments:\n"
          "  TILE            X,Z (such as -5995,13000) or a world file name (such as\n"
@@ -155,6 +156,9 @@ std::string ExportHelp() {
          "  " +
          kProgram +
          " export --kml tile.kml -5995,13000\n"
+         "  " +
+         kProgram +
+         " export --gpx - -5995,13000\n"
          "  " +
          kProgram + " export --gpx route.gpx --name \"My route\" --world-dir route/world\n";
 }

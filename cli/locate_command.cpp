@@ -15,12 +15,12 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
-#include "export/export_preparation.h"
 #include "geodesy/goode_projection.h"
 #include "geodesy/number_text.h"
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "geodesy/tile_name.h"
 #include "i18n/calculation_messages.h"
 #include "i18n/place_messages.h"
 
@@ -44,7 +44,7 @@ void AppendLocationText(const geodesy::TileLocation& tile, std::string& out) {
   out += ' ';
   out += std::to_string(tile.tileZ);
   out += ' ';
-  out += exports::TileName(tile.tileX, tile.tileZ);
+  out += geodesy::TileName({tile.tileX, tile.tileZ});
   out += " north ";
   out += geodesy::DistanceText(tile.north);
   out += " east ";
@@ -57,7 +57,7 @@ void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& til
   const std::string tileObject =
       JsonObject({{"x", JsonInteger(tile.tileX)},
                   {"z", JsonInteger(tile.tileZ)},
-                  {"name", JsonString(exports::TileName(tile.tileX, tile.tileZ))}});
+                  {"name", JsonString(geodesy::TileName({tile.tileX, tile.tileZ}))}});
   out += JsonObject({{"lat", JsonNumber(lat)},
                      {"lon", JsonNumber(lon)},
                      {"tile", tileObject},

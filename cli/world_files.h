@@ -2,23 +2,15 @@
 // The world files of a route, one per tile, named after the tile with ".w":
 // "w-005995+013000.w" is tile X -5995, Z 13000.
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "geodesy/tile_name.h"
 
 namespace tilor::cli {
 
-struct TileNumbers {
-  int32_t x = 0;
-  int32_t z = 0;
-  bool operator==(const TileNumbers&) const = default;
-};
-
-// The tile of a world file name "w±dddddd±dddddd.w", with or without a folder
-// in front; nothing when the name is not one.
-std::optional<TileNumbers> ParseWorldFileName(std::string_view path);
+using geodesy::ParseWorldFileName;
+using geodesy::TileNumbers;
 
 // The names of the world files in `folder`, sorted by name. Throws
 // std::filesystem::filesystem_error when the folder cannot be read.

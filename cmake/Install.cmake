@@ -11,10 +11,7 @@
 set(TILOR_INSTALL_LIBEXEC lib/tilor)
 set(TILOR_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-set(tilor_programs Tilor)
-if(TARGET tilor-cli)
-  list(APPEND tilor_programs tilor-cli)
-endif()
+set(tilor_programs Tilor tilor-cli)
 
 install(TARGETS ${tilor_programs} RUNTIME DESTINATION ${TILOR_INSTALL_LIBEXEC})
 
@@ -27,8 +24,7 @@ foreach(program ${tilor_programs})
   install(FILES ${tilor_link_dir}/${program} DESTINATION bin)
 endforeach()
 
-file(GLOB tilor_catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/languages/Tilor.*.po)
-install(FILES ${tilor_catalogues} DESTINATION ${TILOR_INSTALL_LIBEXEC}/languages)
+install(FILES ${TILOR_CATALOGUES} DESTINATION ${TILOR_INSTALL_LIBEXEC}/languages)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/app/help/ DESTINATION ${TILOR_INSTALL_LIBEXEC}/help)
 
 install(FILES ${TILOR_PACKAGING_DIR}/tilor.desktop DESTINATION share/applications)

@@ -6,28 +6,27 @@
 #include <string>
 
 #include "geodesy/tile_corners.h"
+#include "version/version.h"
 
 namespace tilor::exports {
 
 // The program title: window caption and GPX creator.
-inline constexpr char sMyProgName[] = "Tilor v0.1";
+inline constexpr const char* sMyProgName = kProgramTitle;
 
 // Corner letters; corner index i is named by CRNS[i].
-inline constexpr char CRNS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr const char* CRNS = geodesy::kCornerLetters;
 
-// Tile numbers an export accepts (inclusive; wider in Z than Calculate).
-inline constexpr int32_t kExportTileXMin = -16384;
-inline constexpr int32_t kExportTileXMax = 3161;
-inline constexpr int32_t kExportTileZMin = 7914;
-inline constexpr int32_t kExportTileZMax = 16384;
+// Tile numbers an export accepts (inclusive): Calculate's world, one tile
+// wider north and south, as the export check has always been.
+inline constexpr int32_t kExportTileXMin = geodesy::kTileXMin;
+inline constexpr int32_t kExportTileXMax = geodesy::kTileXMax;
+inline constexpr int32_t kExportTileZMin = geodesy::kTileZMin - 1;
+inline constexpr int32_t kExportTileZMax = geodesy::kTileZMax + 1;
 
 // True when every corner field holds text, the tile numbers lie in the export
 // range and every corner is a valid latitude/longitude.
 bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, int32_t tileX, int32_t tileZ,
                       const geodesy::CornerTable& corners);
-
-// "w-000123+014000"
-std::string TileName(int32_t tileX, int32_t tileZ);
 
 // A latitude or longitude as written into a file: 15 significant digits, '.',
 // never an exponent (GPX types lat/lon as xsd:decimal).

@@ -7,13 +7,9 @@
 #include <array>
 
 #include "geodesy/goode_projection.h"
+#include "geodesy/math_constants.h"
 
 namespace tilor::geodesy::goode {
-
-// Full-precision pi.
-inline constexpr long double kPi = 3.141592653589793238462643383279502884L;
-inline constexpr long double kHalfPi = kPi / 2;
-inline constexpr long double kTwoPi = kPi * 2;
 
 inline constexpr long double kR = GoodeProjection::EarthRadius;
 

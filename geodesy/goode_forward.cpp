@@ -1,3 +1,14 @@
+// The forward interrupted Goode homolosine projection, written so that the
+// inverse (goode_projection.cpp) reads every result back.
+//
+// Notation:
+//   phi, lambda  latitude and longitude (rad)
+//   x, y         projected metres, x east and y north
+//   band         a latitude band of regions (north/south, sinusoidal/Mollweide)
+//   theta        the Mollweide auxiliary angle, 2 theta + sin 2 theta = pi sin phi
+//   delta        pi - 2|theta|, the variable of the Newton iteration near the poles
+// Working values are computed in x87 extended precision.
+
 #include "geodesy/goode_forward.h"
 
 #include <cmath>
@@ -72,6 +83,8 @@ long double InverseMollweideArg(double y, long double sign) {
 
 // Where two lobes touch (on the equator) x lands within rounding of the x
 // threshold between them; it moves by single steps onto the side of `region`.
+// Eight steps: the rounding of x near a threshold is at most a few ulp, so
+// more steps would only walk a point that belongs elsewhere across.
 constexpr int kMaxThresholdSteps = 8;
 double KeepInRegion(double x, double y, int region) {
   const Band& band = BandOfY(y);
@@ -90,6 +103,9 @@ double KeepInRegion(double x, double y, int region) {
 // inverse a rounding step beyond the edge, in the interruption. x then moves
 // by single steps toward the lobe's central meridian until the inverse takes
 // it; each step is a few nanometres.
+// 1e-9 rad (6 mm on the sphere) is many times the rounding of a longitude at
+// the edge (1e-15 rad), so every point that could fall over the edge is
+// checked; 64 steps of a few nanometres move x far enough for any of them.
 constexpr long double kEdgeMargin = 1e-9L;  // rad
 constexpr int kMaxEdgeSteps = 64;
 
@@ -109,6 +125,9 @@ double KeepOffInterruption(GoodeProjection& table, double x, double y, int regio
   return x;
 }
 
+// Newton's method converges quadratically from its start below the root, so
+// it needs only a few steps; 40 only bounds the loop. It stops once a step is
+// within 4 ulp of delta, the size of the rounding in the step itself.
 constexpr int kMaxNewtonSteps = 40;
 constexpr long double kNewtonTolerance = 4 * std::numeric_limits<long double>::epsilon();
 

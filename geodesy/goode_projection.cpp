@@ -1,3 +1,17 @@
+// The inverse of the interrupted Goode homolosine projection on a sphere.
+//
+// Notation (the numbered comments below mark the steps of each routine):
+//   WT_EW, WT_NS   tile numbers; Tile_Z, Tile_X the shift inside the tile (m)
+//   GSamp, GLine   tile column and row counted from the grid's north-west origin
+//   gx, gy         projected metres, x east and y north
+//   region         one of the 12 regions (lobes of the sinusoidal and Mollweide
+//                  bands); lon_center its central meridian, f_east its false easting
+//   R              the sphere's radius (EarthRadius)
+//   theta          the Mollweide auxiliary angle, sin theta from y
+//   Temp           a working value: the latitude's distance from the pole, then
+//                  the longitude before Adjust_Lon
+// Working values are computed in x87 extended precision and stored as doubles.
+
 #include "geodesy/goode_projection.h"
 
 #include <cmath>
@@ -5,27 +19,12 @@
 #include <cstdint>
 
 #include "geodesy/goode_constants.h"
+#include "geodesy/int32_arithmetic.h"
 
 namespace tilor::geodesy {
 
 // The region thresholds, Mollweide constants and accepted longitudes.
 using namespace goode;
-
-namespace {
-
-// Two's-complement 32-bit arithmetic without undefined behaviour on overflow
-// (the documented input range never overflows anyway).
-constexpr int32_t Add32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-constexpr int32_t Sub32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-constexpr int32_t Mul32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-}  // namespace
 
 int32_t GoodeProjection::ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X,
                                     double& Latitude, double& Longitude) {

@@ -12,24 +12,28 @@
 namespace tilor::geodesy {
 
 // Conversion status returned by ConvertWTC and Goode_Inverse.
-inline constexpr int32_t kConverted = 1;    // Latitude and Longitude are valid
-inline constexpr int32_t kBeyondPole = -1;  // sinusoidal latitude beyond +-pi/2
-inline constexpr int32_t kOutsideMap = -2;  // interruption, outer edge, or arcsine out of domain
+inline constexpr int32_t kConverted = 1;      // Latitude and Longitude are valid
+inline constexpr int32_t kBeyondPole = -1;    // sinusoidal latitude beyond +-pi/2
+inline constexpr int32_t kOutsideMap = -2;    // interruption, outer edge, or arcsine out of domain
 
 class GoodeProjection {
  public:
   static constexpr double EarthRadius = 6370997;  // m
-  static constexpr double Epsilon = 1e-10;        // rad, pole test
-  static constexpr int32_t TileSize = 2048;       // m
-  static constexpr int32_t UL_X = -20015000;      // m, origin of tile column GSamp = 1
-  static constexpr int32_t UL_Y = 8673000;        // m, origin of tile row GLine = 1
+  // Pole test of the sinusoidal inverse: a latitude within 1e-10 rad of a
+  // pole (about 0.6 mm on this sphere) counts as the pole, where cos(latitude)
+  // vanishes and the longitude cannot be divided out; the point takes the
+  // region's central meridian.
+  static constexpr double Epsilon = 1e-10;    // rad
+  static constexpr int32_t TileSize = 2048;   // m, the side of a world tile
+  static constexpr int32_t UL_X = -20015000;  // m, origin of tile column GSamp = 1
+  static constexpr int32_t UL_Y = 8673000;    // m, origin of tile row GLine = 1
   static constexpr int32_t WT_EW_OFFSET = -16385;
   static constexpr int32_t WT_NS_OFFSET = 16385;
 
   // Tile numbers and an in-tile shift (north first, then east, metres) to
   // latitude/longitude in radians. Returns the conversion status.
-  int32_t ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X, double& Latitude,
-                     double& Longitude);
+  int32_t ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X,
+                     double& Latitude, double& Longitude);
 
   // Fills the region table lon_center / f_east.
   void GoodeInit();

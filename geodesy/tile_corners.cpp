@@ -4,22 +4,11 @@
 
 #include "geodesy/angle_text.h"
 #include "geodesy/goode_projection.h"
+#include "geodesy/int32_arithmetic.h"
+#include "geodesy/math_constants.h"
 #include "geodesy/number_text.h"
 
 namespace tilor::geodesy {
-
-namespace {
-
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-// 180 / pi rounded to extended.
-constexpr long double kRadToDeg = 180.0L / kPi;
-
-// Two's-complement addition without undefined behaviour on overflow.
-constexpr int32_t Add32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-}  // namespace
 
 bool IsInsideWorld(int32_t tileX, int32_t tileZ) {
   return tileX >= kTileXMin && tileX <= kTileXMax && tileZ >= kTileZMin && tileZ <= kTileZMax;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "geodesy/goode_projection.h"
+
 namespace tilor::geodesy {
 
 // Tile numbers that Calculate accepts (all bounds inclusive).
@@ -15,13 +17,20 @@ inline constexpr int32_t kTileZMin = 7915;
 inline constexpr int32_t kTileZMax = 16383;
 bool IsInsideWorld(int32_t tileX, int32_t tileZ);
 
+// Corner letters; corner index i is named by kCornerLetters[i].
+inline constexpr char kCornerLetters[] = "ABCD";
+
 struct CornerDef {
   char letter;
   int32_t north;  // m added to the northward shift
   int32_t east;   // m added to the eastward shift
 };
+// A south-west, B north-west, C north-east, D south-east.
 inline constexpr std::array<CornerDef, 4> kCorners = {
-    {{'A', 0, 0}, {'B', 2048, 0}, {'C', 2048, 2048}, {'D', 0, 2048}}};
+    {{kCornerLetters[0], 0, 0},
+     {kCornerLetters[1], GoodeProjection::TileSize, 0},
+     {kCornerLetters[2], GoodeProjection::TileSize, GoodeProjection::TileSize},
+     {kCornerLetters[3], 0, GoodeProjection::TileSize}}};
 
 struct SideDef {
   int from;

@@ -4,12 +4,11 @@
 
 #include "geodesy/goode_constants.h"
 #include "geodesy/goode_forward.h"
+#include "geodesy/math_constants.h"
 
 namespace tilor::geodesy {
 
 namespace {
-
-constexpr long double kDegToRad = goode::kPi / 180.0L;
 
 struct TileAndOffset {
   int32_t tile;

@@ -1,19 +1,35 @@
+// Vincenty's inverse formula on the WGS84 ellipsoid.
+//
+// Notation (the numbered comments below mark the steps of the formula):
+//   a, b       semi-axes (m); f = (a - b) / a the flattening
+//   p1, p2     latitudes, l1, l2 longitudes (rad); L = l2 - l1
+//   U1, U2     reduced latitudes, tan U = (1 - f) tan p
+//   lambda     longitude difference on the auxiliary sphere, iterated from L
+//   sigma      angular distance on the auxiliary sphere
+//   alpha      azimuth of the geodesic at the equator; cosSqAlpha = cos^2 alpha
+//   sigmaM     angular distance from the equator to the line's midpoint
+//   C          the correction term of the lambda iteration
+//   uSq, A, B  the series of the ellipsoidal distance s = b A (sigma - dSigma)
+//   I          passes of the iteration; alpha1, alpha2 the azimuths at the ends
+// Working values are computed in x87 extended precision and stored as doubles.
+
 #include "geodesy/vincenty.h"
 
 #include <cmath>
 #include <cstdint>
 
+#include "geodesy/math_constants.h"
+
 namespace tilor::geodesy {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-constexpr long double kDegToRad = kPi / 180;  // rounded to extended
-constexpr long double kRadToDeg = 180 / kPi;  // rounded to extended
-
 // WGS84 ellipsoid.
 constexpr long double kA = 6378137.0L;
 constexpr long double kB = 6356752.314245L;
+// Change of lambda (rad) below which the iteration has converged: 1e-12 rad
+// is about 6 um on the ellipsoid, far below the millimetre the side texts
+// show, and well above the rounding noise of lambda (a few 1e-16 rad).
 constexpr long double kTolerance = 1e-12L;
 
 // Stores an extended intermediate as a double working value.

@@ -13,6 +13,9 @@ enum class VincentyFailure { SamePoints, NoConvergence };
 using VincentyReporter = std::function<void(VincentyFailure)>;
 
 inline constexpr double kVincentyFailed = -1000000000000.0;  // distance on failure
+// Passes of the lambda iteration before it counts as failed: a tile's sides
+// converge in a few passes; nearly antipodal points, where the formula may
+// not converge at all, reach the limit, and 200 bounds the time they take.
 inline constexpr int kVincentyPassLimit = 200;
 
 // lat/lon in degrees. Returns metres, or kVincentyFailed with bea1 = bea2 = 0.

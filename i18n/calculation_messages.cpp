@@ -5,24 +5,50 @@
 
 namespace tilor::i18n {
 
-std::string OutOfWorldMessage() {
-  return Current(rsErrOutOfWorld);
-}
-
-std::string ConversionFailureMessage(int32_t status) {
+CalculationMessage ConversionFailure(int32_t status) {
   switch (status) {
     case geodesy::kOutsideMap:
-      return Current(rsErrTileOutOfMap);
+      return {CalculationMessageId::TileOutOfMap};
     case geodesy::kBeyondPole:
-      return Current(rsErrMathOver);
+      return {CalculationMessageId::MathOverflow};
     default:
-      return Current(rsErrUndef1) + " " + std::to_string(status) + Current(rsErrUndef2);
+      return {CalculationMessageId::UnknownStatus, status};
   }
 }
 
+CalculationMessage VincentyFailureMessageOf(geodesy::VincentyFailure failure) {
+  return {failure == geodesy::VincentyFailure::SamePoints ? CalculationMessageId::SamePoints
+                                                          : CalculationMessageId::FormulaFailed};
+}
+
+std::string MessageText(const CalculationMessage& message) {
+  switch (message.id) {
+    case CalculationMessageId::OutOfWorld:
+      return Current(rsErrOutOfWorld);
+    case CalculationMessageId::TileOutOfMap:
+      return Current(rsErrTileOutOfMap);
+    case CalculationMessageId::MathOverflow:
+      return Current(rsErrMathOver);
+    case CalculationMessageId::UnknownStatus:
+      return Current(rsErrUndef1) + " " + std::to_string(message.status) + Current(rsErrUndef2);
+    case CalculationMessageId::SamePoints:
+      return Current(rsErrSamePoints);
+    case CalculationMessageId::FormulaFailed:
+      return Current(rsErrFormulaFailed);
+  }
+  return {};
+}
+
+std::string OutOfWorldMessage() {
+  return MessageText({CalculationMessageId::OutOfWorld});
+}
+
+std::string ConversionFailureMessage(int32_t status) {
+  return MessageText(ConversionFailure(status));
+}
+
 std::string VincentyFailureMessage(geodesy::VincentyFailure failure) {
-  return Current(failure == geodesy::VincentyFailure::SamePoints ? rsErrSamePoints
-                                                                 : rsErrFormulaFailed);
+  return MessageText(VincentyFailureMessageOf(failure));
 }
 
 }  // namespace tilor::i18n

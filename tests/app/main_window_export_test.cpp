@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "export/xml_serializer.h"
 #include "main_window_fixture.h"
@@ -103,18 +104,28 @@ TEST_F(MainWindowExport, FileIsNamedAfterTheCalculatedTileNotTheEditedInput) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(MainWindowExport, UnwritablePathRaisesTheFileErrorAndKeepsTheWindowState) {
+TEST_F(MainWindowExport, FailedSaveShowsItsMessageAndTheWindowCarriesOn) {
   Calculate(-5995, 13000);
+  const QString goodPath = dialogs.savePath;
   dialogs.savePath = folder.filePath("missing-folder/tile.gpx");
-  try {
-    window->BitBtn3Click();
-    FAIL() << "no error raised";
-  } catch (const tilor::exports::FileCreateError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Unable to create file \"" + dialogs.savePath.toStdString() + "\"");
+  for (QPushButton* save : {window->BitBtn3, window->BitBtn4}) {
+    dialogs.messages.clear();
+    // A real click: the error must not leave the slot into Qt.
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << save->objectName().toStdString();
+    EXPECT_TRUE(
+        dialogs.messages[0].startsWith("Unable to create file \"" + dialogs.savePath + "\""))
+        << dialogs.messages[0].toStdString();
   }
   EXPECT_EQ(window->Edit1->text(), "15.6712979011845N, 10.6263199497632E");
   EXPECT_TRUE(window->CalcIsExportable());
+
+  dialogs.savePath = goodPath;
+  dialogs.messages.clear();
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(ReadFile(SavedPath()),
+            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.gpx")));
 }
 
 }  // namespace

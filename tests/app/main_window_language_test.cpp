@@ -161,6 +161,26 @@ TEST_F(Languages, SwitchTranslatesBothWindowsKeepsTheOptionsAndClearsTheResults)
   EXPECT_EQ(window->RadioGroup1->items(), QStringList({"comma", "point"}));  // no entries: English
 }
 
+TEST_F(Languages, PickingTheLanguageAlreadyShownKeepsTheResults) {
+  Start({{"LANG", "C.UTF-8"}});
+  Pick("Deutsch [de]");
+  window->SpinEdit1->setValue(-5995);
+  window->SpinEdit2->setValue(13000);
+  window->BitBtn1->click();
+  const QString cornerA = window->Edit1->text();
+  const QString sideAB = window->Label1->text();
+  ASSERT_FALSE(cornerA.isEmpty());
+
+  // Through the list as the user picks: the activated signal of the same item.
+  window->ComboBox1->activated(window->ComboBox1->currentIndex());
+  EXPECT_EQ(window->Edit1->text(), cornerA);
+  EXPECT_EQ(window->Label1->text(), sideAB);
+  EXPECT_EQ(window->BitBtn1->text(), "Berechnen");
+
+  Pick("Čeština [cs]");  // another language still clears them
+  EXPECT_TRUE(window->Edit1->text().isEmpty());
+}
+
 TEST_F(Languages, YourLanguageUsesTheCataloguesSignLetters) {
   Start({{"LANG", "de_DE.UTF-8"}});
   window->RadioGroup2->SetItemIndex(0);

@@ -5,22 +5,26 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
+#include <sstream>
+#include <string>
 
 #include "geodesy/vincenty.h"
 #include "main_window_fixture.h"
+#include "support/test_files.h"
 #include "tab_order.h"
 
 namespace {
 
 using MainWindow = MainWindowFixture<>;
 
-const std::vector<QString> kExampleCorners = {
-    "15.6712979011845N, 10.6263199497632E", "15.6897160163465N, 10.6245716011575E",
-    "15.6897160163465N, 10.6437025289334E", "15.6712979011845N, 10.6454491512531E"};
+std::vector<QString> Texts(const std::vector<std::string>& texts) {
+  std::vector<QString> result;
+  for (const std::string& text : texts) result.push_back(QString::fromStdString(text));
+  return result;
+}
 
-const std::vector<QString> kExampleSides = {
-    "2046.665 m (-5°15´14.81\" | -5°15´16.51\")", "2050.797 m (89°59´50.69\" | 90°0´9.31\")",
-    "2046.648 m (174°45´2.06\" | 174°45´3.76\")", "2050.796 m (-89°59´50.70\" | -90°0´9.30\")"};
+const std::vector<QString> kExampleCorners = Texts(tilor::testing::ExampleTileTexts().corners);
+const std::vector<QString> kExampleSides = Texts(tilor::testing::ExampleTileTexts().sides);
 
 const QString kOutOfWorld = "ERROR!!! Out of world borders (out of quad tree index)!!!";
 const QString kTileOutOfMap = "ERROR!!! Tile out of world map!";
@@ -28,25 +32,22 @@ const QString kTileOutOfMap = "ERROR!!! Tile out of world map!";
 TEST_F(MainWindow, FirstShowWidensTheWindowAndMovesTheControls) {
   EXPECT_EQ(window->width(), 620);
   EXPECT_EQ(window->windowTitle(), "Tilor v0.1");
-  // W = 65, HalfPlus = 32.
-  struct Expected {
-    QWidget* widget;
-    QRect geometry;
-  };
-  const Expected expected[] = {
-      {window->SpinEdit3, {440, 8, 171, 21}},     {window->SpinEdit4, {440, 40, 171, 21}},
-      {window->Edit2, {8, 72, 296, 19}},          {window->Edit3, {315, 72, 296, 19}},
-      {window->Panel1, {208, 104, 208, 200}},     {window->StaticText2, {184, 285, 17, 22}},
-      {window->StaticText3, {184, 104, 17, 22}},  {window->StaticText4, {424, 104, 17, 22}},
-      {window->StaticText5, {424, 285, 17, 22}},  {window->RadioGroup1, {8, 120, 161, 80}},
-      {window->RadioGroup2, {8, 208, 161, 80}},   {window->CheckGroup1, {448, 120, 161, 80}},
-      {window->Edit1, {8, 320, 296, 19}},         {window->Edit4, {315, 320, 296, 19}},
-      {window->StaticText12, {569, 543, 43, 17}}, {window->BitBtn2, {507, 568, 104, 30}},
-      {window->StaticText11, {8, 8, 65, 19}},     {window->StaticText1, {232, 14, 201, 19}},
-  };
-  for (const Expected& e : expected) {
-    EXPECT_EQ(e.widget->geometry(), e.geometry) << e.widget->objectName().toStdString();
+  // One layout golden: every line names a control and its geometry.
+  std::istringstream layout(
+      tilor::testing::ReadFile(TILOR_TEST_DATA_DIR "/main_window_layout.txt"));
+  int controls = 0;
+  for (std::string line; std::getline(layout, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(fields >> name >> x >> y >> width >> height) << line;
+    const QWidget* control = window->findChild<QWidget*>(QString::fromStdString(name));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(control->geometry(), QRect(x, y, width, height)) << name;
+    ++controls;
   }
+  EXPECT_GT(controls, 0);
 }
 
 TEST_F(MainWindow, FirstShowLeavesClearedResultsAndDefaultInputs) {
@@ -205,10 +206,10 @@ class WindowWithCoincidentSide : public TFApp {
   using TFApp::TFApp;
 
  protected:
-  double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
-                 double& bea2) override {
-    if (++calls_ == 2) return TFApp::VincInv(lat1, lon1, lat1, lon1, bea1, bea2);
-    return TFApp::VincInv(lat1, lon1, lat2, lon2, bea1, bea2);
+  tilor::services::SideMeasurement VincInv(double lat1, double lon1, double lat2,
+                                           double lon2) override {
+    if (++calls_ == 2) return TFApp::VincInv(lat1, lon1, lat1, lon1);
+    return TFApp::VincInv(lat1, lon1, lat2, lon2);
   }
 
  private:

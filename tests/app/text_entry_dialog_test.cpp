@@ -59,6 +59,25 @@ TEST(TextEntryDialog, OkAndCancelPaths) {
        false, "mine"},
       {"Escape", [](TFormDlg& d) { QTest::keyClick(d.Edit1, Qt::Key_Escape); }, false,
        "w-005995+013000"},
+      {"Enter on the focused Cancel",
+       [](TFormDlg& d) {
+         d.BitBtn2->setFocus();
+         QTest::keyClick(d.BitBtn2, Qt::Key_Return);
+       },
+       false, "w-005995+013000"},
+      {"keypad Enter on the focused Cancel",
+       [](TFormDlg& d) {
+         d.BitBtn2->setFocus();
+         QTest::keyClick(d.BitBtn2, Qt::Key_Enter);
+       },
+       false, "w-005995+013000"},
+      {"Enter after Cancel lost the focus presses OK",
+       [](TFormDlg& d) {
+         d.BitBtn2->setFocus();
+         d.Edit1->setFocus();
+         QTest::keyClick(d.Edit1, Qt::Key_Return);
+       },
+       true, "w-005995+013000"},
       {"frame closed", [](TFormDlg& d) { d.close(); }, false, "w-005995+013000"},
   };
   for (const Case& c : cases) {

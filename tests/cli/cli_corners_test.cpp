@@ -7,25 +7,15 @@
 
 #include "cli/cli.h"
 #include "cli/corners_output.h"
-#include "cli/tile_calculation.h"
 #include "cli_test_support.h"
 #include "geodesy/goode_projection.h"
 #include "i18n/calculation_messages.h"
+#include "services/tile_service.h"
 
 namespace tilor::cli {
 namespace {
 
 using testing::RunCommand;
-
-constexpr char kExampleText[] =
-    "A 15.6712979011845N, 10.6263199497632E\n"
-    "B 15.6897160163465N, 10.6245716011575E\n"
-    "C 15.6897160163465N, 10.6437025289334E\n"
-    "D 15.6712979011845N, 10.6454491512531E\n"
-    "|AB| = 2046.665 m (-5°15´14.81\" | -5°15´16.51\")\n"
-    "|BC| = 2050.797 m (89°59´50.69\" | 90°0´9.31\")\n"
-    "|CD| = 2046.648 m (174°45´2.06\" | 174°45´3.76\")\n"
-    "|DA| = 2050.796 m (-89°59´50.70\" | -90°0´9.30\")\n";
 
 constexpr char kOutOfWorld[] = "ERROR!!! Out of world borders (out of quad tree index)!!!\n";
 constexpr char kTileOutOfMap[] = "ERROR!!! Tile out of world map!\n";
@@ -43,7 +33,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(CornersCommand, PrintsTheExampleTileAsTheWindowShowsIt) {
   const testing::CliRun run = RunCommand({"corners", "-5995", "13000"});
   EXPECT_EQ(run.status, kExitSuccess);
-  EXPECT_EQ(run.out, kExampleText);
+  EXPECT_EQ(run.out, tilor::testing::ExampleTileTexts().text);
   EXPECT_EQ(run.err, "");
 }
 
@@ -152,24 +142,25 @@ TEST(ConversionFailureMessage, NamesEveryStatus) {
 }
 
 TEST(CornersOutput, ASideThatCannotBeMeasuredShowsTheWindowsFailureLine) {
-  // Corners A and B on the same point: side A-B has no length.
-  CornerCalculation calculation = CalculateCorners(-5995, 13000, 0, 0);
+  // Side A-B measured from A to itself, as coincident corners would be.
+  const services::SideMeasure sameFirstPoint = [calls = 0](double lat1, double lon1, double lat2,
+                                                           double lon2) mutable {
+    return ++calls == 1 ? services::MeasureSide(lat1, lon1, lat1, lon1)
+                        : services::MeasureSide(lat1, lon1, lat2, lon2);
+  };
+  const services::TileCalculation calculation =
+      services::CalculateTile({-5995, 13000}, {}, sameFirstPoint);
   ASSERT_TRUE(calculation.Succeeded());
-  calculation.corners[1] = calculation.corners[0];
-  calculation.table.a_lat[1] = calculation.table.a_lat[0];
-  calculation.table.a_lon[1] = calculation.table.a_lon[0];
-
-  const std::array<SideMeasurement, 4> sides = MeasureSides(calculation.table);
-  ASSERT_EQ(sides[0].failure, geodesy::VincentyFailure::SamePoints);
-  EXPECT_FALSE(sides[1].failure.has_value());
-  EXPECT_EQ(i18n::VincentyFailureMessage(*sides[0].failure), "Points are the same! Zero distance!");
+  ASSERT_TRUE(calculation.sides[0].failure.has_value());
+  EXPECT_EQ(i18n::MessageText(*calculation.sides[0].failure),
+            "Points are the same! Zero distance!");
   EXPECT_EQ(i18n::VincentyFailureMessage(geodesy::VincentyFailure::NoConvergence),
             "Whooops...! Formula failed to converge!");
 
   const std::vector<std::string> lines =
-      Lines(CornersText(calculation, sides, geodesy::CornerTextOptions{}));
+      Lines(CornersText(calculation, geodesy::CornerTextOptions{}));
   EXPECT_EQ(lines[4], "|AB| = -1000000000000.000 m (0° | 0°)");
-  const std::string json = CornersJson(-5995, 13000, 0, 0, calculation.table, sides);
+  const std::string json = CornersJson({-5995, 13000}, {}, calculation);
   EXPECT_NE(json.find("{\"name\": \"AB\", \"distance\": null, \"bearing_start\": null, "
                       "\"bearing_end\": null}"),
             std::string::npos)

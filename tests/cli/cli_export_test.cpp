@@ -35,6 +35,20 @@ TEST(ExportCommand, OneTileWritesTheBytesOfTheWindow) {
   }
 }
 
+TEST(ExportCommand, DashWritesTheFileToStandardOutputOnly) {
+  for (const std::string extension : {"gpx", "kml"}) {
+    const testing::CliRun one = RunCommand({"export", "--" + extension, "-", "-5995,13000"});
+    ASSERT_EQ(one.status, kExitSuccess) << one.err;
+    EXPECT_EQ(one.out, Golden(extension));
+    EXPECT_EQ(one.err, "");
+    const testing::CliRun route =
+        RunCommand({"export", "--" + extension, "-", "-5995,13000", "w-005994+013000.w"});
+    ASSERT_EQ(route.status, kExitSuccess) << route.err;
+    EXPECT_EQ(route.out, testing::ReadFile(testing::DataPath("route_two_tiles." + extension)));
+  }
+  EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
 TEST(ExportCommand, NameReplacesTheDatasetNameOnly) {
   testing::TemporaryFolder folder;
   for (const std::string extension : {"gpx", "kml"}) {

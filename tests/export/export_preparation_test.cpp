@@ -73,22 +73,6 @@ TEST(ExportPreparation, CalcIsExportableChecksFieldsTileRangeAndCorners) {
   }
 }
 
-TEST(ExportPreparation, TileNameSignsAndPadsBothNumbers) {
-  const struct {
-    int32_t x, z;
-    const char* name;
-  } cases[] = {
-      {-123, 14000, "w-000123+014000"},  {0, 7914, "w+000000+007914"},
-      {3161, 16384, "w+003161+016384"},  {-16384, 9999, "w-016384+009999"},
-      {-5995, 13000, "w-005995+013000"}, {-5, 14000, "w-000005+014000"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(TileName(c.x, c.z), c.name) << c.x << " " << c.z;
-}
-
-TEST(ExportPreparation, TileNameOfExtremeIntegersDoesNotOverflow) {
-  EXPECT_EQ(TileName(INT32_MIN, INT32_MAX), "w-2147483648+2147483647");
-}
-
 TEST(ExportPreparation, CoordinateTextHas15DigitsAndNeverAnExponent) {
   const struct {
     double degrees;

@@ -28,9 +28,9 @@ TEST_P(DmsTable, Text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, DmsTable,
+    Cases, DmsTable,
     ::testing::Values(
-        // Reference texts (callers pass doubles).
+        // Worked examples (callers pass doubles).
         DmsRow{"d45_5", 45.5, "45°30´"}, DmsRow{"d10_25", 10.25, "10°15´"},
         DmsRow{"m12_5", -12.5, "-12°30´"}, DmsRow{"m1_25", -1.25, "-1°15´"},
         DmsRow{"zero", 0.0, "0°"}, DmsRow{"d89_9999", 89.9999, "89°59´59.64\""},
@@ -71,7 +71,7 @@ TEST_P(DmsSigns, Utf8Bytes) {
             "3.60\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, DmsSigns, ::testing::Values(1.0 + 2.0 / 60 + 3.6 / 3600));
+INSTANTIATE_TEST_SUITE_P(Cases, DmsSigns, ::testing::Values(1.0 + 2.0 / 60 + 3.6 / 3600));
 
 }  // namespace
 }  // namespace tilor::geodesy

@@ -31,7 +31,7 @@ TEST_P(NumberTextExactDigits, AllDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, NumberTextExactDigits,
+    Cases, NumberTextExactDigits,
     ::testing::Values(ExactRow{"Zero", 0.0L, "0", 1}, ExactRow{"One", 1.0L, "1", 1},
                       ExactRow{"TwoAndFiveEighths", 2.625L, "2625", 1},
                       ExactRow{"Eighth", 0.125L, "0125", 1},
@@ -63,7 +63,7 @@ TEST_P(NumberTextRoundDigits, HalfUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, NumberTextRoundDigits,
+    Cases, NumberTextRoundDigits,
     ::testing::Values(
         RoundRow{"Down", "1234", 3, "123", false}, RoundRow{"Half", "1235", 3, "124", false},
         RoundRow{"JustBelowHalf", "12349999999999", 3, "123", false},
@@ -91,7 +91,7 @@ TEST_P(DmsNearTie, ExactDigitsDecide) {
   EXPECT_EQ(t, a);
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, DmsNearTie,
+INSTANTIATE_TEST_SUITE_P(Cases, DmsNearTie,
                          ::testing::Values(28.125L, 13.625L, 58.375L, 10.875L));
 
 }  // namespace

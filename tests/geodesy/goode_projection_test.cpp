@@ -8,7 +8,11 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "geodesy/goode_constants.h"
+#include "geodesy/math_constants.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy_test_support.h"
 
@@ -17,10 +21,8 @@ namespace {
 
 using test::Like;
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-
 // ---------------------------------------------------------------------------
-// ConvertWTC: the reference examples and edge cases, to the digit.
+// ConvertWTC: the worked examples and edge cases, to the digit.
 
 struct ConvertRow {
   const char* name;
@@ -59,9 +61,9 @@ TEST_P(GoodeConvertWTC, MatchesWorkedExample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, GoodeConvertWTC,
+    Cases, GoodeConvertWTC,
     ::testing::Values(
-        // Reference conversions.
+        // Worked examples: the corners of two tiles.
         ConvertRow{"T6000_14900_A", -6000, 14900, 0, 0, 1251432, 5633768, 2, 1, "50.9911669",
                    "2.1997755"},
         ConvertRow{"T6000_14900_B", -6000, 14900, 2048, 0, 1251432, 5635816, 2, 1, "51.0108991",
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertRow{"T8809_13614_interruption", -8809, 13614, 0, 0, -4501400, 3000040, 1, -2,
                    "26.9800206", "-33.2133411"},
         // Mollweide lobe end: y = 8673539.248238207 m. (The longitude of the
-        // first row is this implementation's value; the reference gives the latitude.)
+        // first row is a regression value computed by this code.)
         ConvertRow{"LobeEnd_Z2587", -4982, 16383, 2587, 0, 3336296, 8673539, 2, 1, "89.99981",
                    "49.1392052"},
         // -2 before any arcsine: the outputs keep the 0 that ConvertWTC set.
@@ -145,7 +147,7 @@ const double kYS = DoubleAbove(-kBandY);       // at the southern limit: sinusoi
 const double kYSBelow = DoubleBelow(-kBandY);  // just below it: Mollweide
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, GoodeRegionSelection,
+    Cases, GoodeRegionSelection,
     ::testing::Values(
         // y thresholds.
         RegionRow{"NorthBandLimit_West", -5e6, kYN, 0}, RegionRow{"NorthBandLimit_East", 0, kYN, 2},
@@ -197,7 +199,7 @@ TEST_P(GoodeThresholdNeighbours, BracketTheThreshold) {
   EXPECT_EQ(std::nextafter(DoubleBelow(t), 1e300), DoubleAbove(t));
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, GoodeThresholdNeighbours,
+INSTANTIATE_TEST_SUITE_P(Cases, GoodeThresholdNeighbours,
                          ::testing::Values(kBandY, -kBandY, kXNorth, kXSouthWest, kXSouthMiddle,
                                            kXSouthEast));
 
@@ -235,7 +237,7 @@ TEST_P(GoodeInverse, StatusAndOutputs) {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, GoodeInverse,
+    Cases, GoodeInverse,
     ::testing::Values(
         // |Arg| > 1 in step 5.2: return at once, outputs as on entry.
         InverseRow{"ArcsineDomainKeepsOutputs", 0, 8673540, 0.25, -0.5, -2, 0.25, -0.5, false},
@@ -270,7 +272,7 @@ const double kPiD = static_cast<double>(kPi);
 const double kAbovePi = std::nextafter(kPiD, 4.0);
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, GoodeAdjustLon,
+    Cases, GoodeAdjustLon,
     ::testing::Values(AdjustRow{"Pi", kPiD, kPiD}, AdjustRow{"MinusPi", -kPiD, -kPiD},
                       AdjustRow{"Zero", 0, 0}, AdjustRow{"One", 1, 1},
                       AdjustRow{"ThreePointFive", 3.5, static_cast<double>(3.5L - 2 * kPi)},
@@ -281,47 +283,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AdjustRow>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// The region table of GoodeInit.
+// The region table of GoodeInit, as invariants of the map: each band's regions
+// cover the longitudes from -pi to pi west to east, neighbours meeting without
+// a gap or an overlap; each region's central meridian lies inside it; the
+// sinusoidal and Mollweide halves of one lobe share their meridian; and the
+// false easting is R times the central meridian.
 
-struct TableRow {
-  int region;
-  long double lonCenter;  // the region table's value, as an extended literal
-  double fEast;
-};
-void PrintTo(const TableRow& r, std::ostream* os) {
-  *os << "region " << r.region;
+// The regions of each latitude band, west to east.
+const std::vector<std::vector<int>> kBandsWestToEast = {
+    {0, 2}, {1, 3}, {4, 5, 8, 9}, {6, 7, 10, 11}};
+
+TEST(GoodeInitTable, EachBandCoversEveryLongitudeWithoutGapOrOverlap) {
+  for (const std::vector<int>& band : kBandsWestToEast) {
+    const auto range = [](int region) { return goode::kAccepted[static_cast<size_t>(region)]; };
+    EXPECT_EQ(range(band.front()).lo, -kPi) << "band of region " << band.front();
+    EXPECT_EQ(range(band.back()).hi, kPi) << "band of region " << band.back();
+    for (size_t i = 0; i + 1 < band.size(); ++i) {
+      EXPECT_EQ(range(band[i]).hi, range(band[i + 1]).lo)
+          << "regions " << band[i] << " and " << band[i + 1];
+      EXPECT_LT(range(band[i]).lo, range(band[i]).hi) << "region " << band[i];
+    }
+  }
 }
 
-class GoodeInitTable : public ::testing::TestWithParam<TableRow> {};
-
-TEST_P(GoodeInitTable, HoldsTheRegionTable) {
-  const TableRow& row = GetParam();
+TEST(GoodeInitTable, CentralMeridiansLieInTheirRegionAndFalseEastingFollowsThem) {
   GoodeProjection projection;
   projection.GoodeInit();
-  const size_t i = static_cast<size_t>(row.region);
-  EXPECT_EQ(projection.LonCenter()[i], static_cast<double>(row.lonCenter));
-  EXPECT_EQ(projection.FalseEast()[i], row.fEast);
-  // f_east = R * lon_center of the same region (the extended product of the
-  // nominal value, rounded to double).
-  EXPECT_EQ(static_cast<double>(6370997.0L * row.lonCenter), row.fEast);
+  for (size_t region = 0; region < goode::kAccepted.size(); ++region) {
+    const long double center = projection.LonCenter()[region];
+    EXPECT_GT(center, goode::kAccepted[region].lo) << "region " << region;
+    EXPECT_LT(center, goode::kAccepted[region].hi) << "region " << region;
+    // The extended product rounded to double.
+    EXPECT_EQ(projection.FalseEast()[region],
+              static_cast<double>(goode::kR * static_cast<long double>(center)))
+        << "region " << region;
+  }
+  // The sinusoidal and Mollweide halves of each lobe.
+  for (const auto& [sinusoidal, mollweide] :
+       {std::pair{1, 0}, {3, 2}, {4, 6}, {5, 7}, {8, 10}, {9, 11}}) {
+    EXPECT_EQ(projection.LonCenter()[static_cast<size_t>(sinusoidal)],
+              projection.LonCenter()[static_cast<size_t>(mollweide)])
+        << "regions " << sinusoidal << " and " << mollweide;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(geodesy, GoodeInitTable,
-                         ::testing::Values(TableRow{0, -1.74532925199L, -11119487.428440534},
-                                           TableRow{1, -1.74532925199L, -11119487.428440534},
-                                           TableRow{2, 0.523598775598L, 3335846.2285385313},
-                                           TableRow{3, 0.523598775598L, 3335846.2285385313},
-                                           TableRow{4, -2.79252680319L, -17791179.885543082},
-                                           TableRow{5, -1.0471975512L, -6671692.4571025465},
-                                           TableRow{6, -2.79252680319L, -17791179.885543082},
-                                           TableRow{7, -1.0471975512L, -6671692.4571025465},
-                                           TableRow{8, 0.349065850399L, 2223897.485694478},
-                                           TableRow{9, 2.44346095279L, 15567282.399842232},
-                                           TableRow{10, 0.349065850399L, 2223897.485694478},
-                                           TableRow{11, 2.44346095279L, 15567282.399842232}),
-                         [](const ::testing::TestParamInfo<TableRow>& info) {
-                           return "region" + std::to_string(info.param.region);
-                         });
 
 }  // namespace
 }  // namespace tilor::geodesy

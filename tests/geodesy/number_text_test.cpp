@@ -37,7 +37,7 @@ TEST_P(NumberTextGeneral, Text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, NumberTextGeneral,
+    Cases, NumberTextGeneral,
     ::testing::Values(
         // 15.671297901184515... (the extended degrees of corner A).
         GeneralRow{"CornerALatitude", 15.671297901184515000312658106196295L, '.',
@@ -97,7 +97,7 @@ TEST_P(NumberTextPlain, Text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, NumberTextPlain,
+    Cases, NumberTextPlain,
     ::testing::Values(PlainRow{"OneMillionth", 0.000001L, "0.000001"},
                       PlainRow{"MinusOnePointFiveMillionths", -0.0000015L, "-0.0000015"},
                       PlainRow{"OneOverRInDegrees", 8.99322029394808e-6L, "0.00000899322029394808"},
@@ -133,7 +133,7 @@ TEST_P(NumberTextDistance, Text) {
   EXPECT_EQ(DistanceText(row.metres), row.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, NumberTextDistance,
+INSTANTIATE_TEST_SUITE_P(Cases, NumberTextDistance,
                          ::testing::Values(DistanceRow{"Failure", -1e12, "-1000000000000.000"},
                                            DistanceRow{"SideAB", 2046.6654, "2046.665"},
                                            DistanceRow{"Equator", 1113194.90793, "1113194.908"},
@@ -190,7 +190,7 @@ TEST_P(NumberTextLocale, IgnoresProcessLocale) {
             "15.6712979011845N, 10.5E");
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, NumberTextLocale, ::testing::Values("de_DE.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Cases, NumberTextLocale, ::testing::Values("de_DE.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>&) {
                            return std::string("de_DE_UTF8");
                          });

@@ -99,7 +99,7 @@ TEST_P(PlaceReaderForms, GiveThePlace) {
   EXPECT_NEAR(reading.lon, c.lon, kSumTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, PlaceReaderForms, ::testing::ValuesIn(kForms));
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceReaderForms, ::testing::ValuesIn(kForms));
 
 struct ProblemCase {
   std::string text;
@@ -167,7 +167,7 @@ TEST_P(PlaceReaderProblems, AreNamed) {
   EXPECT_EQ(ReadPlace(c.text, *c.letters).problem, c.problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, PlaceReaderProblems, ::testing::ValuesIn(kProblems));
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceReaderProblems, ::testing::ValuesIn(kProblems));
 
 }  // namespace
 }  // namespace tilor::geodesy

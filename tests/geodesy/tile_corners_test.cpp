@@ -1,5 +1,5 @@
-// Corners, corner texts and side texts (Parts 2.2 and 2.3), from the geodesy
-// routines alone.
+// Corners, corner texts and side texts as Calculate shows them, from the
+// geodesy routines alone.
 
 #include "geodesy/tile_corners.h"
 
@@ -35,7 +35,7 @@ TEST_P(TileCornersBounds, Inclusive) {
   EXPECT_EQ(IsInsideWorld(row.x, row.z), row.inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, TileCornersBounds,
+INSTANTIATE_TEST_SUITE_P(Cases, TileCornersBounds,
                          ::testing::Values(BoundsRow{"WestEdge", -16384, 13000, true},
                                            BoundsRow{"EastEdge", 3161, 13000, true},
                                            BoundsRow{"WestOfWorld", -16385, 13000, false},
@@ -78,7 +78,7 @@ TEST_P(TileCornersStatus, PerCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, TileCornersStatus,
+    Cases, TileCornersStatus,
     ::testing::Values(StatusRow{"Example", -5995, 13000, 0, 0, {1, 1, 1, 1}},
                       // Lobe end: B and C at Tile_Z 539 + 2048 = 2587 still convert ...
                       StatusRow{"LobeEnd539", -4982, 16383, 539, 0, {1, 1, 1, 1}},
@@ -93,7 +93,7 @@ TEST_P(TileCornersBadIndex, StatusZero) {
   EXPECT_EQ(ConvertCorner(-5995, 13000, 0, 0, GetParam()).status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, TileCornersBadIndex, ::testing::Values(-1, 4));
+INSTANTIATE_TEST_SUITE_P(Cases, TileCornersBadIndex, ::testing::Values(-1, 4));
 
 // ---------------------------------------------------------------------------
 // Corner texts of converted tiles.
@@ -125,7 +125,7 @@ TEST_P(TileCornersText, Text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, TileCornersText,
+    Cases, TileCornersText,
     ::testing::Values(
         // Tile (-5995, 13000), shift 0, options as after start.
         TextRow{"A", -5995, 13000, 0, 0, 0, '.', ", ", true,
@@ -179,7 +179,7 @@ TEST_P(TileCornersSigns, Text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, TileCornersSigns,
+    Cases, TileCornersSigns,
     ::testing::Values(SignRow{"SouthWest", -59.25L, -48.5L, true, false, "59.25S, 48.5W"},
                       SignRow{"SouthWestSigned", -59.25L, -48.5L, false, false, "-59.25, -48.5"},
                       SignRow{"NorthEast", 1.5L, 2.0L, true, false, "1.5N, 2E"},
@@ -214,7 +214,7 @@ TEST_P(TileCornersDegrees, Extended) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, TileCornersDegrees,
+    Cases, TileCornersDegrees,
     ::testing::Values(DegreesRow{"Zero", 0.0, "0"},
                       DegreesRow{"OneOverR", static_cast<double>(1.0L / 6370997),
                                  "8.99322029394808E-6"},
@@ -257,7 +257,7 @@ TEST_P(TileCornersSides, Text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, TileCornersSides,
+    Cases, TileCornersSides,
     ::testing::Values(SideRow{"AB", 0, "2046.665 m (-5°15´14.81\" | -5°15´16.51\")"},
                       SideRow{"BC", 1, "2050.797 m (89°59´50.69\" | 90°0´9.31\")"},
                       SideRow{"CD", 2, "2046.648 m (174°45´2.06\" | 174°45´3.76\")"},
@@ -282,7 +282,7 @@ TEST_P(TileCornersSideText, Text) {
   EXPECT_EQ(SideText(row.distance, row.bea1, row.bea2, row.meterSign), row.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(geodesy, TileCornersSideText,
+INSTANTIATE_TEST_SUITE_P(Cases, TileCornersSideText,
                          ::testing::Values(FailedSideRow{"Failed", kVincentyFailed, 0, 0, "m",
                                                          "-1000000000000.000 m (0° | 0°)"},
                                            FailedSideRow{"Translated", 2048, 90, -90, "м",

@@ -52,9 +52,9 @@ TEST_P(VincentyInverse, DistanceAndAzimuths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, VincentyInverse,
+    Cases, VincentyInverse,
     ::testing::Values(
-        // Reference sides: the corners of tile (-6000, 14900) given to 10 places.
+        // Worked examples: the sides of tile (-6000, 14900), corners given to 10 places.
         InverseRow{"AB", 50.9911669120, 2.1997754727, 51.0108991201, 2.1923065387, "2256.9164",
                    "-13.4298401", "-13.4356447", 0},
         InverseRow{"BC", 51.0108991201, 2.1923065387, 51.0108991201, 2.2196284383, "1917.4845",
@@ -112,7 +112,7 @@ TEST_P(VincentyEquivalent, SameAsWithinHalfTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, VincentyEquivalent,
+    Cases, VincentyEquivalent,
     ::testing::Values(EquivalentRow{"EastToWest", 10, 179.99, 10, -179.99, -0.01, 0.01},
                       EquivalentRow{"WestToEast", 10, -179.99, 10, 179.99, 0.01, -0.01},
                       EquivalentRow{"Diagonal", 10, 179.99, 10.01, -179.98, -0.01, 0.02},
@@ -161,7 +161,7 @@ TEST_P(VincentyFailureCase, ReportsOnceAndReturnsSentinel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    geodesy, VincentyFailureCase,
+    Cases, VincentyFailureCase,
     ::testing::Values(FailureRow{"SamePoints", 50.9911669120, 2.1997754727, 50.9911669120,
                                  2.1997754727, VincentyFailure::SamePoints, 0},
                       FailureRow{"SamePointsOrigin", 0, 0, 0, 0, VincentyFailure::SamePoints, 0},

@@ -3,14 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
 #include "test_support.h"
 
 namespace tilor::i18n {
 namespace {
 
 using testing::ScopedEnv;
-using testing::TempDir;
 using ::testing::UnorderedElementsAre;
+using tilor::testing::TemporaryFolder;
 
 struct ExtractCase {
   std::string text;
@@ -92,7 +93,7 @@ TEST(StartupLanguageCodeTest, PrefersLastOptionThenLangThenLocaleSettings) {
 }
 
 TEST(FindCatalogueEntriesTest, MatchesFilesAndFoldersEndingInPoIncludingHidden) {
-  TempDir dir;
+  TemporaryFolder dir;
   dir.Write("Tilor.cs.po", "");
   dir.Write("Other.de.po", "");
   dir.Write(".hidden.po", "");
@@ -107,7 +108,7 @@ TEST(FindCatalogueEntriesTest, MatchesFilesAndFoldersEndingInPoIncludingHidden) 
 }
 
 TEST(FindCatalogueEntriesTest, MissingFolderGivesNothing) {
-  TempDir dir;
+  TemporaryFolder dir;
   EXPECT_TRUE(FindCatalogueEntries(dir.Folder() + "missing/").empty());
   EXPECT_TRUE(FindCatalogueEntries("").empty());
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
 #include "test_support.h"
 
 namespace tilor::i18n {
@@ -11,7 +12,7 @@ namespace {
 using ::testing::Eq;
 using ::testing::HasSubstr;
 using ::testing::Optional;
-using testing::TempDir;
+using tilor::testing::TemporaryFolder;
 
 constexpr std::string_view kUtf8Header =
     "msgid \"\"\n"
@@ -245,7 +246,7 @@ TEST(PoCatalogueCharsetTest, UnknownCharsetKeepsTheBytes) {
 }
 
 TEST(PoCatalogueLoadTest, LoadsFileAndRefusesWhatCannotBeRead) {
-  TempDir dir;
+  TemporaryFolder dir;
   dir.Write("Tilor.de.po",
             std::string(kUtf8Header) + "#: unit1.rscomma\nmsgid \"comma\"\nmsgstr \"Komma\"\n");
   dir.MakeDir("Tilor.fr.po");
@@ -260,7 +261,7 @@ TEST(PoCatalogueLoadTest, LoadsFileAndRefusesWhatCannotBeRead) {
 }
 
 TEST(PoCatalogueLoadTest, EmptyFileIsAnEmptyCatalogue) {
-  TempDir dir;
+  TemporaryFolder dir;
   dir.Write("empty.po", "");
   const std::optional<PoCatalogue> loaded = PoCatalogue::Load(dir.Folder() + "empty.po");
   ASSERT_TRUE(loaded.has_value());

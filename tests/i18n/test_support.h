@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the localisation tests: environment variables set for one test,
-// a temporary folder for catalogue files, and the Qt application object.
+// Helpers of the localisation tests: environment variables set for one test
+// and the Qt application object. Temporary folders: support/test_files.h.
 
 #include <filesystem>
 #include <optional>
@@ -22,26 +22,6 @@ class ScopedEnv {
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// A fresh folder below the system's temporary directory, removed with its
-// contents at the end of the scope.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // path() as text with a trailing '/'.
-  std::string Folder() const { return path_.string() + "/"; }
-  // Writes bytes to the file at relative (parent folders are created).
-  void Write(const std::string& relative, std::string_view bytes) const;
-  void MakeDir(const std::string& relative) const;
-
- private:
-  std::filesystem::path path_;
 };
 
 // The QApplication the widget tests need; created on the first call.

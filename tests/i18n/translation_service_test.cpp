@@ -7,6 +7,7 @@
 
 #include "fake_windows.h"
 #include "i18n/translatable_texts.h"
+#include "support/test_files.h"
 #include "test_support.h"
 
 namespace tilor::i18n {
@@ -15,7 +16,7 @@ namespace {
 using testing::FakeEntryDialog;
 using testing::FakeMainWindow;
 using testing::ScopedEnv;
-using testing::TempDir;
+using tilor::testing::TemporaryFolder;
 
 constexpr char kHeader[] =
     "msgid \"\"\n"
@@ -74,7 +75,7 @@ class TranslationServiceTest : public ::testing::Test {
   }
 
   TranslationService& service_ = TranslationService::Instance();
-  TempDir folder_;
+  TemporaryFolder folder_;
   // No language from the environment unless a test sets one.
   ScopedEnv env_{{"LANG", std::nullopt}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}};
 };

@@ -45,6 +45,25 @@ XmllintResult RunXmllintOnFile(const std::string& path, const std::string& schem
   return result;
 }
 
+const ExampleTile& ExampleTileTexts() {
+  static const ExampleTile example = [] {
+    ExampleTile tile;
+    tile.text = ReadFile(TILOR_SUPPORT_DATA_DIR "/tile_-5995_13000.txt");
+    size_t start = 0;
+    for (size_t end = tile.text.find('\n'); end != std::string::npos;
+         start = end + 1, end = tile.text.find('\n', start)) {
+      const std::string line = tile.text.substr(start, end - start);
+      if (line.starts_with('|')) {
+        tile.sides.push_back(line.substr(line.find("= ") + 2));  // "|AB| = TEXT"
+      } else {
+        tile.corners.push_back(line.substr(2));  // "A TEXT"
+      }
+    }
+    return tile;
+  }();
+  return example;
+}
+
 TemporaryFolder::TemporaryFolder() {
   std::string pattern = ::testing::TempDir() + "tilor_test_XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -54,6 +73,16 @@ TemporaryFolder::TemporaryFolder() {
 TemporaryFolder::~TemporaryFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+void TemporaryFolder::Write(const std::string& relative, std::string_view bytes) const {
+  const std::filesystem::path file = std::filesystem::path(path_) / relative;
+  std::filesystem::create_directories(file.parent_path());
+  WriteFile(file.string(), std::string(bytes));
+}
+
+void TemporaryFolder::MakeDir(const std::string& relative) const {
+  std::filesystem::create_directories(std::filesystem::path(path_) / relative);
 }
 
 }  // namespace tilor::testing

@@ -2,6 +2,8 @@
 // Files, folders and xmllint for the tests of every subsystem.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tilor::testing {
 
@@ -10,6 +12,16 @@ void WriteFile(const std::string& path, const std::string& bytes);
 
 // Path of a file of tests/export/data: the golden export files and the schemas.
 std::string ExportDataPath(const std::string& name);
+
+// The example tile (-5995, 13000) as Calculate shows it, from the one fixture
+// that the window, command-line and package checks share
+// (tests/support/data/tile_-5995_13000.txt, as `tilor-cli corners` prints it).
+struct ExampleTile {
+  std::string text;                  // the eight lines of `tilor-cli corners -5995 13000`
+  std::vector<std::string> corners;  // the four corner fields A..D
+  std::vector<std::string> sides;    // the four distance lines A-B .. D-A
+};
+const ExampleTile& ExampleTileTexts();
 
 // Result of one xmllint run: exit status 0 means the input passed.
 struct XmllintResult {
@@ -30,7 +42,12 @@ class TemporaryFolder {
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
   const std::string& path() const { return path_; }
+  // path() with a trailing '/'.
+  std::string Folder() const { return path_ + "/"; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // Writes `bytes` to the file at `relative`, creating its parent folders.
+  void Write(const std::string& relative, std::string_view bytes) const;
+  void MakeDir(const std::string& relative) const;
 
  private:
   std::string path_;

@@ -11,13 +11,13 @@
 #include <random>
 
 #include "geodesy/goode_projection.h"
+#include "geodesy/math_constants.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
 namespace tilor::geodesy {
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr double kR = GoodeProjection::EarthRadius;
 constexpr double kMillimetre = 0.001;
 // Latitude (rad) at which the sinusoidal band ends: 4529702.351281433 / R.

@@ -1,0 +1,58 @@
+#include "services/tile_service.h"
+
+#include "geodesy/goode_projection.h"
+#include "geodesy/vincenty.h"
+
+namespace tilor::services {
+
+SideMeasurement MeasureSide(double lat1, double lon1, double lat2, double lon2) {
+  SideMeasurement measured;
+  measured.distance = geodesy::VincInv(lat1, lon1, lat2, lon2, measured.bea1, measured.bea2,
+                                       [&measured](geodesy::VincentyFailure failure) {
+                                         measured.failure = i18n::VincentyFailureMessageOf(failure);
+                                       });
+  return measured;
+}
+
+TileCalculation ConvertTileCorners(TileNumbers tile, TileShift shift) {
+  TileCalculation calculation;
+  if (!geodesy::IsInsideWorld(tile.x, tile.z)) {
+    calculation.failure = i18n::CalculationMessage{i18n::CalculationMessageId::OutOfWorld};
+    return calculation;
+  }
+  for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
+    const geodesy::CornerResult result =
+        geodesy::ConvertCorner(tile.x, tile.z, shift.north, shift.east, static_cast<int>(i));
+    calculation.corners[i] = result;
+    if (calculation.failure) continue;  // later results are dropped
+    if (result.status != geodesy::kConverted) {
+      calculation.failure = i18n::ConversionFailure(result.status);
+      continue;
+    }
+    calculation.table.a_lat[i] = static_cast<double>(result.lat_deg);
+    calculation.table.a_lon[i] = static_cast<double>(result.lon_deg);
+    ++calculation.convertedCorners;
+  }
+  // Either all four corners hold degrees or none does.
+  if (calculation.failure) calculation.table.Reset();
+  return calculation;
+}
+
+std::array<SideMeasurement, 4> MeasureSides(const geodesy::CornerTable& table,
+                                            const SideMeasure& measure) {
+  std::array<SideMeasurement, 4> sides;
+  for (size_t i = 0; i < geodesy::kSides.size(); ++i) {
+    const auto from = static_cast<size_t>(geodesy::kSides[i].from);
+    const auto to = static_cast<size_t>(geodesy::kSides[i].to);
+    sides[i] = measure(table.a_lat[from], table.a_lon[from], table.a_lat[to], table.a_lon[to]);
+  }
+  return sides;
+}
+
+TileCalculation CalculateTile(TileNumbers tile, TileShift shift, const SideMeasure& measure) {
+  TileCalculation calculation = ConvertTileCorners(tile, shift);
+  if (calculation.Succeeded()) calculation.sides = MeasureSides(calculation.table, measure);
+  return calculation;
+}
+
+}  // namespace tilor::services
