@@ -12,6 +12,8 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
 PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
+# Catalogues run to megabytes; libFuzzer would otherwise stop at 4 KiB inputs.
+FUZZ_MAX_LEN ?= 1048576
 
 .PHONY: all deps build run test bench fuzz package clean
 
@@ -47,7 +49,7 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_po_catalogue fuzz_place_reader
 	mkdir -p fuzz-corpus && cp -n languages/*.po fuzz-corpus/ 2>/dev/null || true
-	$(FUZZ_BUILD)/bin/fuzz_po_catalogue -max_total_time=$(FUZZ_SECONDS) fuzz-corpus
+	$(FUZZ_BUILD)/bin/fuzz_po_catalogue -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) fuzz-corpus
 	mkdir -p fuzz-corpus-place && cp -n geodesy/fuzz/corpus/* fuzz-corpus-place/ 2>/dev/null || true
 	$(FUZZ_BUILD)/bin/fuzz_place_reader -max_total_time=$(FUZZ_SECONDS) -max_len=512 fuzz-corpus-place
 

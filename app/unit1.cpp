@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <map>
 
 #include "app/app_icon.h"
 #include "app/handler_guard.h"
@@ -128,6 +129,8 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
           Guarded(dialogs_, [this] { ComboBox1Change(); }));
   StaticText12->installEventFilter(this);
 
+  // The caption is the window's English title, which catalogues may translate.
+  setWindowTitle(kProgramTitle);
   i18n::TranslationService::Instance().TranslateNewWindow(this, "TFApp");
 }
 
@@ -189,7 +192,6 @@ void TFApp::FormShow() {
 
   InitLanguageList();
 
-  setWindowTitle(kProgramTitle);
   InitData();
   SpinEdit1->setValue(0);
   SpinEdit2->setValue(0);
@@ -336,17 +338,22 @@ void TFApp::InitLanguageList() {
   // Adding the first item would select it; the list shows no selection until
   // the user picks a language.
   const int selected = ComboBox1->currentIndex();
+  // Each language is listed under the name its catalogue gives it. A code
+  // without a readable catalogue takes the name listed before it (at first:
+  // the start language's), as if that language had stayed applied.
+  std::string name = Current(i18n::rsYourLanguage);
+  std::map<std::string, std::optional<std::string>> names;  // by code: each file read once
   for (const std::string& entry : i18n::FindCatalogueEntries(service.LanguageFolder())) {
     sFName_ = entry;
     const std::string code = i18n::ExtractLocaleCode(sFName_, '.', '.');
     if (code.empty()) continue;
-    service.SetDefaultLang(code);
-    ComboBox1->addItem(Q(Current(i18n::rsYourLanguage) + " [" + code + "]"));
+    auto [known, added] = names.try_emplace(code);
+    if (added) known->second = service.DisplayName(code);
+    if (known->second) name = *known->second;
+    ComboBox1->addItem(Q(name + " [" + code + "]"));
   }
   ComboBox1->setCurrentIndex(selected);
-  // The environment's language; when it has no catalogue, return to the
-  // start-up language rather than keep whichever catalogue the scan applied last.
-  if (!service.SetDefaultLang(i18n::GetOSLanguage())) service.RestoreStartupLanguage();
+  service.ApplyStartLanguage();
   InitStringLists();
 }
 

@@ -46,10 +46,7 @@ std::shared_ptr<const PoCatalogue> FindStartupCatalogueOf(const std::string& fol
 void TranslateTexts(const PoCatalogue* catalogue) {
   for (const ResourceString* text : kResourceStrings) {
     std::optional<std::string> translation;
-    if (catalogue != nullptr) {
-      translation = catalogue->FindById(text->id);
-      if (!translation) translation = catalogue->FindByMsgid(text->english);
-    }
+    if (catalogue != nullptr) translation = catalogue->Translation(text->id, text->english);
     SetCurrent(*text, translation ? *translation : std::string(text->english));
   }
 }

@@ -15,12 +15,16 @@ std::string GetOSLanguage() {
   return "en";
 }
 
-std::string StartupLanguageCode(const std::vector<std::string>& args) {
+std::string CommandLineLanguageCode(const std::vector<std::string>& args) {
   std::string code;
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--LANG" || args[i] == "-l" || args[i] == "--lang") code = args[i + 1];
   }
-  if (!code.empty()) return code;
+  return code;
+}
+
+std::string StartupLanguageCode(const std::vector<std::string>& args) {
+  if (std::string code = CommandLineLanguageCode(args); !code.empty()) return code;
   // LANG comes first as a whole; only when it is empty do the locale settings
   // count (LC_ALL, LC_MESSAGES, then LANG, which is known to be empty here).
   for (const char* variable : {"LANG", "LC_ALL", "LC_MESSAGES"}) {

@@ -13,6 +13,10 @@ namespace tilor::i18n {
 // the value: "C" stays "C".
 std::string GetOSLanguage();
 
+// The code that follows the last "--LANG", "-l" or "--lang" in args (an
+// option without a following argument counts as absent); empty without one.
+std::string CommandLineLanguageCode(const std::vector<std::string>& args);
+
 // The language the translation service chooses at start: the argument that
 // follows the last "--LANG", "-l" or "--lang" in args (an option without a
 // following argument counts as absent); else the whole value of LANG; else the

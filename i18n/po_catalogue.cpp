@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -73,7 +74,8 @@ std::string CharsetOfHeader(std::string_view header) {
 // comment, msgctxt or msgid line follows an entry that already has its msgid.
 class PoParser {
  public:
-  explicit PoParser(std::string_view bytes) : text_(bytes) {
+  explicit PoParser(std::string_view bytes, PoCatalogue::Selection* selection = nullptr)
+      : text_(bytes), selection_(selection) {
     if (text_.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
       text_.remove_prefix(kUtf8ByteOrderMark.size());
     }
@@ -82,6 +84,10 @@ class PoParser {
   PoCatalogue Run() {
     std::size_t pos = 0;
     while (pos < text_.size()) {
+      if (done_) {
+        complete_ = true;
+        return std::move(catalogue_);
+      }
       const std::size_t line_start = pos;
       std::size_t end = text_.find('\n', pos);
       if (end == std::string_view::npos) end = text_.size();
@@ -101,6 +107,9 @@ class PoParser {
     EndEntry(text_.size());
     return std::move(catalogue_);
   }
+
+  // Whether Run stopped because every selected identifier was found.
+  bool complete() const { return complete_; }
 
  private:
   struct Entry {
@@ -171,6 +180,16 @@ class PoParser {
   }
 
   void Use(std::string id, std::string msgid, std::string msgstr) {
+    if (selection_ != nullptr) {
+      if (!Select(id, msgid, msgstr)) return;
+      Store(std::move(id), std::move(msgid), std::move(msgstr));
+      NoteWhetherDecided();
+      return;
+    }
+    Store(std::move(id), std::move(msgid), std::move(msgstr));
+  }
+
+  void Store(std::string id, std::string msgid, std::string msgstr) {
     if (!msgstr.empty()) {
       catalogue_.by_id_.try_emplace(std::move(id), msgstr);
       catalogue_.by_msgid_.try_emplace(std::move(msgid), std::move(msgstr));
@@ -181,7 +200,25 @@ class PoParser {
       catalogue_.by_id_.try_emplace(std::move(id), earlier->second);
   }
 
+  // Whether a selective read keeps the entry.
+  bool Select(const std::string& id, const std::string& msgid, const std::string& msgstr) {
+    const bool selected_id = selection_->ids.contains(id);
+    if (!selected_id && !selection_->msgids.contains(msgid)) return false;
+    // Such an entry borrows the translation of an earlier one with its msgid,
+    // which this read may have skipped: the caller reads again with it.
+    if (selected_id && msgstr.empty()) selection_->msgids.insert(msgid);
+    return true;
+  }
+
+  void NoteWhetherDecided() {
+    done_ = std::all_of(selection_->ids.begin(), selection_->ids.end(),
+                        [this](const std::string& id) { return catalogue_.by_id_.contains(id); });
+  }
+
   std::string_view text_;
+  PoCatalogue::Selection* selection_;
+  bool done_ = false;
+  bool complete_ = false;
   std::string converted_;
   Entry entry_;
   bool header_seen_ = false;
@@ -198,30 +235,105 @@ PoCatalogue PoCatalogue::Parse(std::string_view bytes) {
   return PoParser(bytes).Run();
 }
 
-std::optional<PoCatalogue> PoCatalogue::Load(const std::string& path) {
-  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      close(fd);
-      return std::nullopt;
+namespace {
+
+// A catalogue file opened for reading; only regular files count.
+class CatalogueFile {
+ public:
+  explicit CatalogueFile(const std::string& path)
+      // O_NONBLOCK keeps a FIFO from blocking the open.
+      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    struct stat info {};
+    if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+      close(fd_);
+      fd_ = -1;
     }
   }
-  close(fd);
+  ~CatalogueFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  CatalogueFile(const CatalogueFile&) = delete;
+  CatalogueFile& operator=(const CatalogueFile&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+
+  // Appends up to count further bytes to bytes; false on a read error.
+  // at_end becomes true once the whole file has been read.
+  bool Append(std::string& bytes, std::size_t count, bool& at_end) {
+    const std::size_t wanted = bytes.size() + count;
+    char buffer[65536];
+    while (bytes.size() < wanted) {
+      const std::size_t chunk = std::min(sizeof buffer, wanted - bytes.size());
+      const ssize_t n = read(fd_, buffer, chunk);
+      if (n > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0) {
+        at_end = true;
+        return true;
+      } else if (errno != EINTR) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// First read of a selective load; each further read doubles what has been read.
+constexpr std::size_t kFirstSelectiveRead = 64 * 1024;
+
+}  // namespace
+
+std::optional<PoCatalogue> PoCatalogue::Load(const std::string& path) {
+  CatalogueFile file(path);
+  if (!file.is_open()) return std::nullopt;
+  std::string bytes;
+  bool at_end = false;
+  while (!at_end) {
+    if (!file.Append(bytes, kFirstSelectiveRead, at_end)) return std::nullopt;
+  }
   return Parse(bytes);
+}
+
+PoCatalogue PoCatalogue::ParseFor(std::string_view bytes, std::string_view id,
+                                  std::string_view msgid, bool* complete) {
+  Selection selection{{NormaliseId(id)}, {std::string(msgid)}};
+  for (;;) {
+    const std::size_t selected = selection.msgids.size();
+    PoParser parser(bytes, &selection);
+    PoCatalogue catalogue = parser.Run();
+    // The identifier's entry borrows the translation of a msgid that was not
+    // kept: read again keeping it too.
+    if (selection.msgids.size() != selected) continue;
+    if (complete != nullptr) *complete = parser.complete();
+    return catalogue;
+  }
+}
+
+std::optional<PoCatalogue> PoCatalogue::LoadFor(const std::string& path, std::string_view id,
+                                                std::string_view msgid) {
+  CatalogueFile file(path);
+  if (!file.is_open()) return std::nullopt;
+  std::string bytes;
+  bool at_end = false;
+  for (std::size_t count = kFirstSelectiveRead;; count = bytes.size()) {
+    if (!file.Append(bytes, count, at_end)) return std::nullopt;
+    // Until the end, read only whole lines: a line cut in two could end an
+    // entry early or split a character of the declared charset.
+    const std::size_t whole_lines = at_end ? bytes.size() : bytes.rfind('\n') + 1;
+    bool complete = false;
+    PoCatalogue catalogue =
+        ParseFor(std::string_view(bytes.data(), whole_lines), id, msgid, &complete);
+    if (complete || at_end) return catalogue;
+  }
+}
+
+std::optional<std::string> PoCatalogue::Translation(std::string_view id,
+                                                    std::string_view msgid) const {
+  if (auto translation = FindById(id)) return translation;
+  return FindByMsgid(msgid);
 }
 
 std::optional<std::string> PoCatalogue::FindById(std::string_view id) const {

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tilor::i18n {
 
@@ -39,12 +40,29 @@ class PoCatalogue {
   // The catalogue held in bytes. Never fails: whatever cannot be read is skipped.
   static PoCatalogue Parse(std::string_view bytes);
 
+  // Just enough of the catalogue in the file at path to answer
+  // Translation(id, msgid) as the whole catalogue would; every other lookup may
+  // miss. Reads the file from its start only until the answer is certain (the
+  // used entry with that identifier has been read whole) and keeps only the
+  // entries that can decide it. nullopt as for Load.
+  static std::optional<PoCatalogue> LoadFor(const std::string& path, std::string_view id,
+                                            std::string_view msgid);
+
+  // The same for a catalogue held in bytes, of which the end may still be
+  // missing: complete (when given) tells whether the answer is certain
+  // whatever follows. With the whole catalogue the answer is always right.
+  static PoCatalogue ParseFor(std::string_view bytes, std::string_view id, std::string_view msgid,
+                              bool* complete = nullptr);
+
   // The translation of the used entry with this identifier; letter case and
   // ':' versus '.' do not matter.
   std::optional<std::string> FindById(std::string_view id) const;
 
   // The translation of the first used entry whose msgid equals msgid exactly.
   std::optional<std::string> FindByMsgid(std::string_view msgid) const;
+
+  // The rule for a translatable text: FindById(id), else FindByMsgid(msgid).
+  std::optional<std::string> Translation(std::string_view id, std::string_view msgid) const;
 
   // The header's msgstr (empty when the catalogue has no header).
   const std::string& Header() const { return header_; }
@@ -61,6 +79,13 @@ class PoCatalogue {
 
  private:
   friend class PoParser;
+
+  // Which entries a selective read keeps: those with one of these
+  // (normalised) identifiers or one of these msgids.
+  struct Selection {
+    std::unordered_set<std::string> ids;
+    std::unordered_set<std::string> msgids;
+  };
 
   std::string header_;
   std::string charset_;

@@ -39,6 +39,12 @@ inline constexpr ResourceString rsDatasetName     {"rsDatasetName",      "unit1.
 inline constexpr ResourceString rsEnterDataName   {"rsEnterDataName",    "unit1.rsenterdataname",    "Enter dataset name:"};
 inline constexpr ResourceString rsGPX_files       {"rsGPX_files",        "unit1.rsgpx_files",        "files GPX|*.gpx"};
 inline constexpr ResourceString rsKML_files       {"rsKML_files",        "unit1.rskml_files",        "files KML|*.kml"};
+// The command line's help (Tilor --help); %1 is the program, resp. the language codes found.
+inline constexpr ResourceString rsCmdUsage        {"rsCmdUsage",         "unit1.rscmdusage",         "Usage: %1 [OPTION]..."};
+inline constexpr ResourceString rsCmdOptions      {"rsCmdOptions",       "unit1.rscmdoptions",       "Options:"};
+inline constexpr ResourceString rsCmdLang         {"rsCmdLang",          "unit1.rscmdlang",          "show the window in the language CODE (%1)"};
+inline constexpr ResourceString rsCmdHelp         {"rsCmdHelp",          "unit1.rscmdhelp",          "show this help and exit"};
+inline constexpr ResourceString rsCmdVersion      {"rsCmdVersion",       "unit1.rscmdversion",       "show the version and exit"};
 // The place reader's problems.
 inline constexpr ResourceString rsPlaceNothing  {"rsPlaceNothing", "places.rsplacenothing", "Nothing to read: enter a place such as 50.0872, 14.4211."};
 inline constexpr ResourceString rsPlaceLatRange {"rsPlaceLatRange", "places.rsplacelatrange", "The latitude is beyond 90°."};
@@ -53,16 +59,17 @@ inline constexpr ResourceString rsPlaceComma    {"rsPlaceComma", "places.rsplace
 inline constexpr ResourceString rsPlaceMalformed{"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."};
 // clang-format on
 
-inline constexpr std::array<const ResourceString*, 35> kResourceStrings = {
+inline constexpr std::array<const ResourceString*, 40> kResourceStrings = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
     &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
     &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
-    &rsPlaceNothing, &rsPlaceLatRange, &rsPlaceLonRange, &rsPlaceMinRange, &rsPlaceSecRange,
-    &rsPlaceTwoLats, &rsPlaceTwoLons, &rsPlaceLetter, &rsPlaceUnpaired, &rsPlaceComma,
-    &rsPlaceMalformed};
+    &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
+    &rsCmdVersion,       &rsPlaceNothing,  &rsPlaceLatRange,   &rsPlaceLonRange,
+    &rsPlaceMinRange,    &rsPlaceSecRange, &rsPlaceTwoLats,    &rsPlaceTwoLons,
+    &rsPlaceLetter,      &rsPlaceUnpaired, &rsPlaceComma,      &rsPlaceMalformed};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

@@ -1,5 +1,7 @@
 #include "i18n/translation_service.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
@@ -20,14 +22,31 @@ QFileInfo ExecutableFile() {
   return QFileInfo(QFileInfo(path).canonicalFilePath());
 }
 
+// The language whose catalogue a window falls back on where another catalogue
+// has no entry.
+constexpr char kEnglishCode[] = "en";
+
 // The rule for a window being created: by identifier, then by the recorded
 // text as msgid. An empty text is never looked up, since msgid "" is the header.
-void TranslateAsCreated(const TranslatableProperty& property, const PoCatalogue& catalogue) {
-  std::optional<std::string> translation = catalogue.FindById(property.id);
+std::optional<QString> TranslateAsCreated(const TranslatableProperty& property,
+                                          const PoCatalogue* catalogue) {
+  if (catalogue == nullptr) return std::nullopt;
+  std::optional<std::string> translation = catalogue->FindById(property.id);
   if (!translation && !property.stored.isEmpty()) {
-    translation = catalogue.FindByMsgid(property.stored.toStdString());
+    translation = catalogue->FindByMsgid(property.stored.toStdString());
   }
-  if (translation) property.Write(QString::fromStdString(*translation));
+  if (!translation) return std::nullopt;
+  return QString::fromStdString(*translation);
+}
+
+// What identifies the file at path while it stays unchanged; empty when there
+// is no such file.
+std::string FileIdentity(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {};
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+         std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
 }
 
 }  // namespace
@@ -61,30 +80,71 @@ std::string TranslationService::CataloguePath(const std::string& code) const {
   return CataloguePathIn(LanguageFolder(), CatalogueName(), code);
 }
 
-std::shared_ptr<const PoCatalogue> TranslationService::LoadCatalogue(
-    const std::string& code) const {
-  return LoadCatalogueOf(LanguageFolder(), CatalogueName(), code);
+std::shared_ptr<const PoCatalogue> TranslationService::LoadCatalogue(const std::string& code) {
+  const std::string path = CataloguePath(code);
+  if (path.empty()) return nullptr;
+  const std::string identity = FileIdentity(path);
+  if (identity.empty()) return nullptr;
+  const auto known = read_catalogues_.find(path);
+  if (known != read_catalogues_.end() && known->second.file_identity == identity) {
+    return known->second.catalogue;
+  }
+  std::optional<PoCatalogue> catalogue = PoCatalogue::Load(path);
+  if (!catalogue) return nullptr;
+  auto shared = std::make_shared<const PoCatalogue>(std::move(*catalogue));
+  read_catalogues_[path] = ReadCatalogue{identity, shared};
+  return shared;
 }
 
-std::shared_ptr<const PoCatalogue> TranslationService::FindStartupCatalogue() const {
-  return FindStartupCatalogueOf(LanguageFolder(), CatalogueName(),
-                                StartupLanguageCode(startup_args_));
+TranslationService::FoundCatalogue TranslationService::FindStartupCatalogue() {
+  const std::string code = StartupLanguageCode(startup_args_);
+  if (auto catalogue = LoadCatalogue(code)) return {code, catalogue};
+  if (code.size() > 2) {  // cs_CZ.UTF-8 -> cs
+    const std::string language = code.substr(0, 2);
+    if (auto catalogue = LoadCatalogue(language)) return {language, catalogue};
+  }
+  return {};
+}
+
+std::optional<std::string> TranslationService::DisplayName(const std::string& code) {
+  const std::string path = CataloguePath(code);
+  if (path.empty()) return std::nullopt;
+  std::shared_ptr<const PoCatalogue> catalogue;
+  const auto known = read_catalogues_.find(path);
+  if (known != read_catalogues_.end() && known->second.file_identity == FileIdentity(path)) {
+    catalogue = known->second.catalogue;
+  } else if (auto part = PoCatalogue::LoadFor(path, rsYourLanguage.id, rsYourLanguage.english)) {
+    catalogue = std::make_shared<const PoCatalogue>(std::move(*part));
+  } else {
+    return std::nullopt;
+  }
+  return catalogue->Translation(rsYourLanguage.id, rsYourLanguage.english)
+      .value_or(rsYourLanguage.english);
 }
 
 void TranslationService::StartupChoice(const std::vector<std::string>& args) {
   startup_args_ = args;
-  startup_catalogue_ = FindStartupCatalogue();
-  if (!startup_catalogue_) return;
-  TranslateTexts(startup_catalogue_.get());
-  window_catalogue_ = startup_catalogue_;
+  startup_ = FindStartupCatalogue();
+  // Where no catalogue fits, the program speaks English.
+  if (!startup_.catalogue) startup_ = {kEnglishCode, LoadCatalogue(kEnglishCode)};
+  if (!startup_.catalogue) return;
+  TranslateTexts(startup_.catalogue.get());
+  window_catalogue_ = startup_.catalogue;
+  qt_translations_.Use(startup_.code);
+}
+
+void TranslationService::ApplyStartLanguage() {
+  if (CommandLineLanguageCode(startup_args_).empty() && SetDefaultLang(GetOSLanguage())) return;
+  RestoreStartupLanguage();
 }
 
 bool TranslationService::SetDefaultLang(const std::string& code) {
   if (code.empty()) {
-    std::shared_ptr<const PoCatalogue> catalogue = FindStartupCatalogue();
-    if (!catalogue) return false;
-    TranslateTexts(catalogue.get());
-    window_catalogue_ = std::move(catalogue);
+    FoundCatalogue found = FindStartupCatalogue();
+    if (!found.catalogue) return false;
+    TranslateTexts(found.catalogue.get());
+    window_catalogue_ = std::move(found.catalogue);
+    qt_translations_.Use(found.code);
     return true;
   }
 
@@ -92,14 +152,32 @@ bool TranslationService::SetDefaultLang(const std::string& code) {
   if (!catalogue) return false;
   TranslateTexts(catalogue.get());
   window_catalogue_ = catalogue;
-  for (const RegisteredWindow& registered : windows_) {
-    for (const TranslatableProperty& property : registered.properties) {
-      if (auto translation = catalogue->FindById(property.id)) {
-        property.Write(QString::fromStdString(*translation));
-      }
+  for (RegisteredWindow& registered : windows_) {
+    for (TranslatableProperty& property : registered.properties) {
+      const std::optional<std::string> translation = catalogue->FindById(property.id);
+      Show(property, translation ? QString::fromStdString(*translation) : EnglishText(property));
     }
   }
+  qt_translations_.Use(code);
   return true;
+}
+
+QString TranslationService::EnglishText(const TranslatableProperty& property) {
+  const std::shared_ptr<const PoCatalogue> english = LoadCatalogue(kEnglishCode);
+  return TranslateAsCreated(property, english.get()).value_or(property.stored);
+}
+
+QString TranslationService::CreationText(const TranslatableProperty& property) {
+  if (auto translation = TranslateAsCreated(property, window_catalogue_.get())) {
+    return *translation;
+  }
+  return EnglishText(property);
+}
+
+void TranslationService::Show(TranslatableProperty& property, const QString& value) {
+  if (property.Read() != property.shown) return;  // the program's own text now
+  property.Write(value);
+  property.shown = value;
 }
 
 void TranslationService::TranslateNewWindow(QWidget* window, const std::string& className) {
@@ -115,23 +193,21 @@ void TranslationService::TranslateNewWindow(QWidget* window, const std::string& 
   }
 
   RegisteredWindow registered{window, CollectTranslatableProperties(window, className)};
-  if (window_catalogue_) {
-    for (const TranslatableProperty& property : registered.properties) {
-      TranslateAsCreated(property, *window_catalogue_);
-    }
+  for (TranslatableProperty& property : registered.properties) {
+    Show(property, CreationText(property));
   }
   windows_.push_back(std::move(registered));
 }
 
 void TranslationService::RestoreStartupLanguage() {
-  TranslateTexts(startup_catalogue_.get());
-  window_catalogue_ = startup_catalogue_;
-  for (const RegisteredWindow& registered : windows_) {
-    for (const TranslatableProperty& property : registered.properties) {
-      property.Write(property.stored);
-      if (startup_catalogue_) TranslateAsCreated(property, *startup_catalogue_);
+  TranslateTexts(startup_.catalogue.get());
+  window_catalogue_ = startup_.catalogue;
+  for (RegisteredWindow& registered : windows_) {
+    for (TranslatableProperty& property : registered.properties) {
+      Show(property, CreationText(property));
     }
   }
+  qt_translations_.Use(startup_.code);
 }
 
 void TranslationService::Forget(const QObject* window) {
@@ -145,9 +221,11 @@ void TranslationService::Reset() {
   language_folder_.reset();
   catalogue_name_.reset();
   startup_args_.clear();
-  startup_catalogue_.reset();
+  startup_ = {};
   window_catalogue_.reset();
+  read_catalogues_.clear();
   windows_.clear();
+  qt_translations_.Clear();
   ResetAllToEnglish();
 }
 

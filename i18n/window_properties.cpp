@@ -20,8 +20,10 @@ bool HasStringTitleProperty(const QObject* object) {
 
 void AddProperty(std::vector<TranslatableProperty>& out, QObject* object, const char* qt_property,
                  const std::string& id) {
-  TranslatableProperty property{object, qt_property, PoCatalogue::NormaliseId(id), QString()};
+  TranslatableProperty property{object, qt_property, PoCatalogue::NormaliseId(id), QString(),
+                                QString()};
   property.stored = property.Read();
+  property.shown = property.stored;
   out.push_back(std::move(property));
 }
 

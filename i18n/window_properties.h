@@ -18,6 +18,7 @@ struct TranslatableProperty {
   const char* qt_property;  // Qt property that holds the text ("text", "toolTip", ...)
   std::string id;           // catalogue identifier, lower case
   QString stored;           // the text at creation time
+  QString shown;            // the text the translation service wrote last
 
   QString Read() const;
   // Does nothing when the object no longer exists.

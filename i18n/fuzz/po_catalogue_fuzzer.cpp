@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "i18n/po_catalogue.h"
@@ -19,5 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view prefix = bytes.substr(0, 16);
   (void)catalogue.FindById(prefix);
   (void)catalogue.FindByMsgid(prefix);
+
+  // The language list's selective read must name the language as the whole
+  // catalogue does, and so must a read that stops early once it is certain.
+  const auto name = catalogue.Translation("unit1.rsyourlanguage", "Your language");
+  bool complete = false;
+  const auto selected =
+      tilor::i18n::PoCatalogue::ParseFor(bytes, "unit1.rsyourlanguage", "Your language", &complete);
+  if (selected.Translation("unit1.rsyourlanguage", "Your language") != name) std::abort();
+  const std::size_t cut = bytes.rfind('\n', bytes.size() / 2);
+  if (cut != std::string_view::npos) {
+    const auto part = tilor::i18n::PoCatalogue::ParseFor(
+        bytes.substr(0, cut + 1), "unit1.rsyourlanguage", "Your language", &complete);
+    if (complete && part.Translation("unit1.rsyourlanguage", "Your language") != name) {
+      std::abort();
+    }
+  }
   return 0;
 }

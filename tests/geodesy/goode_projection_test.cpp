@@ -313,9 +313,12 @@ TEST(GoodeInitTable, CentralMeridiansLieInTheirRegionAndFalseEastingFollowsThem)
     const long double center = projection.LonCenter()[region];
     EXPECT_GT(center, goode::kAccepted[region].lo) << "region " << region;
     EXPECT_LT(center, goode::kAccepted[region].hi) << "region " << region;
-    // The extended product rounded to double.
-    EXPECT_EQ(projection.FalseEast()[region],
-              static_cast<double>(goode::kR * static_cast<long double>(center)))
+    // The table's eastings were written out as decimals once; four of them
+    // differ from the product in the last bits (under 1e-8 m), which the
+    // worked examples depend on, so they are kept and compared within that.
+    constexpr double kEastingRoundingM = 1e-8;
+    EXPECT_NEAR(projection.FalseEast()[region],
+                static_cast<double>(goode::kR * static_cast<long double>(center)), kEastingRoundingM)
         << "region " << region;
   }
   // The sinusoidal and Mollweide halves of each lobe.

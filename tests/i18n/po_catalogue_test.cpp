@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/test_files.h"
 #include "test_support.h"
 
@@ -267,6 +269,84 @@ TEST(PoCatalogueLoadTest, EmptyFileIsAnEmptyCatalogue) {
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(loaded->size(), 0u);
   EXPECT_EQ(loaded->Header(), "");
+}
+
+// The language list reads only the entry that names a language: the answer
+// must be the whole catalogue's, and a read that stops early must be sure.
+TEST(PoCatalogueSelectiveReadTest, NamesTheLanguageAsTheWholeCatalogueDoes) {
+  const std::string id = "unit1.rsyourlanguage";
+  const std::string header(kUtf8Header);
+  const std::string cases[] = {
+      header + "#: unit1.rsyourlanguage\nmsgid \"Your language\"\nmsgstr \"Deutsch\"\n",
+      header + "#: UNIT1:RsYourLanguage\nmsgid \"Your language\"\nmsgstr \"Deutsch\"\n",
+      // only by msgid, under another identifier, after many entries
+      header +
+          "#: a.b\nmsgid \"x\"\nmsgstr \"y\"\n\n#: other.id\nmsgid \"Your language\"\n"
+          "msgstr \"Polski\"\n",
+      // empty translation borrowed from an earlier entry with the same, other, msgid
+      header +
+          "#: a.b\nmsgid \"Lang\"\nmsgstr \"Español\"\n\n#: unit1.rsyourlanguage\n"
+          "msgid \"Lang\"\nmsgstr \"\"\n\n#: c.d\nmsgid \"Your language\"\nmsgstr \"No\"\n",
+      // an unused empty entry first; the used one later wins
+      header +
+          "#: unit1.rsyourlanguage\nmsgid \"Q\"\nmsgstr \"\"\n\n#: unit1.rsyourlanguage\n"
+          "msgid \"Your language\"\nmsgstr \"Français\"\n",
+      // the translation goes on over several lines
+      header + "#: unit1.rsyourlanguage\nmsgid \"Your language\"\nmsgstr \"Rus\"\n\"ski\"\n",
+      // nothing names the language
+      header + "#: a.b\nmsgid \"x\"\nmsgstr \"y\"\n",
+      CzechCatalogue("ISO-8859-2",
+                     "\xC8"
+                     "e\xB9tina"),
+  };
+  for (const std::string& bytes : cases) {
+    const auto whole = PoCatalogue::Parse(bytes).Translation(id, "Your language");
+    EXPECT_EQ(PoCatalogue::ParseFor(bytes, id, "Your language").Translation(id, "Your language"),
+              whole)
+        << bytes;
+    // Every cut at a line end: an answer called certain is the whole one's.
+    for (std::size_t cut = bytes.find('\n'); cut != std::string::npos;
+         cut = bytes.find('\n', cut + 1)) {
+      bool complete = false;
+      const PoCatalogue part = PoCatalogue::ParseFor(std::string_view(bytes).substr(0, cut + 1), id,
+                                                     "Your language", &complete);
+      if (complete) {
+        EXPECT_EQ(part.Translation(id, "Your language"), whole) << bytes << cut;
+      }
+    }
+  }
+}
+
+// Bytes this process has read from files so far (Linux).
+std::size_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::size_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+TEST(PoCatalogueSelectiveReadTest, ReadsOnlyTheStartOfALargeCatalogue) {
+  std::string bytes = std::string(kUtf8Header) +
+                      "#: unit1.rsyourlanguage\nmsgid \"Your language\"\nmsgstr \"Deutsch\"\n";
+  constexpr std::size_t kCatalogueBytes = 8 << 20;
+  for (int i = 0; bytes.size() < kCatalogueBytes; ++i) {
+    bytes += "\n#: unit1.text" + std::to_string(i) + "\nmsgid \"Text " + std::to_string(i) +
+             "\"\nmsgstr \"Text\"\n";
+  }
+  TemporaryFolder folder;
+  folder.Write("Big.de.po", bytes);
+  const std::string path = folder.Folder() + "Big.de.po";
+
+  const std::size_t before = BytesRead();
+  const std::optional<PoCatalogue> part = PoCatalogue::LoadFor(path, "unit1.rsyourlanguage", "x");
+  const std::size_t read = BytesRead() - before;
+  ASSERT_TRUE(part.has_value());
+  EXPECT_THAT(part->Translation("unit1.rsyourlanguage", "x"), Optional(Eq("Deutsch")));
+  EXPECT_LT(read, kCatalogueBytes / 16);
+  EXPECT_FALSE(PoCatalogue::LoadFor(folder.Folder() + "missing.po", "a", "b").has_value());
 }
 
 }  // namespace

@@ -114,8 +114,79 @@ TEST_F(TranslationServiceTest, SwitchTranslatesTextsAndWindowPropertiesByIdentif
   EXPECT_EQ(Current(rsNorthSgn), "N");  // no entry: back to English
   EXPECT_EQ(Current(rsComma), "comma");
   EXPECT_EQ(main.calculate->text(), "Ycalc");
-  EXPECT_EQ(main.ab_label->text(), "|AB| :");  // kept from the previous catalogue
-  EXPECT_EQ(main.window->windowTitle(), "X title");
+  // No entry: back to the stored text, not the previous catalogue's.
+  EXPECT_EQ(main.ab_label->text(), "|AB| =");
+  EXPECT_EQ(main.window->windowTitle(), "AppTitle");
+  EXPECT_EQ(dialog.ok->text(), "&OK");
+  EXPECT_EQ(main.label1->text(), "2047.5 m");  // set by the program: left alone
+}
+
+// Before a catalogue is applied every window returns to its English texts: the
+// English catalogue over the stored texts, so a window never mixes two
+// languages other than English.
+TEST_F(TranslationServiceTest, SwitchReturnsWindowsToTheEnglishCatalogueFirst) {
+  folder_.Write("Test.en.po", std::string(kHeader) +
+                                  Entry("unit1.rsyourlanguage", "Your language", "English") +
+                                  Entry("tfapp.statictext7.caption", "TileNums", "Tile numbers") +
+                                  Entry("tfapp.bitbtn1.caption", "Calculate", "Compute"));
+  FakeMainWindow main;
+  FakeEntryDialog dialog;
+  EXPECT_EQ(main.tile_nums->text(), "Tile numbers");  // English at creation
+
+  ASSERT_TRUE(service_.SetDefaultLang("xx"));
+  EXPECT_EQ(main.calculate->text(), "Xcalc");
+  EXPECT_EQ(main.tile_nums->text(), "Tile numbers");
+  ASSERT_TRUE(service_.SetDefaultLang("yy"));
+  EXPECT_EQ(main.calculate->text(), "Ycalc");
+  EXPECT_EQ(main.radio_group->title(), "Decimal separator");
+  EXPECT_EQ(main.edit1->text(), "Edit1");
+  EXPECT_EQ(dialog.ok->text(), "&OK");
+  ASSERT_TRUE(service_.SetDefaultLang("ww"));
+  EXPECT_EQ(main.calculate->text(), "Compute");  // wrong identifier: not taken at a switch
+  FakeMainWindow later;                          // the msgid rule still holds at creation
+  EXPECT_EQ(later.calculate->text(), "Wcalc");
+  EXPECT_EQ(later.tile_nums->text(), "Tile numbers");
+}
+
+TEST_F(TranslationServiceTest, WithoutAFittingCatalogueTheStartIsEnglish) {
+  folder_.Write("Test.en.po", std::string(kHeader) +
+                                  Entry("unit1.rsyourlanguage", "Your language", "English") +
+                                  Entry("tfapp.bitbtn1.caption", "Calculate", "Compute"));
+  ScopedEnv env{{"LANG", "ja_JP.UTF-8"}};
+  service_.StartupChoice({"Tilor"});
+  EXPECT_EQ(Current(rsYourLanguage), "English");
+  FakeMainWindow main;
+  EXPECT_EQ(main.calculate->text(), "Compute");
+}
+
+TEST_F(TranslationServiceTest, StartLanguageOptionWinsOverTheEnvironment) {
+  ScopedEnv env{{"LC_CTYPE", "de_DE.UTF-8"}, {"LANG", "de_DE.UTF-8"}};
+  service_.StartupChoice({"Tilor", "--lang", "xx"});
+  FakeMainWindow main;
+  service_.ApplyStartLanguage();
+  EXPECT_EQ(Current(rsYourLanguage), "Xish");
+  EXPECT_EQ(main.calculate->text(), "Xcalc");
+  EXPECT_EQ(main.tile_nums->text(), "Xtiles");  // as created: by msgid too
+
+  service_.Reset();
+  UseFixtureFolder();
+  service_.StartupChoice({"Tilor"});
+  FakeMainWindow other;
+  service_.ApplyStartLanguage();
+  EXPECT_EQ(Current(rsYourLanguage), "Deutsch");
+  EXPECT_EQ(other.calculate->text(), "Berechnen");
+}
+
+TEST_F(TranslationServiceTest, DisplayNameReadsTheNameAndChangesNothing) {
+  FakeMainWindow main;
+  EXPECT_EQ(service_.DisplayName("xx"), "Xish");
+  EXPECT_EQ(service_.DisplayName("ww"), "Your language");  // no entry names it
+  EXPECT_EQ(service_.DisplayName("zz"), std::nullopt);     // only Other.zz.po
+  EXPECT_EQ(service_.DisplayName("../x"), std::nullopt);
+  EXPECT_EQ(Current(rsYourLanguage), "Your language");
+  EXPECT_EQ(main.calculate->text(), "Calculate");
+  ASSERT_TRUE(service_.SetDefaultLang("de"));
+  EXPECT_EQ(service_.DisplayName("de"), "Deutsch");  // from the catalogue read already
 }
 
 TEST_F(TranslationServiceTest, CodeWithoutCatalogueChangesNothing) {
