@@ -2,7 +2,7 @@
 #   make run    install what is missing, build a release build and start Tilor
 #   make test   install what is missing, build with sanitizers and run every test,
 #               then build, install and check the Debian package (scripts/check-package)
-# Further: make bench (benchmarks), make fuzz (catalogue and place fuzzers, FUZZ_SECONDS each),
+# Further: make bench (benchmarks), make fuzz (every fuzzer in FUZZERS, FUZZ_SECONDS each),
 # make package (Debian package).
 
 JOBS        ?= $(shell nproc)
@@ -45,13 +45,26 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
+# Every fuzzer in FUZZERS (target fuzz_NAME) runs FUZZ_SECONDS on its own
+# corpus folder fuzz-corpus/NAME, seeded from the files fuzz-seeds-NAME names.
+FUZZERS ?= po_catalogue gpx_reader kml_reader geojson_reader place_reader
+fuzz-seeds-po_catalogue   = languages/*.po
+fuzz-seeds-gpx_reader     = tests/tracks/data/*.gpx
+fuzz-seeds-kml_reader     = tests/tracks/data/*.kml tests/tracks/data/*.kmz
+fuzz-seeds-geojson_reader = tests/tracks/data/*.geojson
+fuzz-seeds-place_reader   = geodesy/fuzz/corpus/*
+
+define run-fuzzer
+	mkdir -p fuzz-corpus/$(1)
+	for s in $(fuzz-seeds-$(1)); do if [ -f "$$s" ]; then cp -n "$$s" fuzz-corpus/$(1)/; fi; done
+	$(FUZZ_BUILD)/bin/fuzz_$(1) -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) fuzz-corpus/$(1)
+
+endef
+
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_po_catalogue fuzz_place_reader
-	mkdir -p fuzz-corpus && cp -n languages/*.po fuzz-corpus/ 2>/dev/null || true
-	$(FUZZ_BUILD)/bin/fuzz_po_catalogue -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) fuzz-corpus
-	mkdir -p fuzz-corpus-place && cp -n geodesy/fuzz/corpus/* fuzz-corpus-place/ 2>/dev/null || true
-	$(FUZZ_BUILD)/bin/fuzz_place_reader -max_total_time=$(FUZZ_SECONDS) -max_len=512 fuzz-corpus-place
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
+	$(foreach f,$(FUZZERS),$(call run-fuzzer,$(f)))
 
 # Debian package from a release build; the .deb lands in $(PACKAGE_BUILD)/.
 package: deps

@@ -40,7 +40,10 @@ void OptionGroup::RebuildButtons(const QStringList& texts) {
     QAbstractButton* button = exclusive_
                                   ? static_cast<QAbstractButton*>(new QRadioButton(text, this))
                                   : static_cast<QAbstractButton*>(new QCheckBox(text, this));
-    group_->addButton(button, static_cast<int>(buttons_.size()));
+    // Only radio items form a button group. Qt keeps Tab focus on one button
+    // of a group, checked or not, which would leave every further check item
+    // out of reach of Tab and the arrow keys.
+    if (exclusive_) group_->addButton(button, static_cast<int>(buttons_.size()));
     layout()->addWidget(button);
     buttons_.push_back(button);
   }

@@ -22,16 +22,29 @@ bool QtUserDialogs::EnterText(const QString& caption, const QString& prompt,
   return ok;
 }
 
+bool QtUserDialogs::Confirm(const QString& question) {
+  const QString title = parent_ != nullptr ? parent_->windowTitle() : QString();
+  return QMessageBox::question(parent_, title, question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool QtUserDialogs::ExecuteSaveDialog(const TSaveDialog& dialog, QString& path) {
-  // Qt's own question before replacing an existing file stays on: it protects
-  // the user's files.
-  const QString chosen = QFileDialog::getSaveFileName(parent_, dialog.Title(), dialog.FileName(),
-                                                      TSaveDialog::QtFilter(dialog.Filter()));
-  if (chosen.isEmpty()) return false;
-  path = chosen;
+  QFileDialog fileDialog(parent_, dialog.Title(), dialog.FileName(),
+                         TSaveDialog::QtFilter(dialog.Filter()));
+  fileDialog.setAcceptMode(QFileDialog::AcceptSave);
+  fileDialog.setFileMode(QFileDialog::AnyFile);
+  // A name typed without an extension gets the format's one before Qt's own
+  // question about replacing an existing file, so that question names the
+  // file that is written. The window completes names the same way for
+  // dialogs that ignore this setting.
+  fileDialog.setDefaultSuffix(dialog.DefaultExtension());
+  if (fileDialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = fileDialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+  path = chosen.front();
   return true;
 }
 
-void QtUserDialogs::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+bool QtUserDialogs::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
 }

@@ -14,7 +14,8 @@ class QtUserDialogs : public UserDialogs {
   bool EnterText(const QString& caption, const QString& prompt, const QString& defaultText,
                  QString& text) override;
   bool ExecuteSaveDialog(const TSaveDialog& dialog, QString& path) override;
-  void OpenUrl(const QUrl& url) override;
+  bool Confirm(const QString& question) override;
+  bool OpenUrl(const QUrl& url) override;
 
  private:
   QWidget* parent_ = nullptr;

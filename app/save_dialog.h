@@ -26,6 +26,14 @@ class TSaveDialog : public QObject {
   // "files GPX|*.gpx" -> "files GPX (*.gpx)"; pairs are joined with ";;".
   static QString QtFilter(const QString& filter);
 
+  // The extension of the filter's first pattern, without the dot: "gpx" for
+  // "files GPX|*.gpx"; empty when that pattern names no extension ("*").
+  QString DefaultExtension() const;
+
+  // path with "." + extension added when its file name has no extension at
+  // all (no dot); any other path, and an empty extension, leave it as it is.
+  static QString WithExtension(const QString& path, const QString& extension);
+
  private:
   QString title_;
   QString fileName_;

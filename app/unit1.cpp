@@ -1,15 +1,23 @@
 #include "app/unit1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <map>
@@ -26,6 +34,9 @@
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "map/map_settings.h"
+#include "map/map_window.h"
+#include "map/tile_source.h"
 #include "ui_unit1.h"
 #include "version/version.h"
 
@@ -101,6 +112,7 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   BitBtn2 = ui->BitBtn2;
   BitBtn3 = ui->BitBtn3;
   BitBtn4 = ui->BitBtn4;
+  BitBtn5 = ui->BitBtn5;
 
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->setObjectName("SaveDialog1");
@@ -125,9 +137,14 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   connect(BitBtn2, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn2Click(); }));
   connect(BitBtn3, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn3Click(); }));
   connect(BitBtn4, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn4Click(); }));
+  connect(BitBtn5, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn5Click(); }));
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
+          Guarded(dialogs_, [this] { BitBtn5Click(); }));
   connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
           Guarded(dialogs_, [this] { ComboBox1Change(); }));
   StaticText12->installEventFilter(this);
+  SetupKeyboard();
+  SetupCopyResults();
 
   // The caption is the window's English title, which catalogues may translate.
   setWindowTitle(kProgramTitle);
@@ -137,7 +154,15 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
 TFApp::~TFApp() = default;
 
 QUrl TFApp::st_web_url() {
-  return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/help/index.html");
+  const QString folder = QCoreApplication::applicationDirPath() + "/help/";
+  const QString language =
+      QString::fromStdString(i18n::TranslationService::Instance().CurrentLanguage());
+  // "de_AT" tries index.de_AT.html, then index.de.html.
+  for (const QString& code : {language, language.left(2)}) {
+    const QString page = folder + "index." + code + ".html";
+    if (!code.isEmpty() && QFileInfo::exists(page)) return QUrl::fromLocalFile(page);
+  }
+  return QUrl::fromLocalFile(folder + "index.html");
 }
 
 void TFApp::showEvent(QShowEvent* event) {
@@ -145,6 +170,8 @@ void TFApp::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   FormShow();
+  // The keyboard starts where the work starts: tile X, not the language list.
+  SpinEdit1->setFocus(Qt::OtherFocusReason);
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -200,10 +227,18 @@ void TFApp::FormShow() {
 }
 
 void TFApp::InitData() {
-  for (QLineEdit* field : CornerFields()) field->clear();
+  for (QLineEdit* field : CornerFields()) ShowCornerText(field, QString());
   for (QLabel* line : DistanceLines()) line->clear();
   corners_.Reset();
   cornersTile_.reset();
+  CopyResultsAction->setEnabled(false);
+}
+
+void TFApp::ShowCornerText(QLineEdit* field, const QString& text) {
+  // A long text would show its end; its start tells the hemisphere and degrees.
+  field->setText(text);
+  field->setCursorPosition(0);
+  field->setToolTip(text);
 }
 
 std::array<QLineEdit*, 4> TFApp::CornerFields() const {
@@ -240,6 +275,8 @@ void TFApp::BitBtn1Click() {
   }
   cornersTile_ = tile;
   ShowDistances(calculation.sides);
+  if (map_) map_->Map()->ShowTile({tile.x, tile.z});
+  CopyResultsAction->setEnabled(true);
 }
 
 // The corners that converted before any failure, in order, so that a message
@@ -249,7 +286,7 @@ void TFApp::ShowCorners(const services::TileCalculation& calculation) {
   const std::array<QLineEdit*, 4> fields = CornerFields();
   for (size_t i = 0; i < calculation.convertedCorners; ++i) {
     const geodesy::CornerResult& corner = calculation.corners[i];
-    fields[i]->setText(Q(geodesy::CornerText(corner.lat_deg, corner.lon_deg, options)));
+    ShowCornerText(fields[i], Q(geodesy::CornerText(corner.lat_deg, corner.lon_deg, options)));
     corners_.a_lat[i] = static_cast<double>(corner.lat_deg);
     corners_.a_lon[i] = static_cast<double>(corner.lon_deg);
   }
@@ -310,8 +347,20 @@ bool TFApp::PrepareExport(exports::FileFormat format, std::string& datasetName, 
       Q(format == exports::FileFormat::Gpx ? i18n::rsGPX_files : i18n::rsKML_files));
   QString chosen;
   if (!dialogs_.ExecuteSaveDialog(*SaveDialog1, chosen)) return false;
+  if (!CompleteFileName(*SaveDialog1, chosen)) return false;
   datasetName = dataset.toStdString();
   path = QFile::encodeName(chosen).toStdString();
+  return true;
+}
+
+bool TFApp::CompleteFileName(const TSaveDialog& dialog, QString& path) {
+  const QString completed = TSaveDialog::WithExtension(path, dialog.DefaultExtension());
+  if (completed == path) return true;  // the dialog asked about this name itself
+  if (QFileInfo::exists(completed) &&
+      !dialogs_.Confirm(Q(i18n::rsReplaceFile).arg(QDir::toNativeSeparators(completed)))) {
+    return false;
+  }
+  path = completed;
   return true;
 }
 
@@ -329,6 +378,42 @@ void TFApp::BitBtn3Click() {
 
 void TFApp::BitBtn4Click() {
   SaveTile(exports::FileFormat::Kml);
+}
+
+// ---------------------------------------------------------------- Map
+
+map::TFMap* TFApp::MapWindow() const {
+  return map_;
+}
+
+void TFApp::BitBtn5Click() {
+  if (!map_) {
+    std::optional<QString> server =
+        map::ChooseTileServer(QCoreApplication::arguments(), *map::OpenTilorSettings());
+    if (!server) {
+      qWarning(
+          "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
+          "the map shows no tiles.");
+      server = map::kNoTileServer;
+    }
+    map_ = new map::TFMap(
+        *server, [this] { return ReadDisplayOptions(); }, this);
+    connect(map_, &map::TFMap::TilePicked, this, [this](const map::WorldTile& tile) {
+      RunGuarded(dialogs_, [this, tile] { MapTilePicked(tile); });
+    });
+  }
+  map_->show();
+  map_->raise();
+  map_->activateWindow();
+  if (cornersTile_) map_->Map()->ShowTile({cornersTile_->x, cornersTile_->z});
+}
+
+void TFApp::MapTilePicked(const map::WorldTile& tile) {
+  SpinEdit1->setValue(tile.tileX);
+  SpinEdit2->setValue(tile.tileZ);
+  SpinEdit3->setValue(0);
+  SpinEdit4->setValue(0);
+  BitBtn1Click();
 }
 
 // ---------------------------------------------------------------- Languages
@@ -377,6 +462,17 @@ void TFApp::InitStringLists() {
   for (OptionGroup* group : {RadioGroup1, RadioGroup2, CheckGroup1}) {
     group->setToolTip(group->title());
   }
+  InitInputHints();
+  CopyResultsAction->setText(Q(i18n::rsCopyResults));
+}
+
+void TFApp::InitInputHints() {
+  const auto hint = [](QSpinBox* field, const i18n::ResourceString& text, int minimum,
+                       int maximum) { field->setToolTip(Q(text).arg(minimum).arg(maximum)); };
+  hint(SpinEdit1, i18n::rsHintTileX, geodesy::kTileXMin, geodesy::kTileXMax);
+  hint(SpinEdit2, i18n::rsHintTileZ, geodesy::kTileZMin, geodesy::kTileZMax);
+  hint(SpinEdit3, i18n::rsHintShiftNorth, SpinEdit3->minimum(), SpinEdit3->maximum());
+  hint(SpinEdit4, i18n::rsHintShiftEast, SpinEdit4->minimum(), SpinEdit4->maximum());
 }
 
 // ---------------------------------------------------------------- Other commands
@@ -386,15 +482,107 @@ void TFApp::BitBtn2Click() {
 }
 
 void TFApp::StaticText12Click() {
-  dialogs_.OpenUrl(st_web_url());
+  const QUrl page = st_web_url();
+  if (!dialogs_.OpenUrl(page)) {
+    dialogs_.ShowMessage(Q(i18n::rsNoBrowser).arg(QDir::toNativeSeparators(page.toLocalFile())));
+  }
 }
 
 bool TFApp::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == StaticText12 && event->type() == QEvent::MouseButtonRelease) {
-    RunGuarded(dialogs_, [this] { StaticText12Click(); });
-    return true;
+  for (QLineEdit* field : CornerFields()) {
+    if (watched == field) KeepCornerTextStartInView(field, event);
+  }
+  if (watched == StaticText12) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      RunGuarded(dialogs_, [this] { StaticText12Click(); });
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        RunGuarded(dialogs_, [this] { StaticText12Click(); });
+        return true;
+      }
+    }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- Keyboard and clipboard
+
+void TFApp::KeepCornerTextStartInView(QLineEdit* field, const QEvent* event) {
+  // Tab into a field selects its text with the cursor at the end, which
+  // scrolls a long text to its end; selecting it backwards keeps the start in
+  // view, and leaving the field shows the start again.
+  const int length = static_cast<int>(field->text().size());
+  if (event->type() == QEvent::FocusIn && length > 0) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+      field->setSelection(length, -length);
+    }
+  } else if (event->type() == QEvent::FocusOut) {
+    field->setCursorPosition(0);
+  }
+}
+
+void TFApp::SetupKeyboard() {
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  connect(quit, &QShortcut::activated, BitBtn2, &QPushButton::click);
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, Guarded(dialogs_, [this] { StaticText12Click(); }));
+
+  // Long corner texts stay readable from their start: KeepCornerTextStartInView.
+  for (QLineEdit* field : CornerFields()) field->installEventFilter(this);
+
+  // The read-only result fields have no cursor and a label draws no focus
+  // frame: both show a frame while they have the focus.
+  const QString focusMark = QStringLiteral("%1:focus { border: 1px solid palette(highlight); }");
+  for (QLineEdit* field : CornerFields()) field->setStyleSheet(focusMark.arg("QLineEdit"));
+  StaticText12->setStyleSheet(focusMark.arg("QLabel"));
+}
+
+void TFApp::SetupCopyResults() {
+  CopyResultsAction = new QAction(Q(i18n::rsCopyResults), this);
+  CopyResultsAction->setObjectName("CopyResultsAction");
+  CopyResultsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  CopyResultsAction->setShortcutContext(Qt::WindowShortcut);
+  CopyResultsAction->setEnabled(false);
+  connect(CopyResultsAction, &QAction::triggered, this,
+          Guarded(dialogs_, [this] { CopyResults(); }));
+  // The window's own context menu, for the labels and free space ...
+  addAction(CopyResultsAction);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  // ... and the corner fields' menus, which keep their own entries.
+  for (QLineEdit* field : CornerFields()) {
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(field, &QLineEdit::customContextMenuRequested, this,
+            [this, field](const QPoint& position) { ShowCornerFieldMenu(field, position); });
+  }
+}
+
+void TFApp::ShowCornerFieldMenu(QLineEdit* field, const QPoint& position) {
+  QMenu* menu = field->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addSeparator();
+  menu->addAction(CopyResultsAction);
+  menu->popup(field->mapToGlobal(position));
+}
+
+QString TFApp::ResultsText() const {
+  const std::pair<const QLabel*, const QLineEdit*> corners[] = {
+      {StaticText3, Edit2}, {StaticText4, Edit3}, {StaticText2, Edit1}, {StaticText5, Edit4}};
+  const std::pair<const QLabel*, const QLabel*> sides[] = {
+      {StaticText6, Label1}, {StaticText8, Label2}, {StaticText9, Label3}, {StaticText10, Label4}};
+  QStringList lines;
+  for (const auto& [letter, field] : corners) lines << letter->text() + ' ' + field->text();
+  for (const auto& [label, line] : sides) lines << label->text() + ' ' + line->text();
+  return lines.join('\n') + '\n';
+}
+
+void TFApp::CopyResults() {
+  if (!cornersTile_) return;
+  QGuiApplication::clipboard()->setText(ResultsText());
 }
 
 void TFApp::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 // lines out, and the two exports. Handlers read the controls, call the
 // geodesy and export libraries, and write the controls.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -21,6 +22,11 @@ class TFApp;
 namespace tilor::i18n {
 struct ResourceString;
 }
+namespace tilor::map {
+class TFMap;
+struct WorldTile;
+}  // namespace tilor::map
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -39,7 +45,9 @@ class TFApp : public QWidget {
   explicit TFApp(UserDialogs& dialogs, QWidget* parent = nullptr);
   ~TFApp() override;
 
-  // The address opened by the web-page label: the help page beside the program.
+  // The address opened by the web-page label and F1: the help page beside the
+  // program in the current language (help/index.<code>.html), or the English
+  // one (help/index.html) when there is no page in that language.
   static QUrl st_web_url();
 
   // Controls, named as in the window description.
@@ -77,7 +85,9 @@ class TFApp : public QWidget {
   QPushButton* BitBtn2;  // Exit
   QPushButton* BitBtn3;  // Save GPX
   QPushButton* BitBtn4;  // Save KML
+  QPushButton* BitBtn5;  // Map
   TSaveDialog* SaveDialog1;
+  QAction* CopyResultsAction;  // Ctrl+Shift+C, in the context menus
 
   // The corner table (degrees; -1000 = not computed).
   const tilor::geodesy::CornerTable& Corners() const { return corners_; }
@@ -91,13 +101,24 @@ class TFApp : public QWidget {
   void BitBtn2Click();  // Exit
   void BitBtn3Click();  // Save GPX
   void BitBtn4Click();  // Save KML
+  void BitBtn5Click();  // Map: opens the map window on the last calculated tile
+  // A tile picked on the map: tile X and Z set, shift 0, and Calculate.
+  void MapTilePicked(const tilor::map::WorldTile& tile);
   void ComboBox1Change();
   void StaticText12Click();
   void InitLanguageList();
   void InitStringLists();
+  // Copies the corner texts and the side lines as plain text, in the order
+  // the window shows them; does nothing while there are no results.
+  void CopyResults();
 
  public:
   bool CalcIsExportable() const;
+  // The map window, once opened.
+  tilor::map::TFMap* MapWindow() const;
+  // The results as CopyResults puts them on the clipboard: one line per corner
+  // (B, C above A, D) with its letter, then the four side lines with their labels.
+  QString ResultsText() const;
 
  protected:
   // The geodesic inverse for one side (services::MeasureSide); Calculate
@@ -121,6 +142,17 @@ class TFApp : public QWidget {
   void SaveTile(tilor::exports::FileFormat format);
   std::array<QLineEdit*, 4> CornerFields() const;
   std::array<QLabel*, 4> DistanceLines() const;
+  void ShowCornerText(QLineEdit* field, const QString& text);
+  // Adds the format's extension to a name typed without one; when that names
+  // an existing file, the user is asked first. False when the user declines.
+  bool CompleteFileName(const TSaveDialog& dialog, QString& path);
+  // Keyboard access: shortcuts, focus on every control and its visible mark.
+  void SetupKeyboard();
+  void SetupCopyResults();
+  void ShowCornerFieldMenu(QLineEdit* field, const QPoint& position);
+  void KeepCornerTextStartInView(QLineEdit* field, const QEvent* event);
+  // Tool tips whose texts hold the ranges of the input fields.
+  void InitInputHints();
 
   std::unique_ptr<Ui::TFApp> ui;
   UserDialogs& dialogs_;
@@ -131,4 +163,5 @@ class TFApp : public QWidget {
   std::string sFName_;
   int pickedLanguage_ = -1;  // the list item picked last; -1 before the first pick
   bool shown_ = false;
+  QPointer<tilor::map::TFMap> map_;
 };

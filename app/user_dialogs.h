@@ -22,6 +22,9 @@ class UserDialogs {
   // Runs the save dialog as configured; true with the chosen path.
   virtual bool ExecuteSaveDialog(const TSaveDialog& dialog, QString& path) = 0;
 
-  // Opens an address in the user's browser; failure is not reported.
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // A modal yes/no question; true when the user answered yes.
+  virtual bool Confirm(const QString& question) = 0;
+
+  // Opens an address in the user's browser; false when no browser could be started.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };

@@ -28,9 +28,10 @@ int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostre
   return run(args, out, err);
 }
 
-constexpr std::array<Command, 3> kCommands = {{{"corners", WithoutInput<RunCorners>},
+constexpr std::array<Command, 4> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
-                                               {"export", WithoutInput<RunExport>}}};
+                                               {"export", WithoutInput<RunExport>},
+                                               {"cover", WithoutInput<RunCover>}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
@@ -56,7 +57,7 @@ int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) 
 
 int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << kProgramName << ": missing command (corners, locate or export)\n";
+    err << kProgramName << ": missing command (corners, locate, export or cover)\n";
     PrintTryHelp(err, {});
     return kExitUsage;
   }

@@ -14,5 +14,6 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
               std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tilor::cli

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli/command_limits.h"
 #include "geodesy/tile_corners.h"
+#include "tracks/tile_coverage.h"
 
 namespace tilor::cli {
 namespace {
@@ -29,6 +30,8 @@ std::string OverallHelp() {
          "  locate PLACE    the tile that holds a place (any usual notation, or many\n"
          "                  places from standard input), and where in the tile it lies\n"
          "  export          one or many tiles to a GPX or KML file\n"
+         "  cover FILE...   the tiles that the lines and areas of GPX, KML, KMZ or GeoJSON\n"
+         "                  files pass through\n"
          "\n"
          "Run '" +
          kProgram +
@@ -161,6 +164,38 @@ std::string ExportHelp() {
          " export --gpx - -5995,13000\n"
          "  " +
          kProgram + " export --gpx route.gpx --name \"My route\" --world-dir route/world\n";
+}
+
+std::string CoverHelp() {
+  return "Usage: " + kProgram +
+         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT]\n"
+         "\n"
+         "The world tiles that the lines and areas in FILE pass through: GPX 1.0 and 1.1\n"
+         "tracks and routes (not waypoints), KML 2.2 and KMZ lines, tracks and polygons,\n"
+         "and GeoJSON lines and polygons. Between two points a line follows the shortest\n"
+         "path; an area covers every tile it overlaps, its holes left out. Points outside\n"
+         "the world are counted in a warning. By default one line per tile: X Z NAME,\n"
+         "sorted by X, then Z.\n"
+         "\n"
+         "Arguments:\n"
+         "  FILE            a GPX, KML, KMZ or GeoJSON file; the kind is told by its content\n"
+         "\n"
+         "Options:\n"
+         "  --margin N      add every tile within N tiles of a covered one, 0 to " +
+         std::to_string(tracks::kMaxMargin) +
+         " (default 0)\n"
+         "  --json          one JSON object: tiles (x, z, name) and warnings\n"
+         "  --kml OUT       write KML to OUT: the lines and areas, and a folder per tile\n"
+         "                  with its corners and outline (OUT \"-\": standard output)\n"
+         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Examples:\n"
+         "  " +
+         kProgram +
+         " cover line.geojson --margin 1 --kml tiles.kml\n"
+         "  " +
+         kProgram + " cover track.gpx --json\n";
 }
 
 }  // namespace tilor::cli

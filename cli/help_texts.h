@@ -9,5 +9,6 @@ std::string OverallHelp();
 std::string CornersHelp();
 std::string LocateHelp();
 std::string ExportHelp();
+std::string CoverHelp();
 
 }  // namespace tilor::cli

@@ -3,7 +3,7 @@
 # holds relative symbolic links to them:
 #
 #   bin/Tilor -> ../lib/tilor/Tilor        lib/tilor/languages/Tilor.<code>.po
-#   bin/tilor-cli -> ../lib/tilor/tilor-cli lib/tilor/help/index.html
+#   bin/tilor-cli -> ../lib/tilor/tilor-cli lib/tilor/help/index[.<code>].html
 #
 # plus the desktop entry, the icons and the AppStream metainfo under share/.
 # Included at the end of the top-level CMakeLists.txt, once every target exists.

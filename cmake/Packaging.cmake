@@ -30,8 +30,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Library dependencies come from dpkg-shlibdeps (dpkg-dev); Qt loads its
-# platform plugins at run time, so those are named here.
+# platform plugins at run time, so those are named here. The map's HTTPS goes
+# through Qt's TLS backend plugin (plugins/tls/libqopensslbackend.so, shipped
+# in libqt6network6), which opens libssl only at run time, and checks the
+# server against the system's certificate authorities.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, libqt6network6, libssl3 | libssl3t64, ca-certificates")
 
 include(CPack)

@@ -45,6 +45,14 @@ inline constexpr ResourceString rsCmdOptions      {"rsCmdOptions",       "unit1.
 inline constexpr ResourceString rsCmdLang         {"rsCmdLang",          "unit1.rscmdlang",          "show the window in the language CODE (%1)"};
 inline constexpr ResourceString rsCmdHelp         {"rsCmdHelp",          "unit1.rscmdhelp",          "show this help and exit"};
 inline constexpr ResourceString rsCmdVersion      {"rsCmdVersion",       "unit1.rscmdversion",       "show the version and exit"};
+// Window hints and commands; %1 and %2 are filled in by the window.
+inline constexpr ResourceString rsHintTileX       {"rsHintTileX",        "unit1.rshinttilex",        "Tile X of the world grid, counted from west to east: %1 to %2"};
+inline constexpr ResourceString rsHintTileZ       {"rsHintTileZ",        "unit1.rshinttilez",        "Tile Z of the world grid, counted from south to north: %1 to %2"};
+inline constexpr ResourceString rsHintShiftNorth  {"rsHintShiftNorth",   "unit1.rshintshiftnorth",   "Shift of the tile to the north in metres (negative: to the south): %1 to %2"};
+inline constexpr ResourceString rsHintShiftEast   {"rsHintShiftEast",    "unit1.rshintshifteast",    "Shift of the tile to the east in metres (negative: to the west): %1 to %2"};
+inline constexpr ResourceString rsCopyResults     {"rsCopyResults",      "unit1.rscopyresults",      "Copy results"};
+inline constexpr ResourceString rsReplaceFile     {"rsReplaceFile",      "unit1.rsreplacefile",      "The file %1 already exists. Replace it?"};
+inline constexpr ResourceString rsNoBrowser       {"rsNoBrowser",        "unit1.rsnobrowser",        "No web browser could be started. The help page is here:\n%1"};
 // The place reader's problems.
 inline constexpr ResourceString rsPlaceNothing  {"rsPlaceNothing", "places.rsplacenothing", "Nothing to read: enter a place such as 50.0872, 14.4211."};
 inline constexpr ResourceString rsPlaceLatRange {"rsPlaceLatRange", "places.rsplacelatrange", "The latitude is beyond 90°."};
@@ -59,7 +67,7 @@ inline constexpr ResourceString rsPlaceComma    {"rsPlaceComma", "places.rsplace
 inline constexpr ResourceString rsPlaceMalformed{"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."};
 // clang-format on
 
-inline constexpr std::array<const ResourceString*, 40> kResourceStrings = {
+inline constexpr std::array kResourceStrings = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
     &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
@@ -67,9 +75,11 @@ inline constexpr std::array<const ResourceString*, 40> kResourceStrings = {
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
     &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
-    &rsCmdVersion,       &rsPlaceNothing,  &rsPlaceLatRange,   &rsPlaceLonRange,
-    &rsPlaceMinRange,    &rsPlaceSecRange, &rsPlaceTwoLats,    &rsPlaceTwoLons,
-    &rsPlaceLetter,      &rsPlaceUnpaired, &rsPlaceComma,      &rsPlaceMalformed};
+    &rsCmdVersion,       &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
+    &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser,
+    &rsPlaceNothing,     &rsPlaceLatRange, &rsPlaceLonRange,   &rsPlaceMinRange,
+    &rsPlaceSecRange,    &rsPlaceTwoLats,  &rsPlaceTwoLons,    &rsPlaceLetter,
+    &rsPlaceUnpaired,    &rsPlaceComma,    &rsPlaceMalformed};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

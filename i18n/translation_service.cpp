@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
+#include <string_view>
 
 #include "i18n/catalogue_choice.h"
 #include "i18n/locale_codes.h"
@@ -160,6 +161,31 @@ bool TranslationService::SetDefaultLang(const std::string& code) {
   }
   qt_translations_.Use(code);
   return true;
+}
+
+std::string TranslationService::CurrentLanguage() const {
+  if (!window_catalogue_) return {};
+  static constexpr std::string_view kField = "Language:";
+  const std::string& header = window_catalogue_->Header();
+  std::size_t start = 0;
+  while (start < header.size()) {
+    std::size_t end = header.find('\n', start);
+    if (end == std::string::npos) end = header.size();
+    const std::string_view line(header.data() + start, end - start);
+    start = end + 1;
+    if (!line.starts_with(kField)) continue;
+    std::string code;
+    for (const char c : line.substr(kField.size())) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (letter || c == '_') {
+        code += c;
+      } else if (c != ' ' || !code.empty()) {
+        break;
+      }
+    }
+    return code;
+  }
+  return {};
 }
 
 QString TranslationService::EnglishText(const TranslatableProperty& property) {

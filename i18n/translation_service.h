@@ -76,6 +76,11 @@ class TranslationService {
   // whether a catalogue was found.
   bool SetDefaultLang(const std::string& code);
 
+  // The language of the catalogue that translates the texts now, as its header
+  // names it ("Language: de" -> "de"); empty while the texts are the English
+  // defaults or the header names none. Only letters and '_' are passed on.
+  std::string CurrentLanguage() const;
+
   // Called by a window's constructor once its controls exist: records the text
   // of each translatable property, translates it with the current catalogue
   // (by identifier, then by the recorded text as msgid) and keeps the window

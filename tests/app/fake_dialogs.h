@@ -28,7 +28,13 @@ class FakeDialogs : public UserDialogs {
   int saveDialogs = 0;
   QString saveTitle, saveFileName, saveFilter;
 
+  // Yes/no questions: every question asked, and the answer to give.
+  std::vector<QString> questions;
+  bool answerYes = true;
+
+  // Opening an address: every address, and whether a browser "starts".
   std::vector<QUrl> openedUrls;
+  bool browserStarts = true;
 
   void ShowMessage(const QString& text) override {
     messages.push_back(text);
@@ -55,5 +61,13 @@ class FakeDialogs : public UserDialogs {
     return true;
   }
 
-  void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
+  bool Confirm(const QString& question) override {
+    questions.push_back(question);
+    return answerYes;
+  }
+
+  bool OpenUrl(const QUrl& url) override {
+    openedUrls.push_back(url);
+    return browserStarts;
+  }
 };

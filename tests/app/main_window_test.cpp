@@ -89,7 +89,8 @@ TEST_F(MainWindow, TabOrderIsTheDesignedOne) {
       window->SpinEdit1,   window->SpinEdit2,   window->BitBtn1,   window->BitBtn2,
       window->Edit1,       window->SpinEdit3,   window->SpinEdit4, window->Edit2,
       window->Edit3,       window->Edit4,       window->BitBtn3,   window->RadioGroup1,
-      window->RadioGroup2, window->CheckGroup1, window->BitBtn4,   window->ComboBox1};
+      window->RadioGroup2, window->CheckGroup1, window->BitBtn4,   window->BitBtn5,
+      window->ComboBox1,   window->StaticText12};
   EXPECT_EQ(TabSequence(window.get(), order), order);
 }
 

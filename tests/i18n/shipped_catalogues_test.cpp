@@ -30,7 +30,7 @@ constexpr const char* kTranslatedProperties[] = {
     "tfapp.bitbtn2.caption",     "tfapp.bitbtn3.caption",      "tfapp.bitbtn4.caption",
     "tfapp.groupbox1.caption",   "tfapp.radiogroup1.caption",  "tfapp.radiogroup2.caption",
     "tfapp.checkgroup1.caption", "tfapp.statictext11.caption", "tfapp.savedialog1.title",
-    "tformdlg.bitbtn1.caption",  "tformdlg.bitbtn2.caption",
+    "tformdlg.bitbtn1.caption",  "tformdlg.bitbtn2.caption",   "tfapp.statictext12.hint",
 };
 
 // Properties a catalogue must not change: the title the window sets itself,

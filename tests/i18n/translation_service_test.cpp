@@ -308,6 +308,25 @@ TEST_F(TranslationServiceTest, CodesThatLeaveTheFolderFindNothing) {
   EXPECT_EQ(service_.CataloguePath("cs"), folder_.Folder() + "Test.cs.po");
 }
 
+TEST_F(TranslationServiceTest, CurrentLanguageIsTheOneTheAppliedCatalogueNames) {
+  EXPECT_EQ(service_.CurrentLanguage(), "");  // English defaults
+  // The header names the language; it comes from a file, so only letters and
+  // '_' pass, and nothing after the first other character.
+  const std::pair<const char*, const char*> cases[] = {
+      {"Language: de_AT\\n", "de_AT"}, {"Project-Id-Version: X\\nLanguage:ru\\n", "ru"},
+      {"Language: ../../etc\\n", ""},  {"Language: pt/../x\\n", "pt"},
+      {"Language: \\n", ""},           {"Content-Type: text/plain; charset=UTF-8\\n", ""},
+  };
+  for (const auto& [header, code] : cases) {
+    folder_.Write("Test.hh.po", std::string("msgid \"\"\nmsgstr \"") + header + "\"\n\n" +
+                                    Entry("unit1.rsyourlanguage", "Your language", "H"));
+    ASSERT_TRUE(service_.SetDefaultLang("hh")) << header;
+    EXPECT_EQ(service_.CurrentLanguage(), code) << header;
+  }
+  service_.Reset();
+  EXPECT_EQ(service_.CurrentLanguage(), "");
+}
+
 TEST_F(TranslationServiceTest, RestoreReturnsToStartupCatalogue) {
   service_.StartupChoice({"Tilor", "--lang", "de"});
   FakeMainWindow main;

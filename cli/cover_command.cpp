@@ -1,0 +1,212 @@
+// tilor-cli cover FILE...: the world tiles that the lines and areas of GPX,
+// KML, KMZ and GeoJSON files cover, as text, JSON, KML or GPX.
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <pugixml.hpp>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/cli.h"
+#include "cli/command_limits.h"
+#include "cli/commands.h"
+#include "cli/help_texts.h"
+#include "cli/json_text.h"
+#include "export/coverage_export.h"
+#include "export/route_export.h"
+#include "export/tile_file_writer.h"
+#include "export/xml_serializer.h"
+#include "geodesy/tile_name.h"
+#include "services/tile_service.h"
+#include "tracks/shape_collection.h"
+#include "tracks/tile_coverage.h"
+#include "tracks/track_file.h"
+#include "tracks/track_read_error.h"
+
+namespace tilor::cli {
+namespace {
+
+constexpr std::string_view kMargin = "--margin";
+constexpr std::string_view kJson = "--json";
+constexpr std::string_view kKml = "--kml";
+constexpr std::string_view kGpx = "--gpx";
+constexpr std::array<OptionSpec, 4> kOptions = {
+    {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
+constexpr char kWarningPrefix[] = "warning: ";
+
+enum class Output { kText, kJson, kKml, kGpx };
+
+struct CoverRequest {
+  std::vector<std::string> files;
+  int32_t margin = 0;
+  Output output = Output::kText;
+  std::string path;  // of --kml and --gpx
+};
+
+CoverRequest ReadRequest(const Arguments& arguments) {
+  CoverRequest request;
+  if (arguments.positional.empty()) throw UsageError("missing FILE");
+  request.files = arguments.positional;
+  if (const std::string* margin = arguments.Value(kMargin)) {
+    request.margin = ParseInteger(*margin, kMargin, 0, tracks::kMaxMargin);
+  }
+  const std::string* kml = arguments.Value(kKml);
+  const std::string* gpx = arguments.Value(kGpx);
+  const int outputs = int{arguments.Has(kJson)} + int{kml != nullptr} + int{gpx != nullptr};
+  if (outputs > 1) {
+    throw UsageError("only one of " + std::string(kJson) + ", " + std::string(kKml) + " and " +
+                     std::string(kGpx) + " can be given");
+  }
+  if (arguments.Has(kJson)) request.output = Output::kJson;
+  if (kml != nullptr || gpx != nullptr) {
+    request.output = kml != nullptr ? Output::kKml : Output::kGpx;
+    request.path = kml != nullptr ? *kml : *gpx;
+    if (request.path.empty()) {
+      throw UsageError(std::string(kml != nullptr ? kKml : kGpx) + " needs a file name");
+    }
+  }
+  return request;
+}
+
+std::vector<std::string> Warnings(const tracks::CoverageResult& result) {
+  std::vector<std::string> warnings;
+  if (result.pointsRead == 0) warnings.push_back("the files hold no line or area");
+  if (result.pointsOutside > 0) {
+    warnings.push_back(std::to_string(result.pointsOutside) + " of " +
+                       std::to_string(result.pointsRead) +
+                       " points lie outside the world: in a tile beyond the tile range or cut "
+                       "by an interruption of the projection");
+  }
+  if (result.tilesOutside > 0) {
+    warnings.push_back(std::to_string(result.tilesOutside) +
+                       " tiles along the lines and areas lie outside the world and are left out");
+  }
+  return warnings;
+}
+
+std::string TilesText(const std::vector<tracks::TileNumber>& tiles) {
+  std::string text;
+  for (const tracks::TileNumber& tile : tiles) {
+    text += std::to_string(tile.x) + ' ' + std::to_string(tile.z) + ' ' +
+            geodesy::TileName({tile.x, tile.z}) + '\n';
+  }
+  return text;
+}
+
+std::string TilesJson(const std::vector<tracks::TileNumber>& tiles,
+                      const std::vector<std::string>& warnings) {
+  std::vector<std::string> tileObjects;
+  tileObjects.reserve(tiles.size());
+  for (const tracks::TileNumber& tile : tiles) {
+    tileObjects.push_back(JsonObject({{"x", JsonInteger(tile.x)},
+                                      {"z", JsonInteger(tile.z)},
+                                      {"name", JsonString(geodesy::TileName({tile.x, tile.z}))}}));
+  }
+  std::vector<std::string> warningTexts;
+  for (const std::string& warning : warnings) warningTexts.push_back(JsonString(warning));
+  return JsonObject({{"tiles", JsonArray(tileObjects)}, {"warnings", JsonArray(warningTexts)}}) +
+         "\n";
+}
+
+// The corners of every tile, as the export command computes them. Coverage
+// keeps only tiles whose corners convert, so none fails here.
+std::vector<exports::RouteTile> RouteTiles(const std::vector<tracks::TileNumber>& tiles) {
+  std::vector<exports::RouteTile> routeTiles;
+  routeTiles.reserve(tiles.size());
+  for (const tracks::TileNumber& tile : tiles) {
+    const services::TileCalculation calculation = services::ConvertTileCorners({tile.x, tile.z});
+    if (calculation.Succeeded()) {
+      routeTiles.push_back({geodesy::TileName({tile.x, tile.z}), calculation.table});
+    }
+  }
+  return routeTiles;
+}
+
+std::string ShapesName(const std::vector<std::string>& files) {
+  std::string name;
+  for (const std::string& file : files) {
+    if (!name.empty()) name += ", ";
+    name += file.substr(file.rfind('/') + 1);
+  }
+  return name;
+}
+
+// The file of --gpx (the tiles' corners, as the export command writes them)
+// or of --kml (the lines and areas with the tiles' outlines), to the path or,
+// for "-", to `out`.
+void WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& shapes,
+               std::vector<exports::RouteTile> tiles, std::ostream& out) {
+  const bool toOut = request.path == exports::kStandardOutputName;
+  if (request.output == Output::kGpx) {
+    const exports::TileFile file{exports::FileFormat::Gpx, kRouteDatasetName, std::move(tiles)};
+    if (toOut) {
+      exports::WriteTileFile(file, out);
+    } else {
+      exports::WriteTileFile(file, request.path);
+    }
+    return;
+  }
+  const auto document = exports::BuildCoverageKmlDocument(kRouteDatasetName,
+                                                          ShapesName(request.files), shapes, tiles);
+  if (toOut) {
+    exports::SerializeXml(*document->XMLDocument(), out);
+  } else {
+    exports::WriteXmlFile(*document->XMLDocument(), request.path);
+  }
+}
+
+}  // namespace
+
+int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments arguments = ReadArguments(args, kOptions);
+  if (arguments.help) {
+    out << CoverHelp();
+    return kExitSuccess;
+  }
+  const CoverRequest request = ReadRequest(arguments);
+
+  // Only the KML file shows the lines themselves; otherwise they are never held.
+  tracks::TileCoverage coverage;
+  tracks::ShapeCollection shapes;
+  tracks::ShapeFanOut both(coverage, shapes);
+  tracks::ShapeSink& sink =
+      request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
+  for (const std::string& file : request.files) {
+    try {
+      tracks::ReadTrackFile(file, sink);
+    } catch (const tracks::TrackReadError& error) {
+      err << error.what() << '\n';
+      return kExitRefused;
+    }
+  }
+
+  const tracks::CoverageResult result = coverage.Result(request.margin);
+  const std::vector<std::string> warnings = Warnings(result);
+  if (request.output == Output::kJson) {
+    out << TilesJson(result.tiles, warnings);
+    return kExitSuccess;
+  }
+  for (const std::string& warning : warnings) err << kWarningPrefix << warning << '\n';
+  if (request.output == Output::kText) {
+    out << TilesText(result.tiles);
+    return kExitSuccess;
+  }
+  if (result.tiles.empty()) {
+    err << "No tiles to write: the files cover no tile of the world.\n";
+    return kExitRefused;
+  }
+  std::vector<exports::RouteTile> tiles = RouteTiles(result.tiles);
+  const size_t count = tiles.size();
+  try {
+    WriteFile(request, shapes.Shapes(), std::move(tiles), out);
+  } catch (const exports::FileCreateError& error) {
+    err << error.what() << '\n';
+    return kExitRefused;
+  }
+  if (request.path == exports::kStandardOutputName) return kExitSuccess;
+  out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
+  return kExitSuccess;
+}
+
+}  // namespace tilor::cli

@@ -1,0 +1,99 @@
+#pragma once
+// The map: paints the map tiles it has (or a scaled parent tile, or a plain
+// background), the world tile grid from zoom 11, overlays and the picked
+// tile, all from geographic positions through the view's own mapping; turns
+// dragging, the wheel and keys into view changes and a click into a picked
+// tile. Never waits for the network.
+
+#include <QColor>
+#include <QMap>
+#include <QPoint>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "map/web_mercator.h"
+#include "map/world_tile_grid.h"
+
+class QLabel;
+
+namespace tilor::map {
+
+class TileSource;
+
+// Extra drawing on the map: lines and shaded world tiles, in geographic
+// positions, in one colour.
+struct MapOverlay {
+  std::vector<std::vector<LatLon>> lines;
+  std::vector<WorldTile> shadedTiles;
+  QColor color{0, 90, 200};
+};
+
+inline constexpr int kGridMinZoom = 11;
+// Share of the window a tile fills when the map centres on it.
+inline constexpr double kTileShareOfWindow = 1.0 / 3.0;
+
+class MapWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  MapWidget(TileSource& source, QWidget* parent = nullptr);
+
+  const MapView& View() const { return view_; }
+  // Centres the map on `position` at `zoom`.
+  void CenterOn(const LatLon& position, int zoom);
+  // Marks the tile as picked and centres on it at a zoom where it fills
+  // about a third of the window.
+  void ShowTile(const WorldTile& tile);
+  std::optional<WorldTile> PickedTile() const;
+
+  // Overlays by name, drawn in name order under the picked tile.
+  void SetOverlay(const QString& name, const MapOverlay& overlay);
+  void RemoveOverlay(const QString& name);
+
+  // Whether the short notice about tiles that could not be loaded shows.
+  bool NoticeShown() const;
+
+ signals:
+  void TilePicked(tilor::map::WorldTile tile);
+  void PointerMoved(tilor::map::LatLon position);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SetView(const MapView& view);
+  void ViewChanged();
+  void UpdateNotice();
+  void PlaceLabels();
+  void PaintMapTiles(QPainter& painter);
+  void PaintGrid(QPainter& painter);
+  void PaintOverlays(QPainter& painter);
+  void PaintPicked(QPainter& painter);
+  QPolygonF ScreenPolygon(const std::vector<LatLon>& positions) const;
+  const std::vector<TileOutline>& GridOutlines();
+
+  TileSource& source_;
+  MapView view_;
+  std::optional<TileOutline> picked_;
+  QMap<QString, MapOverlay> overlays_;
+  std::vector<TileOutline> grid_;
+  bool gridStale_ = true;
+  bool requestScheduled_ = false;
+  QLabel* attribution_;
+  QLabel* notice_;
+  QPoint pressPos_;
+  QPoint lastPos_;
+  bool pressed_ = false;
+  bool dragging_ = false;
+  int wheelRemainder_ = 0;
+};
+
+}  // namespace tilor::map

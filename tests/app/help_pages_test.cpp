@@ -1,0 +1,76 @@
+// The help pages shipped with the window: one per shipped language, each
+// naming the controls as the window of that language names them.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <optional>
+
+#include "i18n/po_catalogue.h"
+
+namespace {
+
+using tilor::i18n::PoCatalogue;
+
+constexpr const char* kShippedLanguages[] = {"cs", "de", "en", "es", "fr", "pl", "ru"};
+
+// The window texts a page explains, by catalogue identifier.
+constexpr const char* kExplainedTexts[] = {
+    "tfapp.statictext11.caption",
+    "tfapp.statictext1.caption",
+    "tfapp.statictext7.caption",
+    "tfapp.radiogroup1.caption",
+    "tfapp.radiogroup2.caption",
+    "tfapp.checkgroup1.caption",
+    "tfapp.groupbox1.caption",
+    "tfapp.bitbtn1.caption",
+    "tfapp.bitbtn3.caption",
+    "tfapp.bitbtn4.caption",
+    "tfapp.bitbtn2.caption",
+    "unit1.rscomma",
+    "unit1.rspoint",
+    "unit1.rsyourlang",
+    "unit1.rsenglish",
+    "unit1.rscoordsep",
+    "unit1.rscpsigns",
+    "unit1.rsdatasetname",
+    "unit1.rscopyresults",
+};
+
+// English names the window no longer shows.
+constexpr const char* kStoredNames[] = {"SaveGPX", "SaveKML", "Card. points signs",
+                                        "Coord. separation", "Signs of card. points"};
+
+QString PagePath(const QString& code) {
+  return QString(TILOR_HELP_DIR) + (code == "en" ? "/index.html" : "/index." + code + ".html");
+}
+
+QString ReadPage(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(HelpPages, EachShippedLanguageHasAPageWithTheWindowsOwnTexts) {
+  for (const char* code : kShippedLanguages) {
+    SCOPED_TRACE(code);
+    const QString page = ReadPage(PagePath(code));
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(page.contains(QString("<html lang=\"%1\">").arg(code)));
+    EXPECT_TRUE(page.contains("id=\"command-line\"")) << "the section later options extend";
+    const std::optional<PoCatalogue> catalogue =
+        PoCatalogue::Load(std::string(TILOR_LANGUAGES_DIR) + "/Tilor." + code + ".po");
+    ASSERT_TRUE(catalogue.has_value());
+    for (const char* id : kExplainedTexts) {
+      const std::optional<std::string> text = catalogue->FindById(id);
+      ASSERT_TRUE(text.has_value()) << id;
+      EXPECT_TRUE(page.contains(QString::fromStdString(*text))) << id << ": " << *text;
+    }
+    for (const char* stored : kStoredNames) EXPECT_FALSE(page.contains(stored)) << stored;
+    for (const char* shortcut : {"F1", "Ctrl+Q", "Ctrl+Shift+C", "--lang"}) {
+      EXPECT_TRUE(page.contains(shortcut)) << shortcut;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The map's arithmetic and the world tile grid on it, without a window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "geodesy/tile_corners.h"
+#include "geodesy/tile_location.h"
+#include "map/web_mercator.h"
+#include "map/world_tile_grid.h"
+
+using namespace tilor::map;
+
+namespace {
+
+// A tile with known corners (the main window's worked example).
+constexpr WorldTile kExampleTile{-5995, 13000};
+
+// A view of `width` x `height` px centred on `position`.
+MapView ViewAt(const LatLon& position, int zoom, int width = 800, int height = 600) {
+  return {PixelFromLatLon(position, zoom), zoom, width, height};
+}
+
+}  // namespace
+
+TEST(WebMercator, KnownPixels) {
+  struct Case {
+    LatLon position;
+    int zoom;
+    double x, y;
+  };
+  // The world is 256 * 2^zoom px square; its centre is (0°, 0°), its corners
+  // ±180° and ±85.0511°; 45° north lies at asinh(1) / pi of the half-height
+  // above the centre.
+  const Case cases[] = {
+      {{0, 0}, 2, 512, 512},
+      {{kMaxMercatorLatitude, -180}, 2, 0, 0},
+      {{-kMaxMercatorLatitude, 180}, 3, 2048, 2048},
+      {{0, 90}, 19, 3 * 33554432.0, 67108864},
+      {{45, 0}, 2, 512, 512 * (1 - 0.28054992616959007)},
+      {{89.9, 0}, 2, 512, 0},  // beyond the map: clamped to its top
+  };
+  for (const Case& c : cases) {
+    const WorldPixel pixel = PixelFromLatLon(c.position, c.zoom);
+    // 1e-6 px: a few ulps of the largest world (2^27 px) and far below a pixel.
+    EXPECT_NEAR(pixel.x, c.x, 1e-6) << c.position.lat << ", " << c.position.lon;
+    EXPECT_NEAR(pixel.y, c.y, 1e-6) << c.position.lat << ", " << c.position.lon;
+  }
+}
+
+TEST(WebMercator, PixelsLeadBackToTheirPosition) {
+  for (int zoom : {kMinZoom, 11, kMaxZoom}) {
+    for (const LatLon position :
+         {LatLon{15.67, 10.62}, LatLon{-33.9, 151.2}, LatLon{60, -170}, LatLon{-80, 179.5}}) {
+      const LatLon back = LatLonFromPixel(PixelFromLatLon(position, zoom), zoom);
+      // 1e-9° is 0.1 mm: the round trip loses only rounding.
+      EXPECT_NEAR(back.lat, position.lat, 1e-9) << zoom;
+      EXPECT_NEAR(back.lon, position.lon, 1e-9) << zoom;
+    }
+  }
+}
+
+TEST(MapViewTiles, CoverTheViewAndNothingBeyondIt) {
+  // A window exactly on map tile (3, 5) at zoom 4 needs that tile only.
+  MapView view{{3.5 * 256, 5.5 * 256}, 4, 256, 256};
+  EXPECT_EQ(TilesInView(view), (std::vector<MapTile>{{4, 3, 5}}));
+
+  // One pixel more to the right and below: three more tiles.
+  view.width = view.height = 257;
+  view.center = {3 * 256 + 128.5, 5 * 256 + 128.5};
+  EXPECT_EQ(TilesInView(view).size(), 4u);
+
+  // The whole world at zoom 2 in a larger window: all 16 tiles, none beyond
+  // the world's edges, the nearest to the centre first.
+  const std::vector<MapTile> world = TilesInView({{512, 512}, 2, 1600, 1200});
+  EXPECT_EQ(world.size(), 16u);
+  for (const MapTile& tile : world) {
+    EXPECT_TRUE(tile.x >= 0 && tile.x < 4 && tile.y >= 0 && tile.y < 4);
+  }
+  EXPECT_TRUE(world.front().x >= 1 && world.front().x <= 2 && world.front().y >= 1 &&
+              world.front().y <= 2);
+}
+
+TEST(MapViewTiles, ZoomKeepsThePointUnderTheMouse) {
+  const MapView view = ViewAt({48.2, 16.4}, 12);
+  for (int steps : {1, 3, -2}) {
+    const MapView zoomed = ZoomedAbout(view, steps, 100, 450);
+    EXPECT_EQ(zoomed.zoom, 12 + steps);
+    const LatLon before = view.LatLonAt(100, 450);
+    const LatLon after = zoomed.LatLonAt(100, 450);
+    // 1e-9°: rounding only.
+    EXPECT_NEAR(after.lat, before.lat, 1e-9) << steps;
+    EXPECT_NEAR(after.lon, before.lon, 1e-9) << steps;
+  }
+  EXPECT_EQ(ZoomedAbout(view, 30, 0, 0).zoom, kMaxZoom);
+  EXPECT_EQ(ZoomedAbout(view, -30, 0, 0).zoom, kMinZoom);
+}
+
+TEST(WorldTileGrid, OutlineComesFromTheExportsCornerConversion) {
+  const std::optional<TileOutline> outline = OutlineOfTile(kExampleTile, 4);
+  ASSERT_TRUE(outline);
+  for (int corner = 0; corner < 4; ++corner) {
+    const tilor::geodesy::CornerResult expected =
+        tilor::geodesy::ConvertCorner(kExampleTile.tileX, kExampleTile.tileZ, 0, 0, corner);
+    EXPECT_EQ(outline->corners[corner].lat, static_cast<double>(expected.lat_deg));
+    EXPECT_EQ(outline->corners[corner].lon, static_cast<double>(expected.lon_deg));
+  }
+  EXPECT_NEAR(outline->corners[0].lat, 15.6712979011845, 1e-12);
+  EXPECT_NEAR(outline->corners[0].lon, 10.6263199497632, 1e-12);
+  // A closed ring through A, B, C, D in that order, 4 points per side.
+  ASSERT_EQ(outline->ring.size(), 17u);
+  for (int corner = 0; corner < 4; ++corner) {
+    EXPECT_EQ(outline->ring[4 * corner].lat, outline->corners[corner].lat) << corner;
+    EXPECT_EQ(outline->ring[4 * corner].lon, outline->corners[corner].lon) << corner;
+  }
+  EXPECT_EQ(outline->ring.back().lat, outline->ring.front().lat);
+  // An inner point of side AB is the shifted corner A.
+  const tilor::geodesy::CornerResult quarter =
+      tilor::geodesy::ConvertCorner(kExampleTile.tileX, kExampleTile.tileZ, 512, 0, 0);
+  EXPECT_EQ(outline->ring[1].lat, static_cast<double>(quarter.lat_deg));
+}
+
+TEST(WorldTileGrid, TileAtInvertsTheCornerConversion) {
+  for (const WorldTile tile : {kExampleTile, WorldTile{-16384, 7915}, WorldTile{3161, 16383},
+                               WorldTile{0, 12000}, WorldTile{-9000, 9000}}) {
+    // The middle of the tile, by the corner conversion shifted 1024 m each way.
+    const tilor::geodesy::CornerResult middle =
+        tilor::geodesy::ConvertCorner(tile.tileX, tile.tileZ, 1024, 1024, 0);
+    if (middle.status != tilor::geodesy::kConverted) continue;  // outside the projection
+    const std::optional<WorldTile> found =
+        TileAt({static_cast<double>(middle.lat_deg), static_cast<double>(middle.lon_deg)});
+    ASSERT_TRUE(found) << tile.tileX << " " << tile.tileZ;
+    EXPECT_EQ(*found, tile);
+  }
+  EXPECT_FALSE(TileAt({95, 0}));  // not on the projection
+}
+
+TEST(WorldTileGrid, EveryTileThatShowsIsOutlined) {
+  for (const MapView& view :
+       {ViewAt({15.7, 10.6}, 11), ViewAt({47.4, 8.5}, 14, 640, 480), ViewAt({-41.3, 174.8}, 13)}) {
+    const std::vector<WorldTile> tiles = WorldTilesInView(view, 12, 100000);
+    ASSERT_FALSE(tiles.empty());
+    // Every window pixel on a fine lattice lies in one of them.
+    for (int sy = 0; sy <= view.height; sy += 5) {
+      for (int sx = 0; sx <= view.width; sx += 5) {
+        const std::optional<WorldTile> tile = TileAt(view.LatLonAt(sx, sy));
+        ASSERT_TRUE(tile);
+        EXPECT_TRUE(std::binary_search(tiles.begin(), tiles.end(), *tile))
+            << view.zoom << ": " << tile->tileX << " " << tile->tileZ;
+      }
+    }
+  }
+}
+
+TEST(WorldTileGrid, CentredTileFillsAboutAThirdOfTheWindow) {
+  const TileOutline outline = *OutlineOfTile(kExampleTile, 1);
+  LatLon sw{90, 180};
+  LatLon ne{-90, -180};
+  for (const LatLon& c : outline.corners) {
+    sw = {std::min(sw.lat, c.lat), std::min(sw.lon, c.lon)};
+    ne = {std::max(ne.lat, c.lat), std::max(ne.lon, c.lon)};
+  }
+  const int zoom = ZoomToFill(sw, ne, 800, 600, 1.0 / 3);
+  const double height = PixelFromLatLon(sw, zoom).y - PixelFromLatLon(ne, zoom).y;
+  // Zoom steps halve or double the share: the nearest is within a factor
+  // sqrt(2) of a third.
+  EXPECT_LE(height, 600 / 3.0 * std::sqrt(2.0));
+  EXPECT_GE(height, 600 / 3.0 / std::sqrt(2.0));
+}

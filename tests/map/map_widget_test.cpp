@@ -1,0 +1,57 @@
+// Overlays on the map widget land where the view's own mapping puts their
+// geographic positions.
+#include "map/map_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "geodesy/tile_corners.h"
+#include "map/tile_source.h"
+#include "map_test_environment.h"
+
+using namespace tilor::map;
+
+TEST(MapWidgetOverlays, LinesAndShadedTilesAreDrawnWhereTheirPositionsAre) {
+  MapTestEnvironment environment;
+  TileSource source(kNoTileServer);
+  MapWidget map(source);
+  map.resize(400, 300);
+  map.show();
+  map.CenterOn({47.4, 8.5}, 13);  // below the grid's zoom: only the overlay is drawn
+  const QImage before = map.grab().toImage();
+
+  MapOverlay overlay;
+  overlay.color = QColor(0, 0, 255);
+  overlay.lines = {{{47.39, 8.45}, {47.41, 8.55}}};
+  overlay.shadedTiles = {WorldTile{-9000, 9000}};  // far away: must not show
+  map.SetOverlay("line", overlay);
+  const QImage after = map.grab().toImage();
+
+  const MapView& view = map.View();
+  const WorldPixel middle = view.ScreenFromLatLon({47.40, 8.50});
+  // The line is antialiased and its middle lies a fraction of a pixel off the
+  // straight screen line: the pixel is mostly, not exactly, the line's blue.
+  const QColor onLine = after.pixelColor(int(middle.x), int(middle.y));
+  EXPECT_GT(onLine.blue(), 200);
+  EXPECT_LT(onLine.red(), 80);
+  // Off the line nothing changed.
+  EXPECT_EQ(after.pixelColor(int(middle.x), int(middle.y) + 40),
+            before.pixelColor(int(middle.x), int(middle.y) + 40));
+
+  // A shaded tile tints its middle; removing the overlay restores the map.
+  const tilor::geodesy::CornerResult centre =
+      tilor::geodesy::ConvertCorner(-5995, 13000, 1024, 1024, 0);
+  map.CenterOn({double(centre.lat_deg), double(centre.lon_deg)}, 14);
+  const QImage plain = map.grab().toImage();
+  overlay.lines.clear();
+  overlay.shadedTiles = {WorldTile{-5995, 13000}};
+  map.SetOverlay("tiles", overlay);
+  map.RemoveOverlay("line");
+  const QImage shaded = map.grab().toImage();
+  const QPoint mid(map.width() / 2, map.height() / 2);
+  EXPECT_LT(shaded.pixelColor(mid).red(), plain.pixelColor(mid).red());
+  EXPECT_GT(shaded.pixelColor(mid).blue(), shaded.pixelColor(mid).red());
+  map.RemoveOverlay("tiles");
+  EXPECT_EQ(map.grab().toImage().pixelColor(mid), plain.pixelColor(mid));
+}

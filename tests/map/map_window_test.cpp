@@ -1,0 +1,179 @@
+// The map window with the main window: opening it, picking a tile with a
+// click, following Calculate, and remembering its size.
+#include "map/map_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QShortcut>
+#include <QTest>
+
+#include "geodesy/tile_corners.h"
+#include "geodesy/tile_location.h"
+#include "i18n/po_catalogue.h"
+#include "loopback_tile_server.h"
+#include "main_window_fixture.h"
+#include "map/map_settings.h"
+#include "map_test_environment.h"
+
+using namespace tilor;
+
+namespace {
+
+class MapWindowTest : public MainWindowFixture<> {
+ protected:
+  void SetUp() override {
+    map::OpenTilorSettings()->setValue(map::kTileServerKey, server.UrlTemplate());
+    MainWindowFixture::SetUp();
+  }
+
+  map::TFMap* OpenMap() {
+    QApplication::setActiveWindow(window.get());
+    QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    return window->MapWindow();
+  }
+
+  MapTestEnvironment environment;  // first: the settings are in place before the window
+  LoopbackTileServer server;
+};
+
+// The window pixel that shows the middle of a tile, by the corner conversion
+// and the map's own geographic-to-pixel mapping.
+QPoint MiddleOnScreen(const map::MapView& view, int32_t tileX, int32_t tileZ) {
+  const geodesy::CornerResult middle = geodesy::ConvertCorner(tileX, tileZ, 1024, 1024, 0);
+  const map::WorldPixel pixel = view.ScreenFromLatLon(
+      {static_cast<double>(middle.lat_deg), static_cast<double>(middle.lon_deg)});
+  return QPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
+}
+
+}  // namespace
+
+TEST_F(MapWindowTest, CtrlMOpensTheMapOnTheCalculatedTile) {
+  Calculate(-5995, 13000);
+  map::TFMap* map = OpenMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->isVisible());
+  EXPECT_FALSE(map->isModal());
+  EXPECT_EQ(map->windowTitle(), "Tilor map");
+  EXPECT_EQ(map->size(), QSize(800, 600));
+  EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{-5995, 13000}));
+  // Centred on the tile: the pixel in the middle of the map lies in it.
+  const map::MapView& view = map->Map()->View();
+  EXPECT_EQ(map::TileAt(view.LatLonAt(view.width / 2.0, view.height / 2.0)),
+            (map::WorldTile{-5995, 13000}));
+  // The button opens the same window again.
+  window->BitBtn5->click();
+  EXPECT_EQ(window->MapWindow(), map);
+  EXPECT_EQ(window->BitBtn5->geometry(), QRect(392, 568, 107, 30));
+  // Every request went to the configured server.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requests.empty(); }, 10000));
+}
+
+TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
+  Calculate(-5995, 13000);
+  window->SpinEdit3->setValue(700);  // a shift that the pick resets
+  map::TFMap* map = OpenMap();
+  // Each pick re-centres the map on the picked tile; the next click goes to
+  // one of its neighbours.
+  int32_t tileX = -5995;
+  int32_t tileZ = 13000;
+  for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, -1}}) {
+    tileX += dx;
+    tileZ += dz;
+    const QPoint at = MiddleOnScreen(map->Map()->View(), tileX, tileZ);
+    ASSERT_TRUE(map->Map()->rect().contains(at)) << tileX << " " << tileZ;
+    // The tile the projection puts under that pixel, computed independently.
+    const map::LatLon position = map->Map()->View().LatLonAt(at.x(), at.y());
+    const geodesy::PointLocation expected = geodesy::LocatePoint(position.lat, position.lon);
+    ASSERT_EQ(expected.tile.tileX, tileX);
+    ASSERT_EQ(expected.tile.tileZ, tileZ);
+
+    QTest::mouseClick(map->Map(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->SpinEdit1->value(), tileX);
+    EXPECT_EQ(window->SpinEdit2->value(), tileZ);
+    EXPECT_EQ(window->SpinEdit3->value(), 0);
+    EXPECT_EQ(window->SpinEdit4->value(), 0);
+    EXPECT_TRUE(window->CalcIsExportable());
+    const geodesy::CornerResult cornerA = geodesy::ConvertCorner(tileX, tileZ, 0, 0, 0);
+    EXPECT_EQ(window->Corners().a_lat[0], static_cast<double>(cornerA.lat_deg));
+    EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{tileX, tileZ}));
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MapWindowTest, ADragMovesTheMapAndPicksNothing) {
+  Calculate(-5995, 13000);
+  map::TFMap* map = OpenMap();
+  const map::WorldPixel before = map->Map()->View().center;
+  QTest::mousePress(map->Map(), Qt::LeftButton, {}, QPoint(400, 300));
+  QTest::mouseMove(map->Map(), QPoint(450, 330));
+  QTest::mouseMove(map->Map(), QPoint(500, 360));
+  QTest::mouseRelease(map->Map(), Qt::LeftButton, {}, QPoint(500, 360));
+  EXPECT_EQ(map->Map()->View().center.x, before.x - 100);
+  EXPECT_EQ(map->Map()->View().center.y, before.y - 60);
+  EXPECT_EQ(window->SpinEdit1->value(), -5995);
+  EXPECT_EQ(window->SpinEdit3->value(), 0);
+}
+
+TEST_F(MapWindowTest, TheStatusLineNamesTheTileUnderTheMouse) {
+  Calculate(-5995, 13000);
+  map::TFMap* map = OpenMap();
+  const QPoint at = MiddleOnScreen(map->Map()->View(), -5995, 13000);
+  QTest::mouseMove(map->Map(), at);
+  const QString status = map->StatusLine()->text();
+  EXPECT_TRUE(status.startsWith("X -5995   Z 13000   ")) << status.toStdString();
+  // Decimal point chosen in the main window, English sign letters.
+  window->RadioGroup1->SetItemIndex(1);
+  QTest::mouseMove(map->Map(), at + QPoint(1, 0));
+  EXPECT_TRUE(map->StatusLine()->text().contains(QRegularExpression(R"(\d+\.\d+N, \d+\.\d+E$)")))
+      << map->StatusLine()->text().toStdString();
+}
+
+TEST_F(MapWindowTest, TheAttributionIsAlwaysVisible) {
+  map::TFMap* map = OpenMap();
+  const auto* attribution = map->Map()->findChild<QLabel*>("MapAttribution");
+  ASSERT_NE(attribution, nullptr);
+  for (const QSize size : {QSize(800, 600), QSize(420, 300), QSize(1200, 900)}) {
+    map->resize(size);
+    QApplication::processEvents();
+    EXPECT_TRUE(attribution->isVisible());
+    EXPECT_TRUE(map->Map()->rect().contains(attribution->geometry())) << size.width();
+  }
+  EXPECT_EQ(attribution->text(), QString::fromUtf8("© OpenStreetMap contributors"));
+}
+
+TEST_F(MapWindowTest, TheWindowRemembersItsSize) {
+  map::TFMap* map = OpenMap();
+  map->resize(640, 480);
+  map->close();
+  window.reset();  // the map window goes with the main window
+  window = std::make_unique<TFApp>(dialogs);
+  window->show();
+  EXPECT_EQ(OpenMap()->size(), QSize(640, 480));
+}
+
+TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
+  // Every shipped catalogue translates the map's texts.
+  const char* ids[] = {"tfapp.bitbtn5.caption", "tfmap.caption", "tfmap.gotolabel.caption",
+                       "tfmap.mapattribution.caption", "tfmap.mapnotice.caption"};
+  for (const char* code : {"cs", "de", "en", "es", "fr", "pl", "ru"}) {
+    const auto catalogue =
+        i18n::PoCatalogue::Load(std::string(TILOR_LANGUAGES_DIR "/Tilor.") + code + ".po");
+    ASSERT_TRUE(catalogue) << code;
+    for (const char* id : ids) {
+      const std::optional<std::string> text = catalogue->FindById(id);
+      EXPECT_TRUE(text && !text->empty()) << code << " " << id;
+    }
+  }
+  auto& service = i18n::TranslationService::Instance();
+  service.SetLanguageFolder(TILOR_LANGUAGES_DIR "/");
+  ASSERT_TRUE(service.SetDefaultLang("de"));
+  EXPECT_EQ(window->BitBtn5->text(), "Karte");
+  map::TFMap* map = OpenMap();
+  EXPECT_EQ(map->windowTitle(), "Tilor-Karte");
+  EXPECT_EQ(map->Map()->findChild<QLabel*>("MapAttribution")->text(),
+            QString::fromUtf8("© OpenStreetMap-Mitwirkende"));
+  // A later switch reaches the open map window too.
+  ASSERT_TRUE(service.SetDefaultLang("ru"));
+  EXPECT_EQ(map->windowTitle(), QString::fromUtf8("Карта Tilor"));
+}

@@ -1,0 +1,182 @@
+// The readers of GPX, KML, KMZ and GeoJSON: what each hands on from a small
+// file holding every kind of line and area, and the file and line each error
+// names.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recording_sink.h"
+#include "support/test_files.h"
+#include "tracks/geojson_reader.h"
+#include "tracks/track_file.h"
+#include "tracks/track_read_error.h"
+
+namespace tilor::tracks {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::RecordingSink;
+
+std::string DataPath(const std::string& name) {
+  return std::string(TILOR_TEST_DATA_DIR) + "/" + name;
+}
+
+std::string ReadShapes(const std::string& name) {
+  RecordingSink sink;
+  ReadTrackFile(DataPath(name), sink);
+  return sink.Text();
+}
+
+// The same lines and areas in KML and KMZ, and in GeoJSON.
+constexpr char kKmlShapes[] =
+    "line 50.08 14.42, 50.09 14.45\n"
+    "area 0 0, 0 1, 1 1, 1 0, 0 0 | 0.2 0.2, 0.2 0.8, 0.8 0.8, 0.2 0.2\n"
+    "line 5 5, 5 6, 6 6, 5 5\n"
+    "line 15.66 10.6, 15.7 10.7\n";
+
+TEST(TrackReaders, ReadEveryLineAndAreaOfEachFormat) {
+  struct Case {
+    const char* file;
+    const char* shapes;
+  };
+  const Case cases[] = {
+      // Waypoints are no line; each track segment and each route is one.
+      {"track.gpx", "line 50.08 14.42, 50.09 14.45\nline 50.1 14.5\nline -33.9 18.4, -33.8 18.5\n"},
+      {"route10.gpx", "line 15.66 10.6, 15.7 10.7\n"},
+      {"shapes.kml", kKmlShapes},
+      {"shapes.kmz", kKmlShapes},
+      // Null geometry and Point are skipped; "type" may follow "coordinates".
+      {"shapes.geojson",
+       "line 50.08 14.42, 50.09 14.45\n"
+       "line 1 1, 2 2\nline 3 3, 4 4\n"
+       "area 0 0, 0 1, 1 1, 1 0, 0 0 | 0.2 0.2, 0.2 0.8, 0.8 0.8, 0.2 0.2\n"
+       "area 5 5, 5 6, 6 6, 5 5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(ReadShapes(c.file), c.shapes);
+  }
+}
+
+TEST(TrackReaders, FormatIsToldByContent) {
+  EXPECT_EQ(DetectTrackFormat("\xEF\xBB\xBF  {\"type\": 1}"), TrackFormat::kGeoJson);
+  EXPECT_EQ(DetectTrackFormat("PK\x03\x04rest"), TrackFormat::kKmz);
+  EXPECT_EQ(DetectTrackFormat("<?xml version=\"1.0\"?>\n<!-- c --><gpx version=\"1.1\">"),
+            TrackFormat::kGpx);
+  EXPECT_EQ(DetectTrackFormat("<?xml version=\"1.0\"?><kml>"), TrackFormat::kKml);
+}
+
+struct ErrorCase {
+  const char* bytes;
+  const char* problem;  // part of the message
+  size_t line;
+};
+
+void ExpectErrors(const std::vector<ErrorCase>& cases) {
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    RecordingSink sink;
+    try {
+      ReadTrackBytes(c.bytes, "in.file", sink);
+      ADD_FAILURE() << "no error";
+    } catch (const TrackReadError& error) {
+      EXPECT_EQ(error.file(), "in.file");
+      EXPECT_THAT(error.problem(), HasSubstr(c.problem));
+      EXPECT_EQ(error.line(), c.line);
+      const std::string where = c.line == 0 ? "" : "line " + std::to_string(c.line) + ": ";
+      EXPECT_THAT(error.what(), HasSubstr("in.file: " + where + c.problem));
+    }
+  }
+}
+
+TEST(TrackReaders, GpxErrorsNameTheLine) {
+  ExpectErrors({
+      {"<gpx version=\"1.1\">\n<trk><trkseg>\n<trkpt lat=\"1\" lon=\"2\">\n</gpx>",
+       "not well-formed XML", 4},
+      {"<gpx version=\"2.0\"/>", "GPX version \"2.0\" is not supported", 1},
+      {"<gpx>\n<rte>\n<rtept lon=\"2\"/></rte></gpx>", "rtept without lat", 3},
+      {"<gpx>\n<trk><trkseg>\n\n<trkpt lat=\"north\" lon=\"2\"/></trkseg></trk></gpx>",
+       "lat \"north\" is not a number", 4},
+      {"<gpx>\n<trk><trkseg><trkpt lat=\"91\" lon=\"2\"/></trkseg></trk></gpx>",
+       "lat or lon out of range", 2},
+  });
+}
+
+TEST(TrackReaders, KmlErrorsNameTheLine) {
+  ExpectErrors({
+      {"<kml>\n<Placemark>\n</kml>", "not well-formed XML", 3},
+      {"<?xml version=\"1.0\"?>\n<html/>", "not a KML file: the root element is html", 2},
+      {"<kml><LineString><coordinates>1,2\n 3,4\n5;6</coordinates></LineString></kml>",
+       "coordinates \"5;6\" are not lon,lat", 3},
+      {"<kml><LineString><coordinates>181,2</coordinates></LineString></kml>",
+       "coordinates \"181,2\"", 1},
+      {"<kml><LineString><coordinates>1,2,3,4</coordinates></LineString></kml>",
+       "coordinates \"1,2,3,4\"", 1},
+      {"<kml>\n<gx:Track><gx:coord>1 2 0</gx:coord>\n<gx:coord>1,2,0</gx:coord></gx:Track></kml>",
+       "gx:coord \"1,2,0\" is not \"lon lat alt\"", 3},
+      {"<kml>\n<Polygon><innerBoundaryIs/></Polygon></kml>", "Polygon without outerBoundaryIs", 2},
+  });
+}
+
+TEST(TrackReaders, KmzErrorsNameTheArchive) {
+  RecordingSink sink;
+  try {
+    ReadTrackFile(DataPath("no_kml.kmz"), sink);
+    ADD_FAILURE() << "no error";
+  } catch (const TrackReadError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("no_kml.kmz: the KMZ archive holds no .kml file"));
+  }
+  ExpectErrors({{"PK\x03\x04 not really a zip", "not a readable KMZ (zip) archive", 0}});
+}
+
+TEST(TrackReaders, GeoJsonErrorsNameTheLine) {
+  ExpectErrors({
+      {"{\"type\": \"LineString\",\n \"coordinates\": [[1, 2], [3, 4]\n", "not valid GeoJSON", 3},
+      {"{\"type\": \"Circle\", \"coordinates\": []}", "unknown GeoJSON type \"Circle\"", 1},
+      {"{\"type\": \"LineString\"}", "member \"coordinates\" is missing", 1},
+      {"{\"coordinates\": [[1, 2]]}", "member \"type\" is missing", 1},
+      {"{\"type\": \"LineString\", \"coordinates\":\n [[1, 2],\n [3]]}",
+       "a position is not [lon, lat]", 3},
+      {"{\"type\": \"LineString\", \"coordinates\": [[1, 2],\n [3, \"4\"]]}", "not valid GeoJSON",
+       2},
+      {"{\"type\": \"LineString\", \"coordinates\": [[1, 2], [3, -90.5]]}",
+       "a position is not [lon, lat]", 1},
+      {"{\"type\": \"Feature\", \"geometry\": {\"type\": \"Point\", \"coordinates\": [1, 2]}}\n"
+       "\n{}",
+       "text after the GeoJSON object", 3},
+  });
+}
+
+// Found by the fuzzer: asking an empty document where it failed read from a null pointer.
+TEST(TrackReaders, EmptyGeoJsonIsAnError) {
+  RecordingSink sink;
+  for (const std::string bytes : {"", " \n", "{"}) {
+    EXPECT_THROW(ReadGeoJson(bytes, "empty.geojson", sink), TrackReadError) << bytes;
+  }
+}
+
+TEST(TrackReaders, GeoJsonNestingIsBounded) {
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "{\"type\": \"GeometryCollection\", \"geometries\": [";
+  for (int i = 0; i < 200; ++i) deep += "]}";
+  RecordingSink sink;
+  EXPECT_THROW(ReadTrackBytes(deep, "deep.json", sink), TrackReadError);
+}
+
+TEST(TrackReaders, UnreadableFileIsAnErrorNamingIt) {
+  RecordingSink sink;
+  const std::string missing = DataPath("no such file.gpx");
+  try {
+    ReadTrackFile(missing, sink);
+    ADD_FAILURE() << "no error";
+  } catch (const TrackReadError& error) {
+    EXPECT_EQ(error.file(), missing);
+    EXPECT_THAT(error.problem(), HasSubstr("cannot open"));
+  }
+  EXPECT_THROW(ReadTrackFile(std::string(TILOR_TEST_DATA_DIR), sink), TrackReadError);
+}
+
+}  // namespace
+}  // namespace tilor::tracks

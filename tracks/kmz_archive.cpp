@@ -1,0 +1,99 @@
+#include "tracks/kmz_archive.h"
+
+#include <zip.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "tracks/track_read_error.h"
+
+namespace tilor::tracks {
+namespace {
+
+constexpr std::string_view kMainEntry = "doc.kml";
+constexpr std::string_view kKmlSuffix = ".kml";
+constexpr size_t kReadChunk = size_t{1} << 16;
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct FileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+using ArchiveFile = std::unique_ptr<zip_file_t, FileCloser>;
+
+bool EndsWithKml(std::string_view name) {
+  if (name.size() < kKmlSuffix.size()) return false;
+  const std::string_view end = name.substr(name.size() - kKmlSuffix.size());
+  for (size_t i = 0; i < end.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != kKmlSuffix[i]) return false;
+  }
+  return true;
+}
+
+Archive OpenArchive(const std::string& bytes, const std::string& fileName) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (archive == nullptr) {
+    const std::string reason = zip_error_strerror(&error);
+    if (source != nullptr) zip_source_free(source);
+    zip_error_fini(&error);
+    throw TrackReadError(fileName, 0, "not a readable KMZ (zip) archive: " + reason);
+  }
+  zip_error_fini(&error);
+  return Archive(archive);
+}
+
+std::optional<zip_uint64_t> FindKmlEntry(zip_t* archive) {
+  std::optional<zip_uint64_t> firstKml;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    if (name == nullptr) continue;
+    if (name == kMainEntry) return static_cast<zip_uint64_t>(i);
+    if (!firstKml && EndsWithKml(name)) firstKml = static_cast<zip_uint64_t>(i);
+  }
+  return firstKml;
+}
+
+}  // namespace
+
+KmzEntry ExtractKml(const std::string& archiveBytes, const std::string& fileName) {
+  const Archive archive = OpenArchive(archiveBytes, fileName);
+  const std::optional<zip_uint64_t> index = FindKmlEntry(archive.get());
+  if (!index) throw TrackReadError(fileName, 0, "the KMZ archive holds no .kml file");
+
+  KmzEntry entry;
+  entry.name = zip_get_name(archive.get(), *index, 0);
+  const ArchiveFile file(zip_fopen_index(archive.get(), *index, 0));
+  if (!file) {
+    throw TrackReadError(
+        fileName, 0,
+        "cannot unpack " + entry.name + " from the KMZ archive: " + zip_strerror(archive.get()));
+  }
+  std::array<char, kReadChunk> chunk;
+  while (true) {
+    const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
+    if (read < 0) {
+      throw TrackReadError(fileName, 0,
+                           "cannot unpack " + entry.name +
+                               " from the KMZ archive: " + zip_file_strerror(file.get()));
+    }
+    if (read == 0) break;
+    if (entry.bytes.size() + static_cast<size_t>(read) > kMaxKmlBytes) {
+      throw TrackReadError(fileName, 0,
+                           entry.name + " in the KMZ archive is larger than " +
+                               std::to_string(kMaxKmlBytes >> 20) + " MiB");
+    }
+    entry.bytes.append(chunk.data(), static_cast<size_t>(read));
+  }
+  return entry;
+}
+
+}  // namespace tilor::tracks

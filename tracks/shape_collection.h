@@ -1,0 +1,45 @@
+#pragma once
+// Lines and areas kept in memory, for drawing them or writing them back out,
+// and a sink that hands every call on to two others.
+
+#include <vector>
+
+#include "tracks/shape_sink.h"
+
+namespace tilor::tracks {
+
+struct Shape {
+  bool isArea = false;
+  // A line: one part. An area: its rings, the outer boundary first.
+  std::vector<std::vector<GeoPoint>> parts;
+};
+
+class ShapeCollection : public ShapeSink {
+ public:
+  void BeginLine() override;
+  void BeginArea() override;
+  void BeginRing() override;
+  void AddPoint(GeoPoint point) override;
+  void EndShape() override {}
+
+  const std::vector<Shape>& Shapes() const { return shapes_; }
+
+ private:
+  std::vector<Shape> shapes_;
+};
+
+class ShapeFanOut : public ShapeSink {
+ public:
+  ShapeFanOut(ShapeSink& first, ShapeSink& second) : first_(first), second_(second) {}
+  void BeginLine() override;
+  void BeginArea() override;
+  void BeginRing() override;
+  void AddPoint(GeoPoint point) override;
+  void EndShape() override;
+
+ private:
+  ShapeSink& first_;
+  ShapeSink& second_;
+};
+
+}  // namespace tilor::tracks

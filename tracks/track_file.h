@@ -1,0 +1,26 @@
+#pragma once
+// Reading a line file of any kind: the kind is told by its content (a zip
+// archive is KMZ, '{' starts GeoJSON, an XML root gpx or kml), so a file
+// whose name lies about it still reads.
+
+#include <string>
+#include <string_view>
+
+#include "tracks/shape_sink.h"
+
+namespace tilor::tracks {
+
+enum class TrackFormat { kGpx, kKml, kKmz, kGeoJson };
+
+// The kind of file `bytes` hold; XML that is neither GPX nor KML counts as KML,
+// whose reader then names the root it found.
+TrackFormat DetectTrackFormat(std::string_view bytes);
+
+// Reads the file at `path` into `sink`. Throws TrackReadError naming `path`
+// when the file cannot be read or is malformed.
+void ReadTrackFile(const std::string& path, ShapeSink& sink);
+
+// The same for bytes already in memory, named `fileName` in messages.
+void ReadTrackBytes(std::string bytes, const std::string& fileName, ShapeSink& sink);
+
+}  // namespace tilor::tracks

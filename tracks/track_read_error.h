@@ -1,0 +1,38 @@
+#pragma once
+// The error of every line-file reader: the file, the line of the file where
+// the fault was found (0 when the reader cannot tell) and what is wrong.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "tracks/shape_sink.h"
+
+namespace tilor::tracks {
+
+class TrackReadError : public std::runtime_error {
+ public:
+  // what(): "FILE: line N: PROBLEM", or "FILE: PROBLEM" when line is 0.
+  TrackReadError(const std::string& file, size_t line, const std::string& problem);
+  const std::string& file() const { return file_; }
+  size_t line() const { return line_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string file_;
+  size_t line_;
+  std::string problem_;
+};
+
+// The 1-based line of byte `offset` in `text` (offsets past the end count as the end).
+size_t LineOfOffset(std::string_view text, size_t offset);
+
+// Decimal degrees from a coordinate text ("12.5", " -7e-1 "); false when the
+// text is not one number or the value is not finite.
+bool ParseCoordinate(std::string_view text, double& value);
+
+// Whether a latitude and longitude lie within -90..90 and -180..180.
+bool IsValidPosition(GeoPoint point);
+
+}  // namespace tilor::tracks
