@@ -1,7 +1,10 @@
 #include "app/app_icon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <array>
 
 namespace {
 
@@ -34,10 +37,39 @@ QPixmap DrawIcon(int size) {
   return pixmap;
 }
 
+// The sizes a desktop may ask for.
+constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+// Draws each size the first time it is asked for, not at start-up: the
+// window's first paint needs none of them.
+class DrawnIconEngine : public QIconEngine {
+ public:
+  QIconEngine* clone() const override { return new DrawnIconEngine; }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::max(1, std::min(size.width(), size.height()));
+    const QString key = QStringLiteral("tilor-app-icon-%1").arg(side);
+    QPixmap drawn;
+    if (!QPixmapCache::find(key, &drawn)) {
+      drawn = DrawIcon(side);
+      QPixmapCache::insert(key, drawn);
+    }
+    return drawn;
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int side : kIconSizes) sizes.append(QSize(side, side));
+    return sizes;
+  }
+};
+
 }  // namespace
 
 QIcon AppIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(DrawIcon(size));
-  return icon;
+  return QIcon(new DrawnIconEngine);
 }

@@ -20,8 +20,10 @@ using namespace tilor::geodesy;
 void BM_ConvertWTC_FourCorners(benchmark::State& state) {
   const auto tileX = static_cast<int32_t>(state.range(0));
   const auto tileZ = static_cast<int32_t>(state.range(1));
-  GoodeProjection projection;
   for (auto _ : state) {
+    // A fresh projection each time: its values of the tile's two parallels
+    // are worked out once per tile, not carried over from the last pass.
+    GoodeProjection projection;
     for (const CornerDef& c : kCorners) {
       double lat = 0, lon = 0;
       int32_t status = projection.ConvertWTC(tileX, tileZ, c.north, c.east, lat, lon);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "geodesy/decimal_digits.h"
 
@@ -27,16 +28,45 @@ int32_t Trunc32(long double v) {
 
 // V >= 0 in fixed point with exactly two decimals, the nearest two-decimal
 // value of the exact V, a half going up; '.' always.
-std::string SecondsText(long double V) {
+constexpr int kSecondDecimals = 2;
+constexpr uint64_t kSecondScale = 100;  // 10^kSecondDecimals
+
+std::string ExactSecondsText(long double V) {
   detail::ExactDecimal exact = detail::ExactDecimalOf(V);
   size_t intLen = static_cast<size_t>(exact.intDigits);
-  if (detail::RoundDigitsHalfUp(exact.digits, intLen + 2)) ++intLen;
+  if (detail::RoundDigitsHalfUp(exact.digits, intLen + kSecondDecimals)) ++intLen;
   size_t lead = 0;
   while (lead + 1 < intLen && exact.digits[lead] == '0') ++lead;
   std::string out(exact.digits, lead, intLen - lead);
   out += '.';
-  out.append(exact.digits, intLen, 2);
+  out.append(exact.digits, intLen, kSecondDecimals);
   return out;
+}
+
+void AppendSecondsText(long double V, std::string& out) {
+  const std::optional<uint64_t> scaled = detail::ScaledHalfUp(V, kSecondDecimals);
+  if (!scaled) {
+    out += ExactSecondsText(V);
+    return;
+  }
+  char buffer[24];
+  char* end = detail::WriteDecimal(*scaled / kSecondScale, buffer);
+  *end++ = '.';
+  const uint64_t fraction = *scaled % kSecondScale;
+  *end++ = static_cast<char>('0' + fraction / 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  out.append(buffer, end);
+}
+
+// Appends the decimal digits of a whole number, with its minus sign.
+void AppendInteger(int32_t n, std::string& out) {
+  char buffer[24];
+  char* end = buffer;
+  if (n < 0) *end++ = '-';
+  const uint64_t magnitude =
+      n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  end = detail::WriteDecimal(magnitude, end);
+  out.append(buffer, end);
 }
 
 }  // namespace
@@ -61,14 +91,15 @@ std::string dms(long double U) {
 
   // 5.
   std::string PS;
+  PS.reserve(24);
   if (minusZero) PS += '-';
-  PS += std::to_string(S);
+  AppendInteger(S, PS);
   PS += kDegreeSign;
   if (V == 0 && M == 0) return PS;
-  PS += std::to_string(M);
+  AppendInteger(M, PS);
   PS += kMinuteSign;
   if (V == 0) return PS;
-  PS += SecondsText(V);
+  AppendSecondsText(V, PS);
   PS += kSecondSign;
   return PS;
 }

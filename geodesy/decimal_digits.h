@@ -3,6 +3,8 @@
 // common ground of the number texts and the angle text. Never uses the process
 // locale.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tilor::geodesy::detail {
@@ -23,5 +25,19 @@ ExactDecimal ExactDecimalOf(long double nonNegative);
 // up (away from zero). Returns true when the rounding carried into a new
 // leading digit; the string then holds keep + 1 digits ("1" followed by zeros).
 bool RoundDigitsHalfUp(std::string& digits, size_t keep);
+
+// The largest power of ten that ScaledHalfUp multiplies by.
+inline constexpr int kMaxScalePower = 27;
+
+// The exact value of v * 10^k rounded to an integer, a half going up, for a
+// finite v >= 0 and 0 <= k <= kMaxScalePower; the same number that the digits
+// of ExactDecimalOf rounded after k decimals spell. Returns nothing when the
+// result does not fit 64 bits or v is below the normal range; callers then
+// fall back on ExactDecimalOf.
+std::optional<uint64_t> ScaledHalfUp(long double v, int k);
+
+// The decimal digits of n, without leading zeros ("0" for 0), written at `out`;
+// returns the end. `out` needs room for 20 characters.
+char* WriteDecimal(uint64_t n, char* out);
 
 }  // namespace tilor::geodesy::detail

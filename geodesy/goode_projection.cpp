@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "geodesy/goode_constants.h"
 #include "geodesy/int32_arithmetic.h"
@@ -25,6 +26,38 @@ namespace tilor::geodesy {
 
 // The region thresholds, Mollweide constants and accepted longitudes.
 using namespace goode;
+
+namespace {
+
+// The region table: central meridian (rad) and false easting (m) per region.
+constexpr std::array<double, 12> kLonCenterTable = {
+    -1.74532925199,  // 0: -100 deg
+    -1.74532925199,  // 1: -100 deg
+    0.523598775598,  // 2:   30 deg
+    0.523598775598,  // 3:   30 deg
+    -2.79252680319,  // 4: -160 deg
+    -1.0471975512,   // 5:  -60 deg
+    -2.79252680319,  // 6: -160 deg
+    -1.0471975512,   // 7:  -60 deg
+    0.349065850399,  // 8:   20 deg
+    2.44346095279,   // 9:  140 deg
+    0.349065850399,  // 10:  20 deg
+    2.44346095279,   // 11: 140 deg
+};
+// R * lon_center of the same region.
+constexpr std::array<double, 12> kFalseEastTable = {
+    -11119487.428440534, -11119487.428440534, 3335846.2285385313,  3335846.2285385313,
+    -17791179.885543082, -6671692.4571025465, -17791179.885543082, -6671692.4571025465,
+    2223897.485694478,   15567282.399842232,  2223897.485694478,   15567282.399842232,
+};
+
+uint64_t BitsOf(double v) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+}  // namespace
 
 int32_t GoodeProjection::ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X,
                                     double& Latitude, double& Longitude) {
@@ -44,32 +77,8 @@ int32_t GoodeProjection::ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z
 }
 
 void GoodeProjection::GoodeInit() {
-  lon_center[0] = -1.74532925199;   // -100 deg
-  lon_center[1] = -1.74532925199;   // -100 deg
-  lon_center[2] = 0.523598775598;   //   30 deg
-  lon_center[3] = 0.523598775598;   //   30 deg
-  lon_center[4] = -2.79252680319;   // -160 deg
-  lon_center[5] = -1.0471975512;    //  -60 deg
-  lon_center[6] = -2.79252680319;   // -160 deg
-  lon_center[7] = -1.0471975512;    //  -60 deg
-  lon_center[8] = 0.349065850399;   //   20 deg
-  lon_center[9] = 2.44346095279;    //  140 deg
-  lon_center[10] = 0.349065850399;  //   20 deg
-  lon_center[11] = 2.44346095279;   //  140 deg
-
-  // R * lon_center of the same region.
-  f_east[0] = -11119487.428440534;
-  f_east[1] = -11119487.428440534;
-  f_east[2] = 3335846.2285385313;
-  f_east[3] = 3335846.2285385313;
-  f_east[4] = -17791179.885543082;
-  f_east[5] = -6671692.4571025465;
-  f_east[6] = -17791179.885543082;
-  f_east[7] = -6671692.4571025465;
-  f_east[8] = 2223897.485694478;
-  f_east[9] = 15567282.399842232;
-  f_east[10] = 2223897.485694478;
-  f_east[11] = 15567282.399842232;
+  lon_center = kLonCenterTable;
+  f_east = kFalseEastTable;
 }
 
 bool GoodeProjection::IsSinusoidalRegion(int region) {
@@ -93,9 +102,53 @@ int GoodeProjection::SelectRegion(double gx, double gy) {
   return 11;
 }
 
+const GoodeProjection::ParallelValues& GoodeProjection::ParallelOf(double gy) {
+  const uint64_t yBits = BitsOf(gy);
+  for (const ParallelValues& known : parallels_) {
+    if (known.valid && known.yBits == yBits) return known;
+  }
+  ParallelValues& p = parallels_[next_parallel_];
+  next_parallel_ = (next_parallel_ + 1) % parallels_.size();
+  p = ParallelValues{};
+  p.yBits = yBits;
+  p.valid = true;
+  const long double y = gy;
+  // The band depends on y alone; x only picks the lobe within it.
+  p.sinusoidal = IsSinusoidalRegion(SelectRegion(0, gy));
+  if (p.sinusoidal) {
+    // 4.1
+    p.latitude = static_cast<double>(y / kR);
+    // 4.2
+    p.beyondPole = fabsl(p.latitude) > kHalfPi;
+    // 4.3
+    const double Temp = static_cast<double>(fabsl(p.latitude) - kHalfPi);
+    p.atPole = fabsl(Temp) <= static_cast<long double>(Epsilon);
+    // 4.4, the divisor
+    if (!p.atPole) p.xScale = kR * cosl(p.latitude);
+    return p;
+  }
+  // 5.1 (these regions never see y = 0)
+  const long double signY = (y > 0) ? 1.0L : ((y < 0) ? -1.0L : 0.0L);
+  double Arg = static_cast<double>((y + signY * kMollOffset) / kMollDivisor);
+  // 5.2
+  p.firstArgOutside = fabsl(Arg) > 1;
+  if (p.firstArgOutside) return p;
+  // 5.3
+  const double Theta = static_cast<double>(asinl(Arg));
+  // 5.4, the divisor
+  p.xScale = kMollXScale * cosl(Theta);
+  // 5.6
+  const long double twoTheta = 2.0L * Theta;
+  Arg = static_cast<double>((twoTheta + sinl(twoTheta)) / kPi);
+  p.secondArgOutside = fabsl(Arg) > 1;
+  if (p.secondArgOutside) return p;
+  // 5.7
+  p.latitude = static_cast<double>(asinl(Arg));
+  return p;
+}
+
 int32_t GoodeProjection::Goode_Inverse(double gx, double gy, double& Latitude, double& Longitude) {
   const long double x = gx;
-  const long double y = gy;
 
   // 1.
   int32_t status = kConverted;
@@ -108,38 +161,33 @@ int32_t GoodeProjection::Goode_Inverse(double gx, double gy, double& Latitude, d
   const double xPrime = static_cast<double>(x - static_cast<long double>(f_east[r]));
   const long double lonCenter = lon_center[r];
 
-  if (IsSinusoidalRegion(region)) {
+  // Steps 4.1-4.3, 5.1-5.3 and 5.6-5.7 depend on y alone and are shared by
+  // the points of one parallel.
+  const ParallelValues& parallel = ParallelOf(gy);
+  if (parallel.sinusoidal) {
     // 4.1
-    Latitude = static_cast<double>(y / kR);
+    Latitude = parallel.latitude;
     // 4.2 (the steps go on)
-    if (fabsl(Latitude) > kHalfPi) status = kBeyondPole;
+    if (parallel.beyondPole) status = kBeyondPole;
     // 4.3
-    double Temp = static_cast<double>(fabsl(Latitude) - kHalfPi);
-    if (fabsl(Temp) <= static_cast<long double>(Epsilon)) {
+    if (parallel.atPole) {
       Longitude = lon_center[r];
     } else {
       // 4.4
-      Temp = static_cast<double>(lonCenter + xPrime / (kR * cosl(Latitude)));
+      const double Temp = static_cast<double>(lonCenter + xPrime / parallel.xScale);
       Longitude = Adjust_Lon(Temp);
     }
   } else {
-    // 5.1 (these regions never see y = 0)
-    const long double signY = (y > 0) ? 1.0L : ((y < 0) ? -1.0L : 0.0L);
-    double Arg = static_cast<double>((y + signY * kMollOffset) / kMollDivisor);
     // 5.2 (outputs keep their values)
-    if (fabsl(Arg) > 1) return kOutsideMap;
-    // 5.3
-    const double Theta = static_cast<double>(asinl(Arg));
+    if (parallel.firstArgOutside) return kOutsideMap;
     // 5.4 (no wrap)
-    Longitude = static_cast<double>(lonCenter + xPrime / (kMollXScale * cosl(Theta)));
+    Longitude = static_cast<double>(lonCenter + xPrime / parallel.xScale);
     // 5.5 (the steps go on)
     if (Longitude < -kPi) status = kOutsideMap;
     // 5.6
-    const long double twoTheta = 2.0L * Theta;
-    Arg = static_cast<double>((twoTheta + sinl(twoTheta)) / kPi);
-    if (fabsl(Arg) > 1) return kOutsideMap;
+    if (parallel.secondArgOutside) return kOutsideMap;
     // 5.7
-    Latitude = static_cast<double>(asinl(Arg));
+    Latitude = parallel.latitude;
   }
 
   // 6. Interruption check, both ends included; a NaN longitude fails it.

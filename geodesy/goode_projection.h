@@ -7,6 +7,7 @@
 // named working value is stored as a double.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tilor::geodesy {
@@ -56,8 +57,27 @@ class GoodeProjection {
   const std::array<double, 12>& FalseEast() const { return f_east; }
 
  private:
+  // The working values of Goode_Inverse that depend on y alone (the band, the
+  // latitude and the metres per radian of longitude along the parallel).
+  struct ParallelValues {
+    uint64_t yBits = 0;  // the y they belong to, bit for bit
+    bool valid = false;
+    bool sinusoidal = false;
+    bool beyondPole = false;        // sinusoidal step 4.2
+    bool atPole = false;            // sinusoidal step 4.3
+    bool firstArgOutside = false;   // Mollweide step 5.2
+    bool secondArgOutside = false;  // Mollweide step 5.6
+    double latitude = 0;            // step 4.1 or 5.7
+    long double xScale = 0;         // the divisor of x' in step 4.4 or 5.4
+  };
+  const ParallelValues& ParallelOf(double gy);
+
   std::array<double, 12> lon_center{};  // rad, central meridian per region
   std::array<double, 12> f_east{};      // m, false easting per region
+  // The last two parallels: a tile's four corners lie on two, and the tiles
+  // of a row share them.
+  std::array<ParallelValues, 2> parallels_{};
+  size_t next_parallel_ = 0;
 };
 
 }  // namespace tilor::geodesy

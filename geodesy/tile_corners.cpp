@@ -19,7 +19,9 @@ CornerResult ConvertCorner(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int
   CornerResult result;
   if (corner < 0 || corner >= static_cast<int>(kCorners.size())) return result;  // status 0
   const CornerDef& def = kCorners[static_cast<size_t>(corner)];
-  GoodeProjection projection;
+  // One projection per thread, so that the corners of a tile and the tiles of
+  // a row share the values of their parallels.
+  thread_local GoodeProjection projection;
   double latitude = 0;
   double longitude = 0;
   result.status = projection.ConvertWTC(tileX, tileZ, Add32(shiftNorth, def.north),

@@ -15,8 +15,11 @@
 
 #include "geodesy/vincenty.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "geodesy/math_constants.h"
 
@@ -37,30 +40,76 @@ inline double D(long double v) {
   return static_cast<double>(v);
 }
 
+// f from a and b, rounded to a double working value once.
+constexpr double kFlattening = static_cast<double>((kA - kB) / kA);
+
+// The reduced latitude U of a latitude (degrees): steps 2 and 3 for one point.
+struct ReducedLatitude {
+  double tanU = 0;
+  double cosU = 0;
+  double sinU = 0;
+};
+
+ReducedLatitude ReducedLatitudeOf(double lat) {
+  using LD = long double;
+  const double p = D(LD{lat} * kDegToRad);
+  ReducedLatitude u;
+  u.tanU = D((1 - LD{kFlattening}) * tanl(p));
+  u.cosU = D(1 / sqrtl(1 + LD{u.tanU} * u.tanU));
+  u.sinU = D(LD{u.tanU} * u.cosU);
+  return u;
+}
+
+// The last two latitudes' reduced latitudes: the four sides of a tile touch
+// each corner twice, and in this projection corners A and D, and B and C,
+// share a latitude, so a tile needs two tangents instead of eight.
+class ReducedLatitudeMemo {
+ public:
+  const ReducedLatitude& Of(double lat) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &lat, sizeof bits);
+    for (const Entry& entry : entries_) {
+      if (entry.valid && entry.latBits == bits) return entry.reduced;
+    }
+    Entry& entry = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    entry = {bits, true, ReducedLatitudeOf(lat)};
+    return entry.reduced;
+  }
+
+ private:
+  struct Entry {
+    uint64_t latBits = 0;
+    bool valid = false;
+    ReducedLatitude reduced;
+  };
+  std::array<Entry, 2> entries_{};
+  size_t next_ = 0;
+};
+
 }  // namespace
 
 double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1, double& bea2,
                const VincentyReporter& report, int* passes) {
   using LD = long double;
 
-  // 1. f from a and b at each call.
+  // 1.
   bool Erreur = false;
-  const double f = D((kA - kB) / kA);
+  const double f = kFlattening;
 
-  // 2.
-  const double p1 = D(LD{lat1} * kDegToRad);
-  const double p2 = D(LD{lat2} * kDegToRad);
+  // 2. (the latitudes in ReducedLatitudeOf)
   const double l1 = D(LD{lon1} * kDegToRad);
   const double l2 = D(LD{lon2} * kDegToRad);
   const double L = D(LD{l2} - LD{l1});
 
-  // 3. Reduced latitudes.
-  const double tanU1 = D((1 - LD{f}) * tanl(p1));
-  const double cosU1 = D(1 / sqrtl(1 + LD{tanU1} * tanU1));
-  const double sinU1 = D(LD{tanU1} * cosU1);
-  const double tanU2 = D((1 - LD{f}) * tanl(p2));
-  const double cosU2 = D(1 / sqrtl(1 + LD{tanU2} * tanU2));
-  const double sinU2 = D(LD{tanU2} * cosU2);
+  // 3. Reduced latitudes; copied, as the memo's next entry may replace them.
+  thread_local ReducedLatitudeMemo memo;
+  const ReducedLatitude u1 = memo.Of(lat1);
+  const ReducedLatitude u2 = memo.Of(lat2);
+  const double cosU1 = u1.cosU;
+  const double sinU1 = u1.sinU;
+  const double cosU2 = u2.cosU;
+  const double sinU2 = u2.sinU;
 
   // 4.
   double lambda = L;  // Lambda0
