@@ -53,6 +53,18 @@ inline constexpr ResourceString rsHintShiftEast   {"rsHintShiftEast",    "unit1.
 inline constexpr ResourceString rsCopyResults     {"rsCopyResults",      "unit1.rscopyresults",      "Copy results"};
 inline constexpr ResourceString rsReplaceFile     {"rsReplaceFile",      "unit1.rsreplacefile",      "The file %1 already exists. Replace it?"};
 inline constexpr ResourceString rsNoBrowser       {"rsNoBrowser",        "unit1.rsnobrowser",        "No web browser could be started. The help page is here:\n%1"};
+// The place reader's problems.
+inline constexpr ResourceString rsPlaceNothing  {"rsPlaceNothing", "places.rsplacenothing", "Nothing to read: enter a place such as 50.0872, 14.4211."};
+inline constexpr ResourceString rsPlaceLatRange {"rsPlaceLatRange", "places.rsplacelatrange", "The latitude is beyond 90°."};
+inline constexpr ResourceString rsPlaceLonRange {"rsPlaceLonRange", "places.rsplacelonrange", "The longitude is beyond 180°."};
+inline constexpr ResourceString rsPlaceMinRange {"rsPlaceMinRange", "places.rsplaceminrange", "Minutes must be less than 60."};
+inline constexpr ResourceString rsPlaceSecRange {"rsPlaceSecRange", "places.rsplacesecrange", "Seconds must be less than 60."};
+inline constexpr ResourceString rsPlaceTwoLats  {"rsPlaceTwoLats", "places.rsplacetwolats", "Two latitudes and no longitude."};
+inline constexpr ResourceString rsPlaceTwoLons  {"rsPlaceTwoLons", "places.rsplacetwolons", "Two longitudes and no latitude."};
+inline constexpr ResourceString rsPlaceLetter   {"rsPlaceLetter", "places.rsplaceletter", "Unknown letter: use N, S, E, W or the signs + and -."};
+inline constexpr ResourceString rsPlaceUnpaired {"rsPlaceUnpaired", "places.rsplaceunpaired", "A number with nothing to pair it with: a place needs a latitude and a longitude."};
+inline constexpr ResourceString rsPlaceComma    {"rsPlaceComma", "places.rsplacecomma", "The commas are ambiguous: write decimal points, or put a blank after the comma between latitude and longitude."};
+inline constexpr ResourceString rsPlaceMalformed{"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -64,7 +76,10 @@ inline constexpr std::array kResourceStrings = {
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
     &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
     &rsCmdVersion,       &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
-    &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser};
+    &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser,
+    &rsPlaceNothing,     &rsPlaceLatRange, &rsPlaceLonRange,   &rsPlaceMinRange,
+    &rsPlaceSecRange,    &rsPlaceTwoLats,  &rsPlaceTwoLons,    &rsPlaceLetter,
+    &rsPlaceUnpaired,    &rsPlaceComma,    &rsPlaceMalformed};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
