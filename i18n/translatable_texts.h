@@ -45,6 +45,7 @@ inline constexpr ResourceString rsCmdOptions      {"rsCmdOptions",       "unit1.
 inline constexpr ResourceString rsCmdLang         {"rsCmdLang",          "unit1.rscmdlang",          "show the window in the language CODE (%1)"};
 inline constexpr ResourceString rsCmdHelp         {"rsCmdHelp",          "unit1.rscmdhelp",          "show this help and exit"};
 inline constexpr ResourceString rsCmdVersion      {"rsCmdVersion",       "unit1.rscmdversion",       "show the version and exit"};
+inline constexpr ResourceString rsCmdTileServer   {"rsCmdTileServer",    "unit1.rscmdtileserver",    "take the map's tiles from URL with {z}, {x} and {y}, or none for no map"};
 // Window hints and commands; %1 and %2 are filled in by the window.
 inline constexpr ResourceString rsHintTileX       {"rsHintTileX",        "unit1.rshinttilex",        "Tile X of the world grid, counted from west to east: %1 to %2"};
 inline constexpr ResourceString rsHintTileZ       {"rsHintTileZ",        "unit1.rshinttilez",        "Tile Z of the world grid, counted from south to north: %1 to %2"};
@@ -75,7 +76,7 @@ inline constexpr std::array kResourceStrings = {
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
     &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
-    &rsCmdVersion,       &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
+    &rsCmdVersion,       &rsCmdTileServer, &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
     &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser,
     &rsPlaceNothing,     &rsPlaceLatRange, &rsPlaceLonRange,   &rsPlaceMinRange,
     &rsPlaceSecRange,    &rsPlaceTwoLats,  &rsPlaceTwoLons,    &rsPlaceLetter,
