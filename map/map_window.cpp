@@ -7,7 +7,9 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "geodesy/place_reader.h"
 #include "geodesy/tile_name.h"
+#include "i18n/place_messages.h"
 #include "i18n/translation_service.h"
 #include "map/map_settings.h"
 #include "map/tile_source.h"
@@ -63,10 +65,6 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   connect(map_, &MapWidget::TilePicked, this, &TFMap::TilePicked);
   connect(map_, &MapWidget::PointerMoved, this, &TFMap::ShowStatus);
   connect(goTo_, &QLineEdit::returnPressed, this, &TFMap::GoToEntered);
-  // The Go-to field is wired to the place reader once that lands.
-  goToLabel->hide();
-  goTo_->hide();
-  goToMessage_->hide();
 
   resize(kFirstWidth, kFirstHeight);
   restoreGeometry(OpenTilorSettings()->value(kGeometryKey).toByteArray());
@@ -105,8 +103,14 @@ void TFMap::GoTo(const LatLon& position) {
 }
 
 void TFMap::GoToEntered() {
-  // Reads goTo_ with the place reader, shows its message in goToMessage_ or
-  // calls GoTo; see the note in the constructor.
+  const geodesy::PlaceReading reading =
+      geodesy::ReadPlace(goTo_->text().toStdString(), i18n::CurrentSignLetters());
+  if (!reading.ok()) {
+    goToMessage_->setText(Q(i18n::PlaceProblemMessage(reading.problem)));
+    return;
+  }
+  goToMessage_->clear();
+  GoTo({reading.lat, reading.lon});
 }
 
 }  // namespace tilor::map
