@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/user_dialogs.h"
+#include "export/xml_serializer.h"
+#include "i18n/file_messages.h"
 
 namespace {
 
@@ -14,6 +16,12 @@ constexpr char kUnknownError[] = "Unknown error";
 QString MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
+  } catch (const tilor::exports::FileCreateError& failure) {
+    // A failed save names its cause, in the user's language.
+    return QString::fromStdString(tilor::i18n::FileCreateMessage(
+        failure.path(), failure.systemError(), failure.writeProtected()));
+  } catch (const std::bad_alloc&) {
+    return QString::fromStdString(tilor::i18n::OutOfMemoryMessage());
   } catch (const std::exception& exception) {
     return QString::fromLocal8Bit(exception.what());
   } catch (...) {

@@ -1,8 +1,13 @@
 // Benchmarks of the command line's work: one tile's corners and sides (what
 // `corners` prints), one point located on the tile grid (`locate`), and a
-// route of 10,000 tiles written as KML or GPX (`export`).
+// route written as KML or GPX (`export`): streamed tile by tile as the command
+// writes it (10,000 and 1,000,000 tiles, with the peak resident memory), the
+// whole command in a process of its own (time and peak memory), and the
+// documents built whole in memory for comparison.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -42,6 +47,90 @@ std::vector<exports::RouteTile> RouteTiles() {
 std::string TemporaryPath(const char* name) {
   return "/tmp/tilor_bench_" + std::to_string(::getpid()) + "_" + name;
 }
+
+// Discards the bytes of a file, counting them.
+class CountingSink : public exports::ByteSink {
+ public:
+  void Write(std::string_view bytes) override { count += bytes.size(); }
+  size_t count = 0;
+};
+
+// A route of `count` tiles, rows of kStreamRowLength tiles from tile
+// (kStreamWest, kStreamSouth) northwards, converted as the writer asks.
+constexpr int64_t kStreamRowLength = 1000;
+constexpr int32_t kStreamWest = -6500;
+constexpr int32_t kStreamSouth = 12500;
+
+exports::RouteTileSource StreamedTiles(int64_t count, int64_t& next) {
+  return [count, &next](exports::RouteTile& tile) {
+    if (next == count) return false;
+    const auto x = static_cast<int32_t>(kStreamWest + next % kStreamRowLength);
+    const auto z = static_cast<int32_t>(kStreamSouth + next / kStreamRowLength);
+    ++next;
+    tile.name = geodesy::TileName({x, z});
+    tile.corners = services::ConvertTileCorners({x, z}).table;
+    return true;
+  };
+}
+
+double PeakResidentMegabytes(const rusage& usage) {
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+// The route written tile by tile, as `export` writes it, for 10,000 and
+// 1,000,000 tiles: the time grows with the tiles, the memory must not. The
+// process's peak resident memory is reported after each (registered first,
+// so that the benchmarks holding whole documents have not raised it yet).
+void BM_RouteKmlStreamed(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    int64_t next = 0;
+    exports::WriteRouteKml(sink, "route", StreamedTiles(state.range(0), next));
+    bytes = sink.count;
+  }
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["peak_RSS_MB"] = PeakResidentMegabytes(usage);
+}
+BENCHMARK(BM_RouteKmlStreamed)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteKmlStreamed)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> ExportCommandArguments(const std::string& path) {
+  std::vector<std::string> args = {"export", "--kml", path};
+  for (int32_t z = kRouteSouth; z < kRouteSouth + kRouteSide; ++z) {
+    for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) {
+      args.push_back(std::to_string(x) + "," + std::to_string(z));
+    }
+  }
+  return args;
+}
+
+// The whole `export --kml FILE TILE...` command for 10,000 tiles in a child
+// process of its own: its time, and its peak resident memory.
+void BM_ExportCommandKml10kProcess(benchmark::State& state) {
+  const std::string path = TemporaryPath("process.kml");
+  const std::vector<std::string> args = ExportCommandArguments(path);
+  rusage usage{};
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::ostringstream out, err;
+      ::_exit(cli::RunCli(args, out, err));
+    }
+    int status = 0;
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != cli::kExitSuccess) {
+      state.SkipWithError("export failed");
+    }
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
+  state.counters["peak_RSS_MB"] = PeakResidentMegabytes(usage);
+}
+BENCHMARK(BM_ExportCommandKml10kProcess)->Unit(benchmark::kMillisecond);
 
 // Corner conversion and the four sides, without texts.
 void BM_CornersAndSides(benchmark::State& state) {
@@ -137,12 +226,7 @@ BENCHMARK(BM_RouteGpxToMemory10k)->Unit(benchmark::kMillisecond);
 // reading, corner conversion, building and writing.
 void BM_ExportCommandKml10k(benchmark::State& state) {
   const std::string path = TemporaryPath("command.kml");
-  std::vector<std::string> args = {"export", "--kml", path};
-  for (int32_t z = kRouteSouth; z < kRouteSouth + kRouteSide; ++z) {
-    for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) {
-      args.push_back(std::to_string(x) + "," + std::to_string(z));
-    }
-  }
+  const std::vector<std::string> args = ExportCommandArguments(path);
   for (auto _ : state) {
     std::ostringstream out, err;
     if (cli::RunCli(args, out, err) != cli::kExitSuccess) state.SkipWithError(err.str().c_str());

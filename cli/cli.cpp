@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
+#include "i18n/file_messages.h"
 
 namespace tilor::cli {
 namespace {
@@ -81,6 +83,9 @@ int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, s
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
     PrintTryHelp(err, command->name);
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    err << kProgramName << ' ' << command->name << ": " << i18n::OutOfMemoryMessage() << '\n';
+    return kExitRefused;
   } catch (const std::exception& error) {
     // Not expected: any other failure leaves the command with its text.
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
 #include "i18n/calculation_messages.h"
+#include "i18n/file_messages.h"
 #include "services/tile_service.h"
 
 namespace tilor::cli {
@@ -28,6 +30,9 @@ constexpr std::array<OptionSpec, 4> kOptions = {
     {{kGpx, true}, {kKml, true}, {kName, true}, {kWorldDir, true}}};
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
+// The destination that means standard output.
+constexpr std::string_view kStandardOutput = exports::kStandardOutputName;
+constexpr std::string_view kWarning = "warning: ";
 
 struct ExportRequest {
   exports::FileFormat format = exports::FileFormat::Gpx;
@@ -56,23 +61,25 @@ TileNumbers ReadTile(const std::string& text) {
   return {number(view.substr(0, comma), "X"), number(view.substr(comma + 1), "Z")};
 }
 
-std::vector<TileNumbers> WorldDirTiles(const std::string& folder) {
-  std::vector<std::string> names;
+std::vector<TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& err) {
+  std::vector<TileNumbers> tiles;
+  std::vector<std::string> warnings;
   try {
-    names = ListWorldFiles(folder);
+    tiles = ListWorldFileTiles(folder, &warnings);
   } catch (const std::filesystem::filesystem_error&) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) + " is not a readable folder");
   }
-  if (names.empty()) {
+  for (const std::string& warning : warnings) {
+    err << kProgramName << " export: " << kWarning << warning << '\n';
+  }
+  if (tiles.empty()) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) +
                      " holds no world files (w-005995+013000.w and the like)");
   }
-  std::vector<TileNumbers> tiles;
-  for (const std::string& name : names) tiles.push_back(*ParseWorldFileName(name));
   return tiles;
 }
 
-ExportRequest ReadRequest(const Arguments& arguments) {
+ExportRequest ReadRequest(const Arguments& arguments, std::ostream& err) {
   ExportRequest request;
   const std::string* gpx = arguments.Value(kGpx);
   const std::string* kml = arguments.Value(kKml);
@@ -93,7 +100,7 @@ ExportRequest ReadRequest(const Arguments& arguments) {
                      " arguments cannot go together");
   }
   if (worldDir != nullptr) {
-    request.tiles = WorldDirTiles(*worldDir);
+    request.tiles = WorldDirTiles(*worldDir, err);
   } else {
     if (arguments.positional.empty()) {
       throw UsageError("missing " + std::string(kTileArgument) + " or " + std::string(kWorldDir));
@@ -103,12 +110,84 @@ ExportRequest ReadRequest(const Arguments& arguments) {
   return request;
 }
 
-// The dataset name: --name, else the tile name for one tile and
-// kRouteDatasetName for several.
-std::string DatasetName(const ExportRequest& request,
-                        const std::vector<exports::RouteTile>& tiles) {
-  if (request.datasetName) return *request.datasetName;
-  return tiles.size() == 1 ? tiles.front().name : std::string(kRouteDatasetName);
+// The tiles of the request converted one at a time, as the file writer asks
+// for them, so that no list of corner tables grows with the route. A tile
+// that does not convert is named on `err` and left out; once every tile has
+// been handed over, a refusal abandons the file (RefusedTiles), which leaves
+// any existing file as it was.
+struct RefusedTiles {};
+
+class ConvertedTiles {
+ public:
+  ConvertedTiles(const std::vector<TileNumbers>& tiles, std::ostream& err)
+      : tiles_(tiles), err_(err) {}
+
+  bool Next(exports::RouteTile& tile) {
+    while (next_ < tiles_.size()) {
+      const TileNumbers numbers = tiles_[next_++];
+      tile.name = geodesy::TileName(numbers);
+      // Every tile as Calculate converts it with no shift.
+      const services::TileCalculation calculation = services::ConvertTileCorners(numbers);
+      if (calculation.Succeeded()) {
+        tile.corners = calculation.table;
+        return true;
+      }
+      err_ << tile.name << ": " << i18n::MessageText(*calculation.failure) << '\n';
+      ++refused_;
+    }
+    if (refused_ > 0) throw RefusedTiles{};
+    return false;
+  }
+
+ private:
+  const std::vector<TileNumbers>& tiles_;
+  std::ostream& err_;
+  size_t next_ = 0;
+  size_t refused_ = 0;
+};
+
+// True when every tile converts; the refusals are named on `err`.
+bool EveryTileConverts(const std::vector<TileNumbers>& tiles, std::ostream& err) {
+  ConvertedTiles converted(tiles, err);
+  exports::RouteTile tile;
+  try {
+    while (converted.Next(tile)) {
+    }
+  } catch (const RefusedTiles&) {
+    return false;
+  }
+  return true;
+}
+
+// The window's file of the one tile of the request.
+void WriteOneTile(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+  exports::TileFile file{request.format, "", {exports::RouteTile{}}};
+  ConvertedTiles converted(request.tiles, err);
+  converted.Next(file.tiles.front());
+  file.datasetName = request.datasetName.value_or(file.tiles.front().name);
+  if (request.path == kStandardOutput) {
+    exports::WriteTileFile(file, out);
+  } else {
+    exports::WriteTileFile(file, request.path);
+  }
+}
+
+// The route tile by tile. Standard output cannot be taken back, so there
+// every tile is checked before the first byte is written.
+void WriteRoute(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+  const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
+  if (request.path == kStandardOutput && !EveryTileConverts(request.tiles, err)) {
+    throw RefusedTiles{};
+  }
+  ConvertedTiles converted(request.tiles, err);
+  const exports::RouteTileSource next = [&](exports::RouteTile& tile) {
+    return converted.Next(tile);
+  };
+  if (request.path == kStandardOutput) {
+    exports::WriteRouteFile(request.format, datasetName, next, out);
+  } else {
+    exports::WriteRouteFile(request.format, datasetName, next, request.path);
+  }
 }
 
 }  // namespace
@@ -119,37 +198,26 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << ExportHelp();
     return kExitSuccess;
   }
-  const ExportRequest request = ReadRequest(arguments);
-
-  // Every tile as Calculate converts it with no shift; the corner table of
-  // doubles is what the files are written from.
-  std::vector<exports::RouteTile> tiles;
-  tiles.reserve(request.tiles.size());
-  bool refused = false;
-  for (const TileNumbers& numbers : request.tiles) {
-    const std::string name = geodesy::TileName(numbers);
-    const services::TileCalculation calculation = services::ConvertTileCorners(numbers);
-    if (!calculation.Succeeded()) {
-      err << name << ": " << i18n::MessageText(*calculation.failure) << '\n';
-      refused = true;
-      continue;
-    }
-    tiles.push_back({name, calculation.table});
-  }
-  if (refused) return kExitRefused;
-
-  const exports::TileFile file{request.format, DatasetName(request, tiles), std::move(tiles)};
-  if (request.path == exports::kStandardOutputName) {
-    exports::WriteTileFile(file, out);
-    return kExitSuccess;
-  }
+  const ExportRequest request = ReadRequest(arguments, err);
   try {
-    exports::WriteTileFile(file, request.path);
+    if (request.tiles.size() == 1) {
+      WriteOneTile(request, out, err);
+    } else {
+      WriteRoute(request, out, err);
+    }
+  } catch (const RefusedTiles&) {
+    return kExitRefused;
   } catch (const exports::FileCreateError& error) {
-    err << error.what() << '\n';
+    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
+        << '\n';
+    return kExitRefused;
+  } catch (const std::bad_alloc&) {
+    err << i18n::OutOfMemoryMessage() << '\n';
     return kExitRefused;
   }
-  const size_t count = file.tiles.size();
+  // Standard output holds the file itself: no report is mixed into it.
+  if (request.path == kStandardOutput) return kExitSuccess;
+  const size_t count = request.tiles.size();
   out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
   return kExitSuccess;
 }

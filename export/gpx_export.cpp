@@ -10,6 +10,8 @@ constexpr char kRootElement[] = "gpx";
 constexpr char kMetadataElement[] = "metadata";
 constexpr char kWaypointElement[] = "wpt";
 constexpr char kNameElement[] = "name";
+constexpr XmlAttribute kRootAttributes[] = {
+    {"xmlns", kGpxNamespace}, {"version", kGpxVersion}, {"creator", sMyProgName}};
 
 void AppendTextElement(pugi::xml_node parent, const char* name, const std::string& text) {
   parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.c_str());
@@ -19,9 +21,10 @@ void AppendTextElement(pugi::xml_node parent, const char* name, const std::strin
 
 pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& datasetName) {
   pugi::xml_node gpx = document.append_child(kRootElement);
-  gpx.append_attribute("xmlns").set_value(kGpxNamespace);
-  gpx.append_attribute("version").set_value(kGpxVersion);
-  gpx.append_attribute("creator").set_value(sMyProgName);
+  for (const XmlAttribute& attribute : kRootAttributes) {
+    gpx.append_attribute(std::string(attribute.name).c_str())
+        .set_value(std::string(attribute.value).c_str());
+  }
   AppendTextElement(gpx.append_child(kMetadataElement), kNameElement, datasetName);
   return gpx;
 }
@@ -31,6 +34,22 @@ void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::st
   waypoint.append_attribute("lat").set_value(CoordinateText(lat).c_str());
   waypoint.append_attribute("lon").set_value(CoordinateText(lon).c_str());
   AppendTextElement(waypoint, kNameElement, name);
+}
+
+void OpenGpxRoot(XmlStreamWriter& writer, const std::string& datasetName) {
+  writer.OpenElement(kRootElement, std::vector<XmlAttribute>(std::begin(kRootAttributes),
+                                                             std::end(kRootAttributes)));
+  writer.OpenElement(kMetadataElement);
+  writer.TextElement(kNameElement, datasetName);
+  writer.CloseElement();
+}
+
+void WriteGpxWaypoint(XmlStreamWriter& writer, double lat, double lon, const std::string& name) {
+  const std::string latText = CoordinateText(lat);
+  const std::string lonText = CoordinateText(lon);
+  writer.OpenElement(kWaypointElement, {{"lat", latText}, {"lon", lonText}});
+  writer.TextElement(kNameElement, name);
+  writer.CloseElement();
 }
 
 void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,

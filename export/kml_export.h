@@ -3,6 +3,7 @@
 #include <string>
 
 #include "export/xml_document_wrapper.h"
+#include "export/xml_serializer.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::exports {
@@ -28,5 +29,15 @@ void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
                           const std::string& coordinates);
 // the coordinates of one position, "lon,lat,0": KML puts the longitude first.
 std::string KmlCoordinates(double lat, double lon);
+
+// The same pieces written element by element, each left open for the caller
+// to add to and close: the root element kml with its namespaces; a Folder
+// with its name and open flag; a named Placemark.
+void OpenKmlRoot(XmlStreamWriter& writer);
+void OpenKmlFolder(XmlStreamWriter& writer, const std::string& name, bool open);
+void OpenKmlPlacemark(XmlStreamWriter& writer, const std::string& name);
+// A whole Placemark holding one Point at `coordinates` (KmlCoordinates).
+void WriteKmlPointPlacemark(XmlStreamWriter& writer, const std::string& name,
+                            const std::string& coordinates);
 
 }  // namespace tilor::exports

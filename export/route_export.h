@@ -7,12 +7,14 @@
 //        by the tile) holding its placemarks A to D and a placemark "outline"
 //        whose polygon traces A, B, C, D and back to A.
 
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "export/xml_document_wrapper.h"
+#include "export/xml_serializer.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::exports {
@@ -24,6 +26,20 @@ struct RouteTile {
   geodesy::CornerTable corners;
 };
 
+// Hands over the next tile of a route, in the order of the file; false once
+// every tile has been handed over.
+using RouteTileSource = std::function<bool(RouteTile&)>;
+
+// The tiles of `tiles` in order; `tiles` must outlive the source.
+RouteTileSource EachTileOf(const std::vector<RouteTile>& tiles);
+
+// Write the route's file tile by tile as the tiles arrive: memory does not
+// grow with the number of tiles, and the bytes are those of the documents
+// below serialised whole.
+void WriteRouteGpx(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next);
+void WriteRouteKml(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next);
+
+// The same files as documents in memory, for callers that hold every tile.
 void BuildRouteGpxDocument(pugi::xml_document& document, const std::string& datasetName,
                            const std::vector<RouteTile>& tiles);
 

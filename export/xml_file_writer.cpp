@@ -1,12 +1,22 @@
-// WriteXmlFile: the serialised document goes to a temporary file beside the
-// target, which replaces the target in one rename only once it is complete.
+// WriteFileSafely: the bytes go to a temporary file in the target's folder,
+// which replaces the target in one rename only once it is complete.
+//
+// The temporary file is anonymous (O_TMPFILE) where the file system has such
+// files: a save killed while writing then leaves nothing behind. It gets a
+// short name only once complete, for the rename; a save killed in that moment,
+// or a save on a file system without anonymous files, leaves a short name
+// ".tilor-XXXXXX.tmp" that the next save to the same folder removes once it
+// is stale. The short name also fits beside a target whose name is already at
+// the longest a folder allows.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string_view>
 
@@ -18,26 +28,54 @@ namespace {
 // Permissions asked for a new file; open() applies the umask as for any new file.
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr std::string_view kTempPrefix = ".tilor-";
+constexpr std::string_view kTempSuffix = ".tmp";
 constexpr char kTempNameChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr int kTempSuffixLength = 6;
+constexpr size_t kTempRandomLength = 6;
 constexpr int kTempNameAttempts = 100;
+// A named temporary file untouched for this long belongs to no running save:
+// a save writes its file continuously and renames it as soon as it is done.
+constexpr time_t kStaleTemporarySeconds = 60 * 60;
+constexpr char kProcSelfFd[] = "/proc/self/fd/";
 
-// The temporary file: closed and removed on destruction unless it was renamed.
+[[noreturn]] void Fail(const std::string& path, int error) {
+  throw FileCreateError(path, error);
+}
+
+// The temporary file: closed, and unlinked if it got a name, on destruction
+// unless it was renamed over the target.
 struct TemporaryFile {
-  std::string path;
   int fd = -1;
+  std::string name;  // empty while anonymous
   bool renamed = false;
 
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     if (fd >= 0) ::close(fd);
-    if (!renamed && !path.empty()) ::unlink(path.c_str());
+    if (!renamed && !name.empty()) ::unlink(name.c_str());
+  }
+};
+
+// Writes to the temporary file; a failed write throws with its cause.
+class DescriptorSink : public ByteSink {
+ public:
+  DescriptorSink(int fd, const std::string& path) : fd_(fd), path_(path) {}
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) Fail(path_, errno);
+      if (written == 0) Fail(path_, ENOSPC);
+      bytes.remove_prefix(static_cast<size_t>(written));
+    }
   }
 
-  bool Close() {
-    const int result = ::close(fd);
-    fd = -1;
-    return result == 0;
-  }
+ private:
+  int fd_;
+  const std::string& path_;
 };
 
 // Replacing a symbolic link would cut it off; write to the file it names.
@@ -51,65 +89,191 @@ std::string ResolvedTarget(const std::string& path) {
   return target;
 }
 
-std::string RandomSuffix() {
+std::string FolderOf(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return target.substr(0, slash);
+}
+
+std::string RandomTemporaryName() {
   thread_local std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, sizeof(kTempNameChars) - 2);
-  std::string suffix;
-  for (int i = 0; i < kTempSuffixLength; ++i) suffix += kTempNameChars[pick(generator)];
-  return suffix;
+  std::string name(kTempPrefix);
+  for (size_t i = 0; i < kTempRandomLength; ++i) name += kTempNameChars[pick(generator)];
+  name += kTempSuffix;
+  return name;
 }
 
-// Creates ".NAME.XXXXXX" in the target's folder, so that the final rename
-// never crosses a file system.
-bool CreateTemporaryBeside(const std::string& target, TemporaryFile& temp) {
-  const size_t slash = target.rfind('/');
-  const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::string prefix = target.substr(0, baseStart) + "." + target.substr(baseStart) + ".";
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + kTempRandomLength + kTempSuffix.size()) return false;
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return false;
+  const std::string_view random = name.substr(kTempPrefix.size(), kTempRandomLength);
+  return random.find_first_not_of(kTempNameChars) == std::string_view::npos;
+}
+
+// Removes the temporary files of saves that were killed: this writer's own
+// names, regular files of this user, untouched for kStaleTemporarySeconds.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(directory)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat status {};
+    if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) continue;
+    if (now - status.st_mtime < kStaleTemporarySeconds) continue;
+    ::unlinkat(::dirfd(directory), entry->d_name, 0);
+  }
+  ::closedir(directory);
+}
+
+// An error of O_TMPFILE that says only that this file system (or kernel) has
+// no anonymous files; any other error is the folder's and final.
+bool AnonymousFilesUnsupported(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+std::string PathIn(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// Opens the temporary file: anonymous where possible, else named.
+void OpenTemporary(const std::string& path, const std::string& folder, TemporaryFile& temp) {
+#ifdef O_TMPFILE
+  temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+  if (temp.fd >= 0) return;
+  if (!AnonymousFilesUnsupported(errno)) Fail(path, errno);
+#endif
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    const std::string name = prefix + RandomSuffix();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0) {
-      temp.path = name;
-      temp.fd = fd;
-      return true;
+    const std::string name = PathIn(folder, RandomTemporaryName());
+    temp.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (temp.fd >= 0) {
+      temp.name = name;
+      return;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) Fail(path, errno);
   }
-  return false;
+  Fail(path, EEXIST);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(written));
+// Gives the complete anonymous file a short name beside the target. The link
+// goes through /proc/self/fd, which needs no privilege; without /proc,
+// AT_EMPTY_PATH, which needs one.
+void NameTemporary(const std::string& path, const std::string& folder, TemporaryFile& temp) {
+  if (!temp.name.empty()) return;
+  const std::string procPath = kProcSelfFd + std::to_string(temp.fd);
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::string name = PathIn(folder, RandomTemporaryName());
+    int result = ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (result != 0 && errno == ENOENT) {
+      result = ::linkat(temp.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    }
+    if (result == 0) {
+      temp.name = name;
+      return;
+    }
+    if (errno != EEXIST) Fail(path, errno);
   }
-  return true;
+  Fail(path, EEXIST);
 }
 
-// A replaced file keeps its permissions; a new one keeps those open() gave it.
-bool KeepPermissionsOf(const std::string& target, int fd) {
-  struct stat status {};
-  if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return true;
-  return ::fchmod(fd, status.st_mode & kPermissionBits) == 0;
+// A replaced file keeps its owner and group where this writer may set them
+// (a writer without the privilege keeps its own), then its permissions; a new
+// file keeps those open() gave it.
+void KeepOwnerAndPermissions(const std::string& path, const struct stat* existing, int fd) {
+  if (existing == nullptr) return;
+  if (::fchown(fd, existing->st_uid, existing->st_gid) != 0 && errno != EPERM) Fail(path, errno);
+  if (::fchmod(fd, existing->st_mode & kPermissionBits) != 0) Fail(path, errno);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // the rename is made durable where the file system allows
+  ::close(fd);
 }
 
 }  // namespace
 
-FileCreateError::FileCreateError(const std::string& path)
-    : std::runtime_error("Unable to create file \"" + path + "\""), path_(path) {}
+FileCreateError::FileCreateError(const std::string& path, int systemError, bool writeProtected)
+    : std::runtime_error("Unable to create file \"" + path + "\""),
+      path_(path),
+      systemError_(systemError),
+      writeProtected_(writeProtected) {}
+
+void WriteFileSafely(const std::string& path, const ByteProducer& produce) {
+  const std::string target = ResolvedTarget(path);
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  // A missing file is what a save makes; any other failure (a name too long,
+  // a folder that cannot be searched) is the save's.
+  if (!exists && errno != ENOENT) Fail(path, errno);
+  if (exists && S_ISDIR(existing.st_mode)) Fail(path, EISDIR);
+  const bool replacesFile = exists && S_ISREG(existing.st_mode);
+  // The mode bits decide, not access(): a privileged writer may write anything,
+  // but a file marked read-only is kept as its owner asked.
+  if (replacesFile && (existing.st_mode & kWriteBits) == 0) {
+    throw FileCreateError(path, EACCES, true);
+  }
+
+  const std::string folder = FolderOf(target);
+  RemoveStaleTemporaries(folder);
+  TemporaryFile temp;
+  OpenTemporary(path, folder, temp);
+  DescriptorSink sink(temp.fd, path);
+  produce(sink);
+  KeepOwnerAndPermissions(path, replacesFile ? &existing : nullptr, temp.fd);
+  if (::fsync(temp.fd) != 0) Fail(path, errno);
+  NameTemporary(path, folder, temp);
+  const int fd = temp.fd;
+  temp.fd = -1;
+  if (::close(fd) != 0) Fail(path, errno);
+  if (::rename(temp.name.c_str(), target.c_str()) != 0) Fail(path, errno);
+  temp.renamed = true;
+  SyncFolder(folder);
+}
 
 void WriteXmlFile(const pugi::xml_document& document, const std::string& path) {
-  const std::string bytes = SerializeXml(document);
-  const std::string target = ResolvedTarget(path);
-  TemporaryFile temp;
-  if (!CreateTemporaryBeside(target, temp) || !WriteAll(temp.fd, bytes) ||
-      !KeepPermissionsOf(target, temp.fd) || ::fsync(temp.fd) != 0 || !temp.Close() ||
-      ::rename(temp.path.c_str(), target.c_str()) != 0) {
-    throw FileCreateError(path);
+  WriteFileSafely(path, [&](ByteSink& sink) { SerializeXml(document, sink); });
+}
+
+namespace {
+
+class CheckedStreamSink : public ByteSink {
+ public:
+  CheckedStreamSink(std::ostream& out, const std::string& displayName)
+      : out_(out), displayName_(displayName) {}
+  void Write(std::string_view bytes) override {
+    errno = 0;
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Check();
   }
-  temp.renamed = true;
+  void Flush() {
+    errno = 0;
+    out_.flush();
+    Check();
+  }
+
+ private:
+  void Check() {
+    if (out_) return;
+    const int error = errno != 0 ? errno : EIO;
+    out_.clear();
+    Fail(displayName_, error);
+  }
+
+  std::ostream& out_;
+  const std::string& displayName_;
+};
+
+}  // namespace
+
+void WriteToStream(std::ostream& out, const std::string& displayName, const ByteProducer& produce) {
+  CheckedStreamSink sink(out, displayName);
+  produce(sink);
+  sink.Flush();
 }
 
 }  // namespace tilor::exports

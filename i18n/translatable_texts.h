@@ -66,6 +66,16 @@ inline constexpr ResourceString rsPlaceLetter   {"rsPlaceLetter", "places.rsplac
 inline constexpr ResourceString rsPlaceUnpaired {"rsPlaceUnpaired", "places.rsplaceunpaired", "A number with nothing to pair it with: a place needs a latitude and a longitude."};
 inline constexpr ResourceString rsPlaceComma    {"rsPlaceComma", "places.rsplacecomma", "The commas are ambiguous: write decimal points, or put a blank after the comma between latitude and longitude."};
 inline constexpr ResourceString rsPlaceMalformed{"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."};
+inline constexpr ResourceString rsErrCreateFile   {"rsErrCreateFile",    "unit1.rserrcreatefile",    "Unable to create file"};
+inline constexpr ResourceString rsErrNoFolder     {"rsErrNoFolder",      "unit1.rserrnofolder",      "The folder does not exist."};
+inline constexpr ResourceString rsErrNoPermission {"rsErrNoPermission",  "unit1.rserrnopermission",  "Permission denied."};
+inline constexpr ResourceString rsErrWriteProtected{"rsErrWriteProtected","unit1.rserrwriteprotected","The file is write-protected."};
+inline constexpr ResourceString rsErrReadOnlyFs   {"rsErrReadOnlyFs",    "unit1.rserrreadonlyfs",    "The file system is read-only."};
+inline constexpr ResourceString rsErrDiskFull     {"rsErrDiskFull",      "unit1.rserrdiskfull",      "The disk is full."};
+inline constexpr ResourceString rsErrNameTooLong  {"rsErrNameTooLong",   "unit1.rserrnametoolong",   "The file name is too long."};
+inline constexpr ResourceString rsErrIsFolder     {"rsErrIsFolder",      "unit1.rserrisfolder",      "A folder of that name exists."};
+inline constexpr ResourceString rsErrSystem       {"rsErrSystem",        "unit1.rserrsystem",        "System error"};
+inline constexpr ResourceString rsErrOutOfMemory  {"rsErrOutOfMemory",   "unit1.rserroutofmemory",   "Not enough memory to finish this work."};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -80,7 +90,10 @@ inline constexpr std::array kResourceStrings = {
     &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser,
     &rsPlaceNothing,     &rsPlaceLatRange, &rsPlaceLonRange,   &rsPlaceMinRange,
     &rsPlaceSecRange,    &rsPlaceTwoLats,  &rsPlaceTwoLons,    &rsPlaceLetter,
-    &rsPlaceUnpaired,    &rsPlaceComma,    &rsPlaceMalformed};
+    &rsPlaceUnpaired,    &rsPlaceComma,    &rsPlaceMalformed,
+    &rsErrCreateFile,    &rsErrNoFolder,   &rsErrNoPermission, &rsErrWriteProtected,
+    &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
+    &rsErrSystem,        &rsErrOutOfMemory};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

@@ -128,4 +128,21 @@ TEST_F(MainWindowExport, FailedSaveShowsItsMessageAndTheWindowCarriesOn) {
             ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.gpx")));
 }
 
+TEST_F(MainWindowExport, AFailedSaveNamesItsCause) {
+  Calculate(-5995, 13000);
+  dialogs.savePath = folder.filePath("missing-folder/tile.gpx");
+  window->BitBtn3->click();
+  EXPECT_EQ(dialogs.messages, std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
+                                                   "\": The folder does not exist."});
+
+  dialogs.messages.clear();
+  dialogs.savePath = folder.filePath("protected.kml");
+  tilor::testing::WriteFile(SavedPath(), "old");
+  ASSERT_TRUE(QFile::setPermissions(dialogs.savePath, QFile::ReadOwner | QFile::ReadGroup));
+  window->BitBtn4->click();
+  EXPECT_EQ(dialogs.messages, std::vector<QString>{"Unable to create file \"" + dialogs.savePath +
+                                                   "\": The file is write-protected."});
+  EXPECT_EQ(ReadFile(SavedPath()), "old");
+}
+
 }  // namespace

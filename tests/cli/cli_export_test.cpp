@@ -2,8 +2,13 @@
 // file, world folders, and refusals that leave no file behind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,7 +121,103 @@ TEST(ExportCommand, AFileThatCannotBeCreatedIsRefused) {
   const std::string path = folder.File("no-such-folder/tile.gpx");
   const testing::CliRun run = RunCommand({"export", "--gpx", path, "-5995,13000"});
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.err, "Unable to create file \"" + path + "\"\n");
+  EXPECT_EQ(run.err, "Unable to create file \"" + path + "\": The folder does not exist.\n");
+}
+
+TEST(ExportCommand, AWriteProtectedFileIsRefusedAndKept) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.File("route.kml");
+  testing::WriteFile(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  const testing::CliRun run = RunCommand({"export", "--kml", path, "-5995,13000", "-5994,13000"});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.err, "Unable to create file \"" + path + "\": The file is write-protected.\n");
+  EXPECT_EQ(testing::ReadFile(path), "old");
+}
+
+TEST(ExportCommand, AFileNameTooLongIsRefusedWithItsCause) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.File(std::string(300, 'n') + ".gpx");
+  const testing::CliRun run = RunCommand({"export", "--gpx", path, "-5995,13000"});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.err, "Unable to create file \"" + path + "\": The file name is too long.\n");
+}
+
+TEST(ExportCommand, DashWritesTheFileToStandardOutputAlone) {
+  for (const std::string extension : {"gpx", "kml"}) {
+    const testing::CliRun one = RunCommand({"export", "--" + extension, "-", "-5995,13000"});
+    ASSERT_EQ(one.status, kExitSuccess) << one.err;
+    EXPECT_EQ(one.out, Golden(extension));
+    const testing::CliRun route =
+        RunCommand({"export", "--" + extension, "-", "-5995,13000", "w-005994+013000.w"});
+    ASSERT_EQ(route.status, kExitSuccess) << route.err;
+    EXPECT_EQ(route.out, testing::ReadFile(testing::DataPath("route_two_tiles." + extension)));
+  }
+  // A refused tile is found before anything is written.
+  const testing::CliRun refused = RunCommand({"export", "--kml", "-", "-5995,13000", "0,0"});
+  EXPECT_EQ(refused.status, kExitRefused);
+  EXPECT_EQ(refused.out, "");
+}
+
+TEST(ExportCommand, AFullStandardOutputIsReportedWithItsCause) {
+  std::ofstream full("/dev/full");
+  ASSERT_TRUE(full.is_open());
+  std::ostringstream err;
+  EXPECT_EQ(RunCli({"export", "--kml", "-", "-5995,13000", "-5994,13000"}, full, err),
+            kExitRefused);
+  EXPECT_EQ(err.str(), "Unable to create file \"-\": The disk is full.\n");
+}
+
+// Dataset names as a user may type or paste them: every file parses, in
+// either format, for one tile and for a route, and names the dataset with the
+// valid characters of the name.
+TEST(ExportCommand, EveryDatasetNameGivesAFileThatParses) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::string longName(128 * 1024, 'n');
+  struct NameCase {
+    const char* what;
+    std::string name;
+    std::string read;  // the name as a parser reads it back
+  };
+  const std::vector<NameCase> cases = {
+      {"Latin-1 byte",
+       "Stra\xDF"
+       "e",
+       "Stra" + fffd + "e"},
+      {"truncated sequence", "Ende \xE2\x82", "Ende " + fffd},
+      {"U+FFFE and U+FFFF",
+       "a\xEF\xBF\xBE"
+       "b\xEF\xBF\xBF",
+       "ab"},
+      {"encoded surrogate", "\xED\xA0\xBD\xED\xB8\x80", fffd + fffd + fffd + fffd + fffd + fffd},
+      {"C0 controls", "a\x01\x02\x1B[0mb\x7F", "a[0mb\x7F"},
+      {"markup", "</name><evil attr=\"1\"/>&amp;<!-- x -->]]>",
+       "</name><evil attr=\"1\"/>&amp;<!-- x -->]]>"},
+      {"128 KiB", longName, longName},
+  };
+  testing::TemporaryFolder folder;
+  for (const NameCase& c : cases) {
+    for (const std::string extension : {"gpx", "kml"}) {
+      for (const std::vector<std::string>& tiles :
+           {std::vector<std::string>{"-5995,13000"}, {"-5995,13000", "-5994,13000"}}) {
+        SCOPED_TRACE(std::string(c.what) + " " + extension + " " + std::to_string(tiles.size()));
+        const std::string path = folder.File("named." + extension);
+        std::vector<std::string> args = {"export", "--name", c.name, "--" + extension, path};
+        args.insert(args.end(), tiles.begin(), tiles.end());
+        const testing::CliRun run = RunCommand(args);
+        ASSERT_EQ(run.status, kExitSuccess) << run.err;
+        const testing::XmllintResult lint = testing::ValidateFile(path, "");
+        EXPECT_EQ(lint.status, 0) << lint.output.substr(0, 500);
+
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(path.c_str()));
+        const pugi::xml_node root = document.first_child();
+        const pugi::xml_node named =
+            extension == "gpx" ? root.child("metadata") : root.child("Folder");
+        EXPECT_EQ(std::string(named.child_value("name")), c.read);
+      }
+    }
+  }
 }
 
 TEST(ExportCommand, WorldDirTakesEveryWorldFileSortedByName) {
@@ -124,9 +225,9 @@ TEST(ExportCommand, WorldDirTakesEveryWorldFileSortedByName) {
   const std::string world = folder.File("world");
   std::filesystem::create_directory(world);
   // World files in no particular order, and names that are not world files.
-  for (const std::string name :
-       {"w-005995+013001.w", "w-005994+013000.w", "w+000100+013000.w", "w-005995+013000.w",
-        "w-005995+013002.w.bak", "notes.txt", "W-005995+013003.w", "w-05995+013003.w"}) {
+  for (const std::string name : {"w-005995+013001.w", "w-005994+013000.w", "w+000100+013000.w",
+                                 "w-005995+013000.w", "w-000000+013000.w", "w-005995+013002.w.bak",
+                                 "notes.txt", "W-005995+013003.w", "w-05995+013003.w"}) {
     testing::WriteFile(world + "/" + name, "");
   }
   std::filesystem::create_directory(world + "/w-005995+013004.w");
@@ -149,6 +250,34 @@ TEST(ExportCommand, WorldDirTakesEveryWorldFileSortedByName) {
   EXPECT_EQ(kml.find("013002"), std::string::npos);
   EXPECT_EQ(kml.find("013003"), std::string::npos);
   EXPECT_EQ(kml.find("013004"), std::string::npos);
+}
+
+// One entry that cannot be examined, or a name that is almost a world file
+// name, costs a warning that names it; the other world files are written.
+TEST(ExportCommand, WorldDirSkipsEntriesItCannotUseWithAWarning) {
+  testing::TemporaryFolder folder;
+  const std::string world = folder.File("world");
+  std::filesystem::create_directory(world);
+  testing::WriteFile(world + "/w-005995+013000.w", "");
+  ASSERT_EQ(::symlink("w-005995+013002.w", (world + "/w-005995+013001.w").c_str()), 0);
+  ASSERT_EQ(::symlink("w-005995+013001.w", (world + "/w-005995+013002.w").c_str()), 0);
+  testing::WriteFile(world + "/W-005995+013003.W", "");
+  testing::WriteFile(world + "/w-005995+013004.w ", "");
+  testing::WriteFile(world + "/notes.txt", "");
+
+  const std::string path = folder.File("tile.gpx");
+  const testing::CliRun run = RunCommand({"export", "--gpx", path, "--world-dir", world});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(testing::ReadFile(path), Golden("gpx"));
+  for (const std::string name :
+       {"\"w-005995+013001.w\": cannot be examined", "\"w-005995+013002.w\": cannot be examined",
+        "\"W-005995+013003.W\": not a world file name",
+        "\"w-005995+013004.w \": not a world file name"}) {
+    EXPECT_NE(run.err.find("tilor-cli export: warning: skipped " + name), std::string::npos)
+        << name << "\n"
+        << run.err;
+  }
+  EXPECT_EQ(run.err.find("notes.txt"), std::string::npos) << run.err;
 }
 
 TEST(ExportCommand, AWorldDirWithOneWorldFileWritesTheWindowsFile) {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "export/gpx_export.h"
@@ -68,13 +74,15 @@ class ExportXmlFileWriter : public ::testing::Test {
  protected:
   ExportXmlFileWriter() { root_ = document_.append_child("r"); }
 
-  void ExpectUnableToCreate(const std::string& path) {
+  void ExpectUnableToCreate(const std::string& path, int systemError, bool writeProtected = false) {
     try {
       WriteXmlFile(document_, path);
       ADD_FAILURE() << "no error for " << path;
     } catch (const FileCreateError& e) {
       EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\"");
       EXPECT_EQ(e.path(), path);
+      EXPECT_EQ(e.systemError(), systemError) << std::strerror(e.systemError());
+      EXPECT_EQ(e.writeProtected(), writeProtected);
     }
   }
 
@@ -121,7 +129,7 @@ TEST_F(ExportXmlFileWriter, WritesThroughASymbolicLink) {
 }
 
 TEST_F(ExportXmlFileWriter, MissingFolderRaisesFileCreateError) {
-  ExpectUnableToCreate(folder_.File("missing/tile.gpx"));
+  ExpectUnableToCreate(folder_.File("missing/tile.gpx"), ENOENT);
   EXPECT_TRUE(FolderEntries(folder_.path()).empty());
 }
 
@@ -130,7 +138,7 @@ TEST_F(ExportXmlFileWriter, TargetThatIsAFolderIsLeftAsItWas) {
   std::filesystem::create_directory(path);
   WriteFile(path + "/inside", kOldContent);
 
-  ExpectUnableToCreate(path);
+  ExpectUnableToCreate(path, EISDIR);
 
   EXPECT_TRUE(std::filesystem::is_directory(path));
   EXPECT_EQ(ReadFile(path + "/inside"), kOldContent);
@@ -144,10 +152,154 @@ TEST_F(ExportXmlFileWriter, FailedWriteLeavesTheExistingFileUntouched) {
   root_.append_child(pugi::node_pcdata).set_value(longText.c_str());
   {
     const ScopedFileSizeLimit limit(1024);
-    ExpectUnableToCreate(path);
+    ExpectUnableToCreate(path, EFBIG);
   }
   EXPECT_EQ(ReadFile(path), kOldContent);
   EXPECT_EQ(FolderEntries(folder_.path()), std::set<std::string>{"tile.gpx"});
+}
+
+TEST_F(ExportXmlFileWriter, RefusesAWriteProtectedFileEvenWhenItCouldWriteIt) {
+  const std::string path = folder_.File("tile.gpx");
+  WriteFile(path, kOldContent);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+  ExpectUnableToCreate(path, EACCES, true);
+
+  EXPECT_EQ(ReadFile(path), kOldContent);
+  EXPECT_EQ(PermissionsOf(path), 0444u);
+  EXPECT_EQ(FolderEntries(folder_.path()), std::set<std::string>{"tile.gpx"});
+}
+
+TEST_F(ExportXmlFileWriter, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a privileged writer may give a file away";
+  constexpr uid_t kOwner = 4321;
+  constexpr gid_t kGroup = 8765;
+  const std::string path = folder_.File("tile.kml");
+  WriteFile(path, kOldContent);
+  ASSERT_EQ(::chown(path.c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+  WriteXmlFile(document_, path);
+
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kOwner);
+  EXPECT_EQ(status.st_gid, kGroup);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>\n");
+}
+
+// A save killed in the middle of writing its bytes.
+TEST_F(ExportXmlFileWriter, ASaveKilledWhileWritingLeavesNothingBehind) {
+  const std::string path = folder_.File("tile.gpx");
+  WriteFile(path, kOldContent);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      WriteFileSafely(path, [](ByteSink& sink) {
+        sink.Write(std::string(1 << 20, 'x'));
+        ::kill(::getpid(), SIGKILL);
+      });
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  EXPECT_EQ(ReadFile(path), kOldContent);
+  EXPECT_EQ(FolderEntries(folder_.path()), std::set<std::string>{"tile.gpx"});
+}
+
+TEST_F(ExportXmlFileWriter, ASaveRemovesStaleTemporaryFilesOfKilledSaves) {
+  const std::set<std::string> kept = {".tilor-Fresh1.tmp", ".tilor-notes.txt", "tile.gpx.tmp"};
+  for (const std::string& name : kept) WriteFile(folder_.File(name), kOldContent);
+  WriteFile(folder_.File(".tilor-aB3dE9.tmp"), kOldContent);
+  const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+  for (const std::string name : {".tilor-aB3dE9.tmp", ".tilor-notes.txt", "tile.gpx.tmp"}) {
+    const timespec times[2] = {{dayAgo, 0}, {dayAgo, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder_.File(name).c_str(), times, 0), 0);
+  }
+
+  WriteXmlFile(document_, folder_.File("tile.kml"));
+
+  std::set<std::string> expected = kept;
+  expected.insert("tile.kml");
+  EXPECT_EQ(FolderEntries(folder_.path()), expected);
+}
+
+TEST_F(ExportXmlFileWriter, NamesAsLongAsTheFolderAllowsSave) {
+  for (const size_t length : {248, 250, 255}) {
+    SCOPED_TRACE(length);
+    const std::string path = folder_.File(std::string(length - 4, 'n') + ".gpx");
+    WriteXmlFile(document_, path);
+    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>\n");
+    std::filesystem::remove(path);
+  }
+  ExpectUnableToCreate(folder_.File(std::string(252, 'n') + ".gpx"), ENAMETOOLONG);
+  EXPECT_TRUE(FolderEntries(folder_.path()).empty());
+}
+
+TEST_F(ExportXmlFileWriter, AFolderWithoutWritePermissionIsReportedAsSuch) {
+  const std::string locked = folder_.File("locked");
+  std::filesystem::create_directory(locked);
+  ASSERT_EQ(::chmod(folder_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  // A privileged writer passes any folder's permissions: the save runs as an
+  // ordinary user in a child process, which reports the error it met.
+  constexpr uid_t kNobody = 65534;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
+    try {
+      WriteXmlFile(document_, locked + "/tile.gpx");
+    } catch (const FileCreateError& error) {
+      ::_exit(error.systemError());
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), EACCES);
+}
+
+// A file system of 64 KiB, mounted for the test: a save that does not fit.
+TEST_F(ExportXmlFileWriter, AFullDiskIsReportedAndLeavesTheFileAsItWas) {
+  const std::string small = folder_.File("small");
+  std::filesystem::create_directory(small);
+  if (::mount("tilor-test", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{small};
+  const std::string path = small + "/tile.gpx";
+  WriteFile(path, kOldContent);
+  const std::string longText(256 * 1024, 'x');
+  root_.append_child(pugi::node_pcdata).set_value(longText.c_str());
+
+  ExpectUnableToCreate(path, ENOSPC);
+
+  EXPECT_EQ(ReadFile(path), kOldContent);
+  EXPECT_EQ(FolderEntries(small), std::set<std::string>{"tile.gpx"});
+}
+
+TEST(ExportStreamWriter, AFailedWriteOnTheStreamIsReportedWithItsCause) {
+  std::ofstream full("/dev/full");
+  ASSERT_TRUE(full.is_open());
+  try {
+    WriteToStream(full, "-", [](ByteSink& sink) { sink.Write(std::string(1 << 17, 'x')); });
+    ADD_FAILURE() << "no error";
+  } catch (const FileCreateError& error) {
+    EXPECT_EQ(error.path(), "-");
+    EXPECT_EQ(error.systemError(), ENOSPC);
+  }
 }
 
 }  // namespace

@@ -90,13 +90,87 @@ TEST(ExportXmlSerializer, EscapesAttributesAndTextsIntoWellFormedXml) {
   }
 }
 
-TEST(ExportXmlSerializer, PassesBytesAbove7FUnchecked) {
+// U+FFFD, as written for each invalid sequence.
+const std::string kFffd = "\xEF\xBF\xBD";
+
+// Values that are not well-formed UTF-8, or hold characters XML forbids:
+// written the same in attributes and texts, and read back as written.
+struct Utf8Case {
+  const char* what;
+  std::string value;
+  std::string written;
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"Latin-1 byte",
+     "Stra\xDF"
+     "e",
+     "Stra" + kFffd + "e"},
+    {"stray continuation and invalid lead bytes", "\x80\xFF", kFffd + kFffd},
+    {"sequence cut off at the end", "a\xE2\x82", "a" + kFffd},
+    {"sequence cut off by ASCII",
+     "\xE2\x82"
+     "b",
+     kFffd + "b"},
+    {"overlong slash", "\xC0\xAF", kFffd + kFffd},
+    {"overlong three bytes", "\xE0\x80\xAF", kFffd + kFffd + kFffd},
+    {"high surrogate",
+     "a\xED\xA0\x80"
+     "b",
+     "a" + kFffd + kFffd + kFffd + "b"},
+    {"low surrogate", "\xED\xBF\xBF", kFffd + kFffd + kFffd},
+    {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
+    {"U+FFFE and U+FFFF left out",
+     "a\xEF\xBF\xBE"
+     "b\xEF\xBF\xBF"
+     "c",
+     "abc"},
+    {"last characters kept", "\xED\x9F\xBF\xEF\xBF\xBD\xF4\x8F\xBF\xBD",
+     "\xED\x9F\xBF\xEF\xBF\xBD\xF4\x8F\xBF\xBD"},
+    {"four-byte character kept", "\xF0\x9F\x9A\x82", "\xF0\x9F\x9A\x82"},
+};
+
+TEST(ExportXmlSerializer, WritesInvalidUtf8AsReplacementCharactersAndParses) {
+  for (const Utf8Case& c : kUtf8Cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("r");
+    root.append_attribute("v").set_value(c.value.c_str());
+    AppendText(root, c.value);
+
+    const std::string written = SerializeXml(document);
+    EXPECT_EQ(written,
+              std::string(kDeclarationLine) + "<r v=\"" + c.written + "\">" + c.written + "</r>\n");
+    const testing::XmllintResult lint = RunXmllint(written);
+    EXPECT_EQ(lint.status, 0) << lint.output;
+  }
+}
+
+// The element-by-element writer lays out and escapes as the tree writer does.
+TEST(ExportXmlSerializer, StreamWriterWritesTheBytesOfTheSameTree) {
+  const std::string name = "R&D <\"x\">\r\n\x01\xFF";
   pugi::xml_document document;
   pugi::xml_node root = document.append_child("r");
-  root.append_attribute("v").set_value("\x80\xFF");
-  AppendText(root, "\xFE\x81");
-  EXPECT_EQ(SerializeXml(document),
-            std::string(kDeclarationLine) + "<r v=\"\x80\xFF\">\xFE\x81</r>\n");
+  root.append_attribute("a").set_value(name.c_str());
+  pugi::xml_node inner = root.append_child("inner");
+  inner.append_attribute("b").set_value("1");
+  AppendText(inner.append_child("t"), name);
+  AppendText(inner.append_child("empty"), "");
+  inner.append_child("void");
+
+  std::string streamed;
+  StringSink sink(streamed);
+  XmlStreamWriter writer(sink);
+  writer.OpenElement("r", {{"a", name}});
+  writer.OpenElement("inner", {{"b", "1"}});
+  writer.TextElement("t", name);
+  writer.TextElement("empty", "");
+  writer.EmptyElement("void", {});
+  writer.CloseElement();
+  writer.CloseElement();
+  writer.Finish();
+
+  EXPECT_EQ(streamed, SerializeXml(document));
 }
 
 TEST(ExportXmlSerializer, LaysOutNestingEmptyElementsAndTexts) {

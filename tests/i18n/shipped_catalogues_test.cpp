@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
+#include "i18n/file_messages.h"
 #include "i18n/po_catalogue.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
@@ -104,6 +106,32 @@ TEST(ShippedCataloguesTest, ServiceSwitchesToEachAndNamesItsLanguage) {
     ASSERT_TRUE(service.SetDefaultLang(language.code)) << language.code;
     EXPECT_EQ(Current(rsYourLanguage), language.own_name);
   }
+  service.Reset();
+}
+
+// The cause of a failed save in words, in the language applied.
+TEST(ShippedCataloguesTest, FileMessagesNameTheCauseInTheCurrentLanguage) {
+  TranslationService& service = TranslationService::Instance();
+  service.Reset();
+  const std::string path = "/data/tile.gpx";
+  const std::string prefix = "Unable to create file \"/data/tile.gpx\": ";
+  EXPECT_EQ(FileCreateMessage(path, ENOENT, false), prefix + "The folder does not exist.");
+  EXPECT_EQ(FileCreateMessage(path, EACCES, false), prefix + "Permission denied.");
+  EXPECT_EQ(FileCreateMessage(path, EACCES, true), prefix + "The file is write-protected.");
+  EXPECT_EQ(FileCreateMessage(path, ENOSPC, false), prefix + "The disk is full.");
+  EXPECT_EQ(FileCreateMessage(path, ENAMETOOLONG, false), prefix + "The file name is too long.");
+  EXPECT_EQ(FileCreateMessage(path, EIO, false), prefix + "System error 5 (Input/output error)");
+  EXPECT_EQ(FileCreateMessage(path, 0, false), "Unable to create file \"/data/tile.gpx\"");
+  EXPECT_EQ(OutOfMemoryMessage(), "Not enough memory to finish this work.");
+
+  testing::EnsureApplication();
+  service.SetLanguageFolder(std::string(TILOR_LANGUAGES_DIR) + "/");
+  service.SetCatalogueName("Tilor");
+  ASSERT_TRUE(service.SetDefaultLang("de"));
+  EXPECT_EQ(FileCreateMessage(path, ENOSPC, false),
+            "Datei kann nicht erstellt werden \"/data/tile.gpx\": Der Datenträger ist voll.");
+  ASSERT_TRUE(service.SetDefaultLang("ru"));
+  EXPECT_EQ(OutOfMemoryMessage(), "Недостаточно памяти, чтобы завершить эту работу.");
   service.Reset();
 }
 
