@@ -53,6 +53,12 @@ inline constexpr ResourceString rsHintShiftEast   {"rsHintShiftEast",    "unit1.
 inline constexpr ResourceString rsCopyResults     {"rsCopyResults",      "unit1.rscopyresults",      "Copy results"};
 inline constexpr ResourceString rsReplaceFile     {"rsReplaceFile",      "unit1.rsreplacefile",      "The file %1 already exists. Replace it?"};
 inline constexpr ResourceString rsNoBrowser       {"rsNoBrowser",        "unit1.rsnobrowser",        "No web browser could be started. The help page is here:\n%1"};
+// The map window's lines: file filters, the tile count, the reading and its errors.
+inline constexpr ResourceString rsLineFiles       {"rsLineFiles",        "unit1.rslinefiles",        "Lines and areas (*.gpx *.kml *.kmz *.geojson *.json)"};
+inline constexpr ResourceString rsTileCount       {"rsTileCount",        "unit1.rstilecount",        "Tiles: %1"};
+inline constexpr ResourceString rsReadingLine     {"rsReadingLine",      "unit1.rsreadingline",      "Reading %1…"};
+inline constexpr ResourceString rsLineNotRead     {"rsLineNotRead",      "unit1.rslinenotread",      "The line could not be read:\n%1"};
+inline constexpr ResourceString rsTilesNotSaved   {"rsTilesNotSaved",    "unit1.rstilesnotsaved",    "The tiles could not be saved:\n%1"};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -64,7 +70,9 @@ inline constexpr std::array kResourceStrings = {
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
     &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
     &rsCmdVersion,       &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
-    &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser};
+    &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser,
+    &rsLineFiles,        &rsTileCount,     &rsReadingLine,     &rsLineNotRead,
+    &rsTilesNotSaved};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
