@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -208,10 +209,14 @@ void TFMap::StartLineRead(const QString& path) {
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   openLine_->setEnabled(false);
   const QString name = QFileInfo(path).fileName();
-  progress_ = new QProgressDialog(Q(i18n::rsReadingLine).arg(name), QString(), 0, 0, this);
+  // Qt's own dialog: its Cancel button takes Qt's translation.
+  progress_ = new QProgressDialog(this);
+  progress_->setLabelText(Q(i18n::rsReadingLine).arg(name));
+  progress_->setRange(0, 0);
   progress_->setObjectName("LineProgress");
   progress_->setWindowModality(Qt::WindowModal);
-  progress_->setMinimumDuration(kProgressDelay);
+  // A busy bar has no value to time itself by: shown once the reading lasts.
+  QTimer::singleShot(kProgressDelay, progress_, &QProgressDialog::show);
   connect(progress_, &QProgressDialog::canceled, this, &TFMap::CancelLineRead);
   // The thread shares the flag, never the window: its result comes back as a
   // queued call, which Qt drops if the window is gone.
@@ -232,6 +237,7 @@ void TFMap::StartLineRead(const QString& path) {
 void TFMap::JoinReader() {
   if (reader_.joinable()) reader_.join();
   if (progress_ != nullptr) {
+    progress_->hide();
     progress_->deleteLater();
     progress_ = nullptr;
   }

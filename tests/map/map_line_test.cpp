@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -170,7 +171,12 @@ TEST_F(MapLineTest, ACancelledReadLeavesNoOverlay) {
   window->OpenLineButton()->click();
   EXPECT_TRUE(window->LineReading());
   EXPECT_FALSE(window->OpenLineButton()->isEnabled());
-  window->CancelLineRead();
+  // The progress dialog's Cancel button gives the reading up.
+  auto* progress = window->findChild<QProgressDialog*>("LineProgress");
+  ASSERT_NE(progress, nullptr);
+  auto* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
   EXPECT_FALSE(window->LineReading());
   // The result that may already be on its way is dropped.
   QTest::qWait(50);
