@@ -2,7 +2,9 @@
 
 #include <array>
 #include <exception>
+#include <istream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "cli/arguments.h"
@@ -12,14 +14,24 @@
 namespace tilor::cli {
 namespace {
 
-using CommandRunner = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+using CommandRunner = int (*)(const std::vector<std::string>&, std::istream&, std::ostream&,
+                              std::ostream&);
 
 struct Command {
   std::string_view name;
   CommandRunner run;
 };
-constexpr std::array<Command, 4> kCommands = {
-    {{"corners", RunCorners}, {"locate", RunLocate}, {"export", RunExport}, {"cover", RunCover}}};
+// Commands that read nothing from the standard input.
+template <int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&)>
+int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostream& out,
+                 std::ostream& err) {
+  return run(args, out, err);
+}
+
+constexpr std::array<Command, 4> kCommands = {{{"corners", WithoutInput<RunCorners>},
+                                               {"locate", RunLocate},
+                                               {"export", WithoutInput<RunExport>},
+                                               {"cover", WithoutInput<RunCover>}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
@@ -39,6 +51,11 @@ void PrintTryHelp(std::ostream& err, std::string_view command) {
 }  // namespace
 
 int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  std::istringstream nothing;
+  return RunCli(std::move(args), nothing, out, err);
+}
+
+int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << kProgramName << ": missing command (corners, locate, export or cover)\n";
     PrintTryHelp(err, {});
@@ -59,7 +76,7 @@ int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) 
     return kExitUsage;
   }
   try {
-    return command->run(args, out, err);
+    return command->run(args, in, out, err);
   } catch (const UsageError& error) {
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
     PrintTryHelp(err, command->name);

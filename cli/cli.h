@@ -15,7 +15,11 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitRefused = 1;  // the computation refused; the message is on `err`
 inline constexpr int kExitUsage = 2;    // a bad command line; the message names the argument
 
-// `args` are the arguments after the program name, the command first.
+// `args` are the arguments after the program name, the command first; `in`
+// is the standard input (locate reads places from it).
+int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err);
+
+// The same with nothing on the standard input.
 int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace tilor::cli

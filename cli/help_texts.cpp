@@ -27,7 +27,8 @@ std::string OverallHelp() {
          "\n"
          "Commands:\n"
          "  corners X Z     the corners of a tile and the length and bearings of its sides\n"
-         "  locate LAT LON  the tile that holds a point, and where in the tile it lies\n"
+         "  locate PLACE    the tile that holds a place (any usual notation, or many\n"
+         "                  places from standard input), and where in the tile it lies\n"
          "  export          one or many tiles to a GPX or KML file\n"
          "  cover FILE...   the tiles that the lines and areas of GPX, KML, KMZ or GeoJSON\n"
          "                  files pass through\n"
@@ -79,26 +80,49 @@ std::string CornersHelp() {
 }
 
 std::string LocateHelp() {
-  return "Usage: " + kProgram +
-         " locate LAT LON [--json]\n"
+  return "Usage: " + kProgram + " locate PLACE [--json] [--lang CODE]\n" + "       " + kProgram +
+         " locate LAT LON [--json] [--lang CODE]\n" + "       " + kProgram +
+         " locate [--json] [--lang CODE] < PLACES\n"
          "\n"
-         "The world tile that holds a point, and where the point lies in it: the metres\n"
+         "The world tile that holds a place, and where the place lies in it: the metres\n"
          "north and east of the tile's south-west corner A, each from 0 up to " +
          std::to_string(geodesy::GoodeProjection::TileSize) +
          ".\n"
          "Prints: tile X Z NAME north N east E\n"
          "\n"
+         "PLACE is one argument (quote it when it holds blanks) in a usual notation:\n"
+         "  decimal degrees     \"50.0872, 14.4211\"  \"50,0872 14,4211\"  \"-33.86 151.21\"\n"
+         "  hemisphere letters  \"50.0872N 14.4211E\"  \"S 33.86, E 151.21\"\n"
+         "  degrees, minutes    \"N 50° 05.232' E 014° 25.266'\"\n"
+         "  and seconds         \"50°05′14″N 14°25′17″E\"\n"
+         "  a geo URI           geo:50.0872,14.4211\n"
+         "The letters are N, S, E, W and those of the current language, which win where\n"
+         "they clash (Czech S is north, German O east). A comma between digits is a\n"
+         "decimal comma only where the rest of the text leaves no doubt.\n"
+         "\n"
+         "Without a place, the places are read from standard input, one per line, and\n"
+         "answered one line each, in order; blank lines are skipped. A line that cannot\n"
+         "be read or located gets \"line N: message\" on standard error, the others are\n"
+         "still answered, and the exit status is then 1.\n"
+         "\n"
          "Arguments:\n"
-         "  LAT             latitude in decimal degrees, -90 to 90 (south negative)\n"
-         "  LON             longitude in decimal degrees, -180 to 180 (west negative)\n"
+         "  LAT LON         two decimal numbers with a point: latitude -90 to 90 (south\n"
+         "                  negative), longitude -180 to 180 (west negative)\n"
          "\n"
          "Options:\n"
-         "  --json          one JSON object: lat, lon, tile (x, z, name), north, east\n"
+         "  --json          one JSON object per place: lat, lon, tile (x, z, name), north,\n"
+         "                  east\n"
+         "  --lang CODE     the language of the letters and messages (cs, de, en, es, fr,\n"
+         "                  pl, ru); by default the environment's (LANG), as in the window\n"
          "  -h, --help      show this help\n"
          "\n"
-         "Example:\n"
+         "Examples:\n"
          "  " +
-         kProgram + " locate 15.68 10.635\n";
+         kProgram + " locate 15.68 10.635\n" + "  " + kProgram +
+         " locate \"50°05′14″N 14°25′17″E\"\n" + "  " + kProgram +
+         " locate geo:50.0872,14.4211 --json\n" + "  " + kProgram +
+         " locate --lang cs \"15,6712979011845S, 10,6263199497632V\"\n" +
+         "  printf '50.0872, 14.4211\\nN 50° 05.232 E 014° 25.266\\n' | " + kProgram + " locate\n";
 }
 
 std::string ExportHelp() {

@@ -45,6 +45,7 @@ inline constexpr ResourceString rsCmdOptions      {"rsCmdOptions",       "unit1.
 inline constexpr ResourceString rsCmdLang         {"rsCmdLang",          "unit1.rscmdlang",          "show the window in the language CODE (%1)"};
 inline constexpr ResourceString rsCmdHelp         {"rsCmdHelp",          "unit1.rscmdhelp",          "show this help and exit"};
 inline constexpr ResourceString rsCmdVersion      {"rsCmdVersion",       "unit1.rscmdversion",       "show the version and exit"};
+inline constexpr ResourceString rsCmdTileServer   {"rsCmdTileServer",    "unit1.rscmdtileserver",    "take the map's tiles from URL with {z}, {x} and {y}, or none for no map"};
 // Window hints and commands; %1 and %2 are filled in by the window.
 inline constexpr ResourceString rsHintTileX       {"rsHintTileX",        "unit1.rshinttilex",        "Tile X of the world grid, counted from west to east: %1 to %2"};
 inline constexpr ResourceString rsHintTileZ       {"rsHintTileZ",        "unit1.rshinttilez",        "Tile Z of the world grid, counted from south to north: %1 to %2"};
@@ -53,6 +54,18 @@ inline constexpr ResourceString rsHintShiftEast   {"rsHintShiftEast",    "unit1.
 inline constexpr ResourceString rsCopyResults     {"rsCopyResults",      "unit1.rscopyresults",      "Copy results"};
 inline constexpr ResourceString rsReplaceFile     {"rsReplaceFile",      "unit1.rsreplacefile",      "The file %1 already exists. Replace it?"};
 inline constexpr ResourceString rsNoBrowser       {"rsNoBrowser",        "unit1.rsnobrowser",        "No web browser could be started. The help page is here:\n%1"};
+// The place reader's problems.
+inline constexpr ResourceString rsPlaceNothing  {"rsPlaceNothing", "places.rsplacenothing", "Nothing to read: enter a place such as 50.0872, 14.4211."};
+inline constexpr ResourceString rsPlaceLatRange {"rsPlaceLatRange", "places.rsplacelatrange", "The latitude is beyond 90°."};
+inline constexpr ResourceString rsPlaceLonRange {"rsPlaceLonRange", "places.rsplacelonrange", "The longitude is beyond 180°."};
+inline constexpr ResourceString rsPlaceMinRange {"rsPlaceMinRange", "places.rsplaceminrange", "Minutes must be less than 60."};
+inline constexpr ResourceString rsPlaceSecRange {"rsPlaceSecRange", "places.rsplacesecrange", "Seconds must be less than 60."};
+inline constexpr ResourceString rsPlaceTwoLats  {"rsPlaceTwoLats", "places.rsplacetwolats", "Two latitudes and no longitude."};
+inline constexpr ResourceString rsPlaceTwoLons  {"rsPlaceTwoLons", "places.rsplacetwolons", "Two longitudes and no latitude."};
+inline constexpr ResourceString rsPlaceLetter   {"rsPlaceLetter", "places.rsplaceletter", "Unknown letter: use N, S, E, W or the signs + and -."};
+inline constexpr ResourceString rsPlaceUnpaired {"rsPlaceUnpaired", "places.rsplaceunpaired", "A number with nothing to pair it with: a place needs a latitude and a longitude."};
+inline constexpr ResourceString rsPlaceComma    {"rsPlaceComma", "places.rsplacecomma", "The commas are ambiguous: write decimal points, or put a blank after the comma between latitude and longitude."};
+inline constexpr ResourceString rsPlaceMalformed{"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."};
 // The map window's lines: file filters, the tile count, the reading and its errors.
 inline constexpr ResourceString rsLineFiles       {"rsLineFiles",        "unit1.rslinefiles",        "Lines and areas (*.gpx *.kml *.kmz *.geojson *.json)"};
 inline constexpr ResourceString rsTileCount       {"rsTileCount",        "unit1.rstilecount",        "Tiles: %1"};
@@ -69,8 +82,11 @@ inline constexpr std::array kResourceStrings = {
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
     &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
-    &rsCmdVersion,       &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
+    &rsCmdVersion,       &rsCmdTileServer, &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
     &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser,
+    &rsPlaceNothing,     &rsPlaceLatRange, &rsPlaceLonRange,   &rsPlaceMinRange,
+    &rsPlaceSecRange,    &rsPlaceTwoLats,  &rsPlaceTwoLons,    &rsPlaceLetter,
+    &rsPlaceUnpaired,    &rsPlaceComma,    &rsPlaceMalformed,
     &rsLineFiles,        &rsTileCount,     &rsReadingLine,     &rsLineNotRead,
     &rsTilesNotSaved};
 

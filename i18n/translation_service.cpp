@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "i18n/catalogue_choice.h"
 #include "i18n/locale_codes.h"
 #include "i18n/po_catalogue.h"
 #include "i18n/translatable_texts.h"
@@ -25,16 +26,6 @@ QFileInfo ExecutableFile() {
 // The language whose catalogue a window falls back on where another catalogue
 // has no entry.
 constexpr char kEnglishCode[] = "en";
-
-// Every translatable text takes catalogue's translation (by identifier, then by
-// its English default as msgid) or its English default; no catalogue: English.
-void TranslateTexts(const PoCatalogue* catalogue) {
-  for (const ResourceString* text : kResourceStrings) {
-    std::optional<std::string> translation;
-    if (catalogue != nullptr) translation = catalogue->Translation(text->id, text->english);
-    SetCurrent(*text, translation ? *translation : std::string(text->english));
-  }
-}
 
 // The rule for a window being created: by identifier, then by the recorded
 // text as msgid. An empty text is never looked up, since msgid "" is the header.
@@ -87,11 +78,7 @@ const std::string& TranslationService::CatalogueName() const {
 }
 
 std::string TranslationService::CataloguePath(const std::string& code) const {
-  if (code.empty() || code.find('/') != std::string::npos || code.find("..") != std::string::npos ||
-      code.find('\0') != std::string::npos) {
-    return {};
-  }
-  return LanguageFolder() + CatalogueName() + "." + code + ".po";
+  return CataloguePathIn(LanguageFolder(), CatalogueName(), code);
 }
 
 std::shared_ptr<const PoCatalogue> TranslationService::LoadCatalogue(const std::string& code) {

@@ -16,7 +16,9 @@
 #include "export/coverage_export.h"
 #include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
+#include "geodesy/place_reader.h"
 #include "geodesy/tile_name.h"
+#include "i18n/place_messages.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "map/line_loading.h"
@@ -124,7 +126,6 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   top->addWidget(margin_);
   top->addWidget(tileCount_);
   top->addWidget(saveTiles_);
-  top->addStretch();
   openLine_->setObjectName("OpenLineButton");
   marginLabel_->setObjectName("MarginLabel");
   marginLabel_->setBuddy(margin_);
@@ -147,10 +148,6 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   connect(margin_, &QSpinBox::valueChanged, this, [this] {
     if (line_) ShowLineTiles();
   });
-  // The Go-to field is wired to the place reader once that lands.
-  goToLabel->hide();
-  goTo_->hide();
-  goToMessage_->hide();
 
   resize(kFirstWidth, kFirstHeight);
   restoreGeometry(OpenTilorSettings()->value(kGeometryKey).toByteArray());
@@ -190,8 +187,14 @@ void TFMap::GoTo(const LatLon& position) {
 }
 
 void TFMap::GoToEntered() {
-  // Reads goTo_ with the place reader, shows its message in goToMessage_ or
-  // calls GoTo; see the note in the constructor.
+  const geodesy::PlaceReading reading =
+      geodesy::ReadPlace(goTo_->text().toStdString(), i18n::CurrentSignLetters());
+  if (!reading.ok()) {
+    goToMessage_->setText(Q(i18n::PlaceProblemMessage(reading.problem)));
+    return;
+  }
+  goToMessage_->clear();
+  GoTo({reading.lat, reading.lon});
 }
 
 }  // namespace tilor::map

@@ -7,7 +7,9 @@
 #include <QString>
 #include <optional>
 
+#include "app/command_line.h"
 #include "i18n/po_catalogue.h"
+#include "map/map_settings.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ constexpr const char* kExplainedTexts[] = {
     "unit1.rscpsigns",
     "unit1.rsdatasetname",
     "unit1.rscopyresults",
+    "tfapp.bitbtn5.caption",
+    "tfmap.caption",
+    "tfmap.mapnotice.caption",
 };
 
 // English names the window no longer shows.
@@ -67,9 +72,19 @@ TEST(HelpPages, EachShippedLanguageHasAPageWithTheWindowsOwnTexts) {
       EXPECT_TRUE(page.contains(QString::fromStdString(*text))) << id << ": " << *text;
     }
     for (const char* stored : kStoredNames) EXPECT_FALSE(page.contains(stored)) << stored;
-    for (const char* shortcut : {"F1", "Ctrl+Q", "Ctrl+Shift+C", "--lang"}) {
+    for (const char* shortcut : {"F1", "Ctrl+Q", "Ctrl+Shift+C", "Ctrl+M"}) {
       EXPECT_TRUE(page.contains(shortcut)) << shortcut;
     }
+    // Every option of the window's command line, the map's tile server and its
+    // settings key included, in the section that explains them.
+    const QString commandLine = page.mid(page.indexOf("id=\"command-line\""));
+    for (const CommandLineOption& option : kOptions) {
+      const QString name =
+          "--" + QString::fromUtf8(option.key.data(), qsizetype(option.key.size()));
+      EXPECT_TRUE(commandLine.contains("<code>" + name)) << name.toStdString();
+    }
+    EXPECT_TRUE(commandLine.contains(QString("<code>") + tilor::map::kTileServerOption));
+    EXPECT_TRUE(page.contains(QString("<code>") + tilor::map::kTileServerKey + "="));
   }
 }
 

@@ -134,5 +134,92 @@ TEST(LocateCommand, JsonHoldsThePointTheTileAndTheOffset) {
   EXPECT_TRUE(run.out.ends_with("}\n")) << run.out;
 }
 
+TEST(LocateCommand, EveryNotationOfAPlaceGivesTheTileOfItsDecimalForm) {
+  const std::string decimal = RunCommand({"locate", "50.0872", "14.4211"}).out;
+  ASSERT_TRUE(decimal.starts_with("tile -5560 14854 ")) << decimal;
+  const std::vector<std::vector<std::string>> places = {
+      {"locate", "50.0872, 14.4211"},
+      {"locate", "50,0872 14,4211"},
+      {"locate", "N 50° 05.232' E 014° 25.266'"},
+      {"locate", "geo:50.0872,14.4211;u=10"},
+      {"locate", "14.4211E 50.0872N"},
+      {"locate", "--lang", "cs", "50,0872S, 14,4211V"},
+      {"locate", "--lang=ru", "50.0872С 14.4211В"},
+  };
+  for (const auto& args : places) {
+    const testing::CliRun run = RunCommand(args);
+    EXPECT_EQ(run.status, kExitSuccess) << args.back() << run.err;
+    EXPECT_EQ(run.out, decimal) << args.back();
+  }
+  // A corner text with a decimal comma and letters, in English and in Czech.
+  const std::string corner = RunCommand({"locate", "15.6712979011845", "10.6263199497632"}).out;
+  EXPECT_EQ(RunCommand({"locate", "15,6712979011845N, 10,6263199497632E"}).out, corner);
+  EXPECT_EQ(RunCommand({"locate", "--lang", "cs", "15,6712979011845S, 10,6263199497632V"}).out,
+            corner);
+}
+
+TEST(LocateCommand, APlaceThatCannotBeReadIsRefusedInTheChosenLanguage) {
+  const testing::CliRun english = RunCommand({"locate", "--lang", "en", "50N 14S"});
+  EXPECT_EQ(english.status, kExitRefused);
+  EXPECT_EQ(english.out, "");
+  EXPECT_EQ(english.err, "\"50N 14S\": Two latitudes and no longitude.\n");
+  // In Czech S is north and V east.
+  EXPECT_EQ(RunCommand({"locate", "--lang", "cs", "1,5,2"}).err,
+            "\"1,5,2\": \u010c\u00e1rky jsou nejednozna\u010dn\u00e9: pi\u0161te desetinn\u00e9 "
+            "te\u010dky, nebo za \u010d\u00e1rku mezi \u0161\u00ed\u0159kou a d\u00e9lkou dejte "
+            "mezeru.\n");
+  EXPECT_EQ(RunCommand({"locate", "--lang", "cs", "50S 14V"}).status, kExitSuccess);
+}
+
+TEST(LocateCommand, ReadsPlacesFromStandardInputOnePerLine) {
+  const std::string prague = RunCommand({"locate", "50.0872", "14.4211"}).out;
+  const std::string sydney = RunCommand({"locate", "-33.86", "151.21"}).out;
+  const testing::CliRun run = testing::RunCommandWithInput(
+      {"locate"},
+      "50.0872, 14.4211\nnonsense\n\n  \nS 33.86, E 151.21\r\n89.99 0\n"
+      "50\u00b060' 14\u00b0\n-33.86 151.21");
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.out, prague + sydney + sydney);
+  EXPECT_EQ(run.err,
+            "line 2: Unknown letter: use N, S, E, W or the signs + and -.\n"
+            "line 6: " +
+                std::string(kOutOfWorld) + "line 7: Minutes must be less than 60.\n");
+}
+
+TEST(LocateCommand, AllGoodLinesExitWithSuccess) {
+  const testing::CliRun run =
+      testing::RunCommandWithInput({"locate", "--json"}, "0 30\ngeo:0,30\n");
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.err, "");
+  const std::string object = RunCommand({"locate", "0", "30", "--json"}).out;
+  EXPECT_EQ(run.out, object + object);
+  EXPECT_EQ(testing::RunCommandWithInput({"locate"}, "").out, "");
+}
+
+TEST(LocateCommand, ALongBatchIsAnsweredLineByLineInOrder) {
+  // More than one output block, with failures in between.
+  std::string input;
+  std::string expected;
+  const std::string answers[2] = {RunCommand({"locate", "0", "30"}).out,
+                                  RunCommand({"locate", "0", "31"}).out};
+  std::string expectedErr;
+  constexpr int kLines = 3000;
+  for (int i = 1; i <= kLines; ++i) {
+    if (i % 1000 == 0) {
+      input += "x\n";
+      expectedErr += "line " + std::to_string(i) +
+                     ": Unknown letter: use N, S, E, W or the "
+                     "signs + and -.\n";
+      continue;
+    }
+    input += i % 2 == 0 ? "0, 30\n" : "0N 31E\n";
+    expected += answers[i % 2 == 0 ? 0 : 1];
+  }
+  const testing::CliRun run = testing::RunCommandWithInput({"locate"}, input);
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, expectedErr);
+}
+
 }  // namespace
 }  // namespace tilor::cli

@@ -16,6 +16,8 @@ struct CliRun {
 };
 
 CliRun RunCommand(const std::vector<std::string>& args);
+// The same with `input` on the standard input.
+CliRun RunCommandWithInput(const std::vector<std::string>& args, const std::string& input);
 
 // A file of tests/cli/data.
 std::string DataPath(const std::string& name);

@@ -42,7 +42,8 @@ TEST(CliUsage, ErrorsNameTheBadArgument) {
       {{"corners", "1", "2", "-x"}, "unknown option -x"},
       {{"corners", "1", "2", "--json=yes"}, "--json takes no value"},
       // locate
-      {{"locate", "0"}, "tilor-cli locate: missing argument LON"},
+      {{"locate", "0", "1", "2"}, "tilor-cli locate: unexpected argument \"2\""},
+      {{"locate", "0", "1", "--lang", "xx"}, "no catalogue for the language \"xx\""},
       {{"locate", "91", "0"}, "LAT must be from -90 to 90 degrees, got \"91\""},
       {{"locate", "0", "-180.5"}, "LON must be from -180 to 180 degrees"},
       {{"locate", "north", "0"}, "LAT must be decimal degrees"},
@@ -94,7 +95,7 @@ TEST(CliHelp, EveryCommandExplainsItselfWithinEightyColumns) {
       {{"corners", "--help"}, "Usage: tilor-cli corners X Z [OPTIONS]"},
       // Help wins over any other argument.
       {{"corners", "--bogus", "-h"}, "Usage: tilor-cli corners X Z [OPTIONS]"},
-      {{"locate", "-h"}, "Usage: tilor-cli locate LAT LON [--json]"},
+      {{"locate", "-h"}, "Usage: tilor-cli locate PLACE [--json] [--lang CODE]"},
       {{"export", "--help"},
        "Usage: tilor-cli export (--gpx FILE | --kml FILE) [--name TEXT] TILE..."},
   };
@@ -117,7 +118,7 @@ TEST(CliHelp, EveryCommandExplainsItselfWithinEightyColumns) {
     EXPECT_GT(count, 5u);
   }
   const std::string overall = RunCommand({"--help"}).out;
-  for (const char* command : {"corners X Z", "locate LAT LON", "export"}) {
+  for (const char* command : {"corners X Z", "locate PLACE", "export"}) {
     EXPECT_NE(overall.find(command), std::string::npos) << command;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "i18n/place_messages.h"
 #include "i18n/po_catalogue.h"
 #include "loopback_tile_server.h"
 #include "main_window_fixture.h"
@@ -176,4 +177,24 @@ TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
   // A later switch reaches the open map window too.
   ASSERT_TRUE(service.SetDefaultLang("ru"));
   EXPECT_EQ(map->windowTitle(), QString::fromUtf8("Карта Tilor"));
+}
+
+TEST_F(MapWindowTest, GoToPicksTheTileOfAPlace) {
+  map::TFMap* map = OpenMap();
+  // The corner A of the example tile, written in degrees, minutes and seconds,
+  // some 25 m north and 40 m east of it, inside the tile.
+  map->GoToField()->setText(QString::fromUtf8("15°40'17.50\"N 10°37'36.00\"E"));
+  QTest::keyClick(map->GoToField(), Qt::Key_Return);
+  EXPECT_EQ(window->SpinEdit1->value(), -5995);
+  EXPECT_EQ(window->SpinEdit2->value(), 13000);
+  EXPECT_TRUE(window->CalcIsExportable());
+  EXPECT_TRUE(map->GoToMessage()->text().isEmpty());
+  EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{-5995, 13000}));
+
+  // A text the reader cannot read: its message beside the field, nothing picked.
+  map->GoToField()->setText("95 N 10 E");
+  QTest::keyClick(map->GoToField(), Qt::Key_Return);
+  EXPECT_EQ(map->GoToMessage()->text().toStdString(),
+            i18n::PlaceProblemMessage(geodesy::PlaceProblem::kLatitudeRange));
+  EXPECT_EQ(window->SpinEdit1->value(), -5995);
 }

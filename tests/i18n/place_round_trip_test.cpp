@@ -1,0 +1,113 @@
+// Tilor's own corner texts read back: for random points, every notation of
+// the corner texts and the hemisphere letters of every shipped catalogue, the
+// place reader with those letters gives back the printed digits exactly.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geodesy/goode_projection.h"
+#include "geodesy/number_text.h"
+#include "geodesy/place_reader.h"
+#include "geodesy/tile_corners.h"
+#include "i18n/place_messages.h"
+#include "i18n/po_catalogue.h"
+#include "i18n/translatable_texts.h"
+
+namespace tilor::i18n {
+namespace {
+
+constexpr const char* kShippedCodes[] = {"cs", "de", "en", "es", "fr", "pl", "ru"};
+
+geodesy::SignLetters LettersOf(const char* code) {
+  const std::optional<PoCatalogue> catalogue =
+      PoCatalogue::Load(std::string(TILOR_LANGUAGES_DIR) + "/Tilor." + code + ".po");
+  EXPECT_TRUE(catalogue.has_value()) << code;
+  if (!catalogue) return {};
+  return {catalogue->FindById(rsNorthSgn.id).value_or(""),
+          catalogue->FindById(rsSouthSgn.id).value_or(""),
+          catalogue->FindById(rsEastSgn.id).value_or(""),
+          catalogue->FindById(rsWestSgn.id).value_or("")};
+}
+
+// The value a printed number stands for: its digits read as a double.
+double PrintedValue(long double degrees) {
+  const std::string text = geodesy::NumberText(degrees, '.');
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// Random points over the whole range, tile corners, the range's ends, and
+// points so close to 0 that the corner text takes the exponent form.
+std::vector<std::pair<long double, long double>> SamplePoints() {
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<long double> lat(-90, 90);
+  std::uniform_real_distribution<long double> lon(-180, 180);
+  std::uniform_int_distribution<int32_t> tileX(geodesy::kTileXMin, geodesy::kTileXMax);
+  std::uniform_int_distribution<int32_t> tileZ(geodesy::kTileZMin, geodesy::kTileZMax);
+  std::vector<std::pair<long double, long double>> points = {
+      {0, 0}, {90, 180}, {-90, -180}, {8.99322029394808e-6L, -1.5e-7L}, {-3e-9L, 4.25e-6L}};
+  for (int i = 0; i < 300; ++i) points.emplace_back(lat(random), lon(random));
+  while (points.size() < 400) {
+    const geodesy::CornerResult corner =
+        geodesy::ConvertCorner(tileX(random), tileZ(random), 0, 0, 0);
+    if (corner.status == geodesy::kConverted) points.emplace_back(corner.lat_deg, corner.lon_deg);
+  }
+  return points;
+}
+
+TEST(PlaceRoundTrip, CornerTextsOfEveryNotationAndLanguageReadBack) {
+  const std::vector<std::pair<long double, long double>> points = SamplePoints();
+  for (const char* code : kShippedCodes) {
+    const geodesy::SignLetters letters = LettersOf(code);
+    for (const char decimalSeparator : {'.', ','}) {
+      for (const char* coordSeparator : {", ", " "}) {
+        for (const bool signLetters : {true, false}) {
+          geodesy::CornerTextOptions options;
+          options.decimalSeparator = decimalSeparator;
+          options.coordSeparator = coordSeparator;
+          options.signLetters = signLetters;
+          options.north = letters.north;
+          options.south = letters.south;
+          options.east = letters.east;
+          options.west = letters.west;
+          for (const auto& [lat, lon] : points) {
+            const std::string text = geodesy::CornerText(lat, lon, options);
+            const geodesy::PlaceReading reading = geodesy::ReadPlace(text, letters);
+            ASSERT_TRUE(reading.ok())
+                << code << ": " << text << " -> " << static_cast<int>(reading.problem);
+            ASSERT_EQ(reading.lat, PrintedValue(lat)) << code << ": " << text;
+            ASSERT_EQ(reading.lon, PrintedValue(lon)) << code << ": " << text;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PlaceMessages, EveryProblemHasItsOwnMessageAndTheLettersFollowTheLanguage) {
+  ResetAllToEnglish();
+  using geodesy::PlaceProblem;
+  std::vector<std::string> messages;
+  for (int p = static_cast<int>(PlaceProblem::kNothingToRead);
+       p <= static_cast<int>(PlaceProblem::kMalformed); ++p) {
+    const std::string message = PlaceProblemMessage(static_cast<PlaceProblem>(p));
+    EXPECT_FALSE(message.empty()) << p;
+    for (const std::string& earlier : messages) EXPECT_NE(message, earlier) << p;
+    messages.push_back(message);
+  }
+  EXPECT_EQ(PlaceProblemMessage(PlaceProblem::kNone), "");
+
+  EXPECT_EQ(CurrentSignLetters().east, "E");
+  SetCurrent(rsEastSgn, "O");
+  EXPECT_EQ(CurrentSignLetters().east, "O");
+  ResetAllToEnglish();
+}
+
+}  // namespace
+}  // namespace tilor::i18n
