@@ -76,6 +76,12 @@ inline constexpr ResourceString rsErrNameTooLong  {"rsErrNameTooLong",   "unit1.
 inline constexpr ResourceString rsErrIsFolder     {"rsErrIsFolder",      "unit1.rserrisfolder",      "A folder of that name exists."};
 inline constexpr ResourceString rsErrSystem       {"rsErrSystem",        "unit1.rserrsystem",        "System error"};
 inline constexpr ResourceString rsErrOutOfMemory  {"rsErrOutOfMemory",   "unit1.rserroutofmemory",   "Not enough memory to finish this work."};
+// The map window's lines: file filters, the tile count, the reading and its errors.
+inline constexpr ResourceString rsLineFiles       {"rsLineFiles",        "unit1.rslinefiles",        "Lines and areas (*.gpx *.kml *.kmz *.geojson *.json)"};
+inline constexpr ResourceString rsTileCount       {"rsTileCount",        "unit1.rstilecount",        "Tiles: %1"};
+inline constexpr ResourceString rsReadingLine     {"rsReadingLine",      "unit1.rsreadingline",      "Reading %1…"};
+inline constexpr ResourceString rsLineNotRead     {"rsLineNotRead",      "unit1.rslinenotread",      "The line could not be read:\n%1"};
+inline constexpr ResourceString rsTilesNotSaved   {"rsTilesNotSaved",    "unit1.rstilesnotsaved",    "The tiles could not be saved:\n%1"};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -93,7 +99,9 @@ inline constexpr std::array kResourceStrings = {
     &rsPlaceUnpaired,    &rsPlaceComma,    &rsPlaceMalformed,
     &rsErrCreateFile,    &rsErrNoFolder,   &rsErrNoPermission, &rsErrWriteProtected,
     &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
-    &rsErrSystem,        &rsErrOutOfMemory};
+    &rsErrSystem,        &rsErrOutOfMemory,
+    &rsLineFiles,        &rsTileCount,     &rsReadingLine,     &rsLineNotRead,
+    &rsTilesNotSaved};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

@@ -120,6 +120,11 @@ void MapWidget::RemoveOverlay(const QString& name) {
   update();
 }
 
+const MapOverlay* MapWidget::Overlay(const QString& name) const {
+  const auto found = overlays_.constFind(name);
+  return found == overlays_.constEnd() ? nullptr : &found.value();
+}
+
 bool MapWidget::NoticeShown() const {
   return !notice_->isHidden();
 }

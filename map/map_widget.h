@@ -50,6 +50,8 @@ class MapWidget : public QWidget {
   // Overlays by name, drawn in name order under the picked tile.
   void SetOverlay(const QString& name, const MapOverlay& overlay);
   void RemoveOverlay(const QString& name);
+  // The overlay of that name, or nullptr.
+  const MapOverlay* Overlay(const QString& name) const;
 
   // Whether the short notice about tiles that could not be loaded shows.
   bool NoticeShown() const;

@@ -1,18 +1,30 @@
 #include "map/map_window.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "export/coverage_export.h"
+#include "export/tile_file_writer.h"
+#include "export/xml_serializer.h"
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_name.h"
 #include "i18n/place_messages.h"
+#include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "map/line_loading.h"
 #include "map/map_settings.h"
 #include "map/tile_source.h"
+#include "services/tile_service.h"
 
 namespace tilor::map {
 
@@ -21,9 +33,55 @@ namespace {
 constexpr int kFirstWidth = 800;  // px, before the user resizes the window
 constexpr int kFirstHeight = 600;
 constexpr const char* kGeometryKey = "map_window/geometry";
+// The name of the dataset in the files of "Save tiles…", as tilor-cli cover writes it.
+constexpr char kTilesDatasetName[] = "tiles";
+// How long a reading may take before its progress dialog shows (ms).
+constexpr int kProgressDelay = 400;
+// Share of the window the line's tiles fill when the map shows them.
+constexpr double kLineShareOfWindow = 0.8;
+const QColor kLineColor(200, 40, 0);
 
 QString Q(const std::string& utf8) {
   return QString::fromStdString(utf8);
+}
+
+QString Q(const i18n::ResourceString& text) {
+  return QString::fromStdString(i18n::Current(text));
+}
+
+// A file filter of the catalogue ("files KML|*.kml") as Qt's file dialogs take it.
+QString DialogFilter(const i18n::ResourceString& text) {
+  const QStringList parts = Q(text).split('|');
+  return parts.size() == 2 ? QString("%1 (%2)").arg(parts[0].trimmed(), parts[1].trimmed())
+                           : parts.value(0);
+}
+
+// The lines of the overlay: each line, and each ring of an area closed.
+std::vector<std::vector<LatLon>> OverlayLines(const std::vector<tracks::Shape>& shapes) {
+  std::vector<std::vector<LatLon>> lines;
+  for (const tracks::Shape& shape : shapes) {
+    for (const std::vector<tracks::GeoPoint>& part : shape.parts) {
+      std::vector<LatLon>& line = lines.emplace_back();
+      line.reserve(part.size() + 1);
+      for (const tracks::GeoPoint& point : part) line.push_back({point.lat, point.lon});
+      if (shape.isArea && !line.empty()) line.push_back(line.front());
+    }
+  }
+  return lines;
+}
+
+// The corners of every tile, as the export writes them.
+std::vector<exports::RouteTile> RouteTiles(const std::vector<WorldTile>& tiles) {
+  std::vector<exports::RouteTile> routeTiles;
+  routeTiles.reserve(tiles.size());
+  for (const WorldTile& tile : tiles) {
+    const services::TileCalculation calculation =
+        services::ConvertTileCorners({tile.tileX, tile.tileZ});
+    if (calculation.Succeeded()) {
+      routeTiles.push_back({geodesy::TileName({tile.tileX, tile.tileZ}), calculation.table});
+    }
+  }
+  return routeTiles;
 }
 
 }  // namespace
@@ -36,7 +94,14 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
       goTo_(new QLineEdit(this)),
       goToMessage_(new QLabel(this)),
       status_(new QLabel(this)),
-      notation_(std::move(notation)) {
+      notation_(std::move(notation)),
+      openLine_(new QPushButton("Open line…", this)),
+      marginLabel_(new QLabel("Margin:", this)),
+      margin_(new QSpinBox(this)),
+      saveTiles_(new QPushButton("Save tiles…", this)),
+      tileCount_(new QLabel(this)),
+      qtDialogs_(this),
+      dialogs_(&qtDialogs_) {
   setObjectName("TFMap");
   // Closing the main window ends the program even while the map is open.
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -56,6 +121,19 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   top->addWidget(goToLabel);
   top->addWidget(goTo_, 1);
   top->addWidget(goToMessage_, 1);
+  top->addWidget(openLine_);
+  top->addWidget(marginLabel_);
+  top->addWidget(margin_);
+  top->addWidget(tileCount_);
+  top->addWidget(saveTiles_);
+  openLine_->setObjectName("OpenLineButton");
+  marginLabel_->setObjectName("MarginLabel");
+  marginLabel_->setBuddy(margin_);
+  margin_->setObjectName("MarginEdit");
+  margin_->setRange(0, tracks::kMaxMargin);
+  saveTiles_->setObjectName("SaveTilesButton");
+  saveTiles_->setEnabled(false);
+  tileCount_->setObjectName("TileCountLabel");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addLayout(top);
@@ -65,6 +143,11 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   connect(map_, &MapWidget::TilePicked, this, &TFMap::TilePicked);
   connect(map_, &MapWidget::PointerMoved, this, &TFMap::ShowStatus);
   connect(goTo_, &QLineEdit::returnPressed, this, &TFMap::GoToEntered);
+  connect(openLine_, &QPushButton::clicked, this, &TFMap::OpenLineClicked);
+  connect(saveTiles_, &QPushButton::clicked, this, &TFMap::SaveTilesClicked);
+  connect(margin_, &QSpinBox::valueChanged, this, [this] {
+    if (line_) ShowLineTiles();
+  });
 
   resize(kFirstWidth, kFirstHeight);
   restoreGeometry(OpenTilorSettings()->value(kGeometryKey).toByteArray());
@@ -72,6 +155,7 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
 }
 
 TFMap::~TFMap() {
+  CancelLineRead();
   SaveGeometry();
 }
 
@@ -111,6 +195,128 @@ void TFMap::GoToEntered() {
   }
   goToMessage_->clear();
   GoTo({reading.lat, reading.lon});
+}
+
+}  // namespace tilor::map
+
+namespace tilor::map {
+
+void TFMap::OpenLineClicked() {
+  QString path;
+  if (!dialogs_->ChooseFileToOpen(Q(i18n::rsLineFiles), path)) return;
+  StartLineRead(path);
+}
+
+void TFMap::StartLineRead(const QString& path) {
+  CancelLineRead();
+  cancel_ = std::make_shared<std::atomic<bool>>(false);
+  openLine_->setEnabled(false);
+  const QString name = QFileInfo(path).fileName();
+  // Qt's own dialog: its Cancel button takes Qt's translation.
+  progress_ = new QProgressDialog(this);
+  progress_->setLabelText(Q(i18n::rsReadingLine).arg(name));
+  progress_->setRange(0, 0);
+  progress_->setObjectName("LineProgress");
+  progress_->setWindowModality(Qt::WindowModal);
+  // A busy bar has no value to time itself by: shown once the reading lasts.
+  QTimer::singleShot(kProgressDelay, progress_, &QProgressDialog::show);
+  connect(progress_, &QProgressDialog::canceled, this, &TFMap::CancelLineRead);
+  // The thread shares the flag, never the window: its result comes back as a
+  // queued call, which Qt drops if the window is gone.
+  reader_ = std::thread([this, cancel = cancel_, file = path.toStdString(), name] {
+    std::shared_ptr<LoadedLine> line = LoadLine(file, *cancel);
+    QMetaObject::invokeMethod(
+        this,
+        [this, line, name, cancel] {
+          // A reading given up, or overtaken by a newer one, is dropped.
+          if (cancel != cancel_ || cancel->load()) return;
+          lineName_ = name;
+          LineRead(line);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TFMap::JoinReader() {
+  if (reader_.joinable()) reader_.join();
+  if (progress_ != nullptr) {
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
+  }
+  openLine_->setEnabled(true);
+}
+
+void TFMap::CancelLineRead() {
+  if (cancel_) cancel_->store(true);
+  JoinReader();
+}
+
+void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
+  JoinReader();
+  if (line->outcome == LoadedLine::Outcome::kCancelled) return;
+  if (line->outcome == LoadedLine::Outcome::kFailed) {
+    dialogs_->ShowMessage(Q(i18n::rsLineNotRead).arg(Q(line->error)));
+    return;
+  }
+  line_ = std::move(line);
+  ShowLineTiles();
+  // Show the whole line or area.
+  LatLon southWest{90, 180};
+  LatLon northEast{-90, -180};
+  bool any = false;
+  for (const tracks::Shape& shape : line_->shapes.Shapes()) {
+    for (const std::vector<tracks::GeoPoint>& part : shape.parts) {
+      for (const tracks::GeoPoint& point : part) {
+        southWest = {std::min(southWest.lat, point.lat), std::min(southWest.lon, point.lon)};
+        northEast = {std::max(northEast.lat, point.lat), std::max(northEast.lon, point.lon)};
+        any = true;
+      }
+    }
+  }
+  if (!any) return;
+  const int zoom =
+      ZoomToFill(southWest, northEast, map_->width(), map_->height(), kLineShareOfWindow);
+  map_->CenterOn({(southWest.lat + northEast.lat) / 2, (southWest.lon + northEast.lon) / 2}, zoom);
+}
+
+void TFMap::ShowLineTiles() {
+  lineTiles_.clear();
+  try {
+    for (const tracks::TileNumber& tile : line_->coverage.Result(margin_->value()).tiles) {
+      lineTiles_.push_back({tile.x, tile.z});
+    }
+  } catch (const tracks::TooManyTilesError& error) {
+    dialogs_->ShowMessage(Q(i18n::rsLineNotRead).arg(lineName_ + ": " + error.what()));
+  }
+  map_->SetOverlay(kLineOverlayName,
+                   {OverlayLines(line_->shapes.Shapes()), lineTiles_, kLineColor});
+  tileCount_->setText(Q(i18n::rsTileCount).arg(lineTiles_.size()));
+  saveTiles_->setEnabled(!lineTiles_.empty());
+}
+
+void TFMap::SaveTilesClicked() {
+  if (!line_ || lineTiles_.empty()) return;
+  const QStringList filters = {DialogFilter(i18n::rsKML_files), DialogFilter(i18n::rsGPX_files)};
+  QString path;
+  int filterIndex = 0;
+  if (!dialogs_->ChooseFileToSave(filters, path, filterIndex)) return;
+  const bool gpx = filterIndex == 1;
+  const QString suffix = gpx ? ".gpx" : ".kml";
+  if (QFileInfo(path).suffix().isEmpty()) path += suffix;
+  std::vector<exports::RouteTile> tiles = RouteTiles(lineTiles_);
+  try {
+    if (gpx) {
+      exports::WriteTileFile({exports::FileFormat::Gpx, kTilesDatasetName, std::move(tiles)},
+                             path.toStdString());
+    } else {
+      const auto document = exports::BuildCoverageKmlDocument(
+          kTilesDatasetName, lineName_.toStdString(), line_->shapes.Shapes(), tiles);
+      exports::WriteXmlFile(*document->XMLDocument(), path.toStdString());
+    }
+  } catch (const exports::FileCreateError& error) {
+    dialogs_->ShowMessage(Q(i18n::rsTilesNotSaved).arg(Q(error.what())));
+  }
 }
 
 }  // namespace tilor::map

@@ -5,17 +5,28 @@
 
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "geodesy/tile_corners.h"
+#include "map/map_dialogs.h"
 #include "map/map_widget.h"
 
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
+class QPushButton;
+class QSpinBox;
 
 namespace tilor::map {
 
 class TileSource;
+struct LoadedLine;
+
+// The overlay of the line opened with "Open line…".
+inline constexpr char kLineOverlayName[] = "line";
 
 class TFMap : public QWidget {
   Q_OBJECT
@@ -32,6 +43,17 @@ class TFMap : public QWidget {
   QLineEdit* GoToField() const { return goTo_; }
   QLabel* GoToMessage() const { return goToMessage_; }
   QLabel* StatusLine() const { return status_; }
+  QPushButton* OpenLineButton() const { return openLine_; }
+  QPushButton* SaveTilesButton() const { return saveTiles_; }
+  QSpinBox* MarginBox() const { return margin_; }
+  QLabel* TileCountLabel() const { return tileCount_; }
+
+  // The dialogs the window asks; tests put a fake in (not owned).
+  void SetDialogs(MapDialogs& dialogs) { dialogs_ = &dialogs; }
+  // Whether a line file is being read in the background.
+  bool LineReading() const { return reader_.joinable(); }
+  // Gives up the line file being read; the map stays as it was.
+  void CancelLineRead();
 
   // Centres on `position`, then picks its tile as a click there would.
   void GoTo(const LatLon& position);
@@ -46,6 +68,12 @@ class TFMap : public QWidget {
   void ShowStatus(const LatLon& position);
   void GoToEntered();
   void SaveGeometry() const;
+  void OpenLineClicked();
+  void StartLineRead(const QString& path);
+  void LineRead(std::shared_ptr<LoadedLine> line);
+  void ShowLineTiles();
+  void SaveTilesClicked();
+  void JoinReader();
 
   TileSource* source_;
   MapWidget* map_;
@@ -53,6 +81,21 @@ class TFMap : public QWidget {
   QLabel* goToMessage_;
   QLabel* status_;
   std::function<geodesy::CornerTextOptions()> notation_;
+
+  QPushButton* openLine_;
+  QLabel* marginLabel_;
+  QSpinBox* margin_;
+  QPushButton* saveTiles_;
+  QLabel* tileCount_;
+  QtMapDialogs qtDialogs_;
+  MapDialogs* dialogs_;
+  // The line shown, its name, and the reading under way.
+  std::shared_ptr<LoadedLine> line_;
+  QString lineName_;
+  std::vector<WorldTile> lineTiles_;
+  std::thread reader_;
+  std::shared_ptr<std::atomic<bool>> cancel_;
+  QProgressDialog* progress_ = nullptr;
 };
 
 }  // namespace tilor::map
