@@ -255,16 +255,16 @@ void XmlStreamWriter::FlushWhenFull() {
 
 void XmlStreamWriter::OpenElement(std::string_view name,
                                   std::initializer_list<XmlAttribute> attributes) {
-  StartTag(name, attributes.begin(), attributes.size());
-  buffer_ += '>';
-  buffer_ += kLineEnd;
-  open_.emplace_back(name);
-  FlushWhenFull();
+  OpenElement(name, attributes.begin(), attributes.size());
 }
 
 void XmlStreamWriter::OpenElement(std::string_view name,
                                   const std::vector<XmlAttribute>& attributes) {
-  StartTag(name, attributes.data(), attributes.size());
+  OpenElement(name, attributes.data(), attributes.size());
+}
+
+void XmlStreamWriter::OpenElement(std::string_view name, const XmlAttribute* first, size_t count) {
+  StartTag(name, first, count);
   buffer_ += '>';
   buffer_ += kLineEnd;
   open_.emplace_back(name);
@@ -284,19 +284,17 @@ void XmlStreamWriter::CloseElement() {
 
 void XmlStreamWriter::TextElement(std::string_view name, std::string_view text,
                                   std::initializer_list<XmlAttribute> attributes) {
-  StartTag(name, attributes.begin(), attributes.size());
-  buffer_ += '>';
-  AppendEscaped(buffer_, text, Context::Text);
-  buffer_ += "</";
-  buffer_ += name;
-  buffer_ += '>';
-  buffer_ += kLineEnd;
-  FlushWhenFull();
+  TextElement(name, text, attributes.begin(), attributes.size());
 }
 
 void XmlStreamWriter::TextElement(std::string_view name, std::string_view text,
                                   const std::vector<XmlAttribute>& attributes) {
-  StartTag(name, attributes.data(), attributes.size());
+  TextElement(name, text, attributes.data(), attributes.size());
+}
+
+void XmlStreamWriter::TextElement(std::string_view name, std::string_view text,
+                                  const XmlAttribute* first, size_t count) {
+  StartTag(name, first, count);
   buffer_ += '>';
   AppendEscaped(buffer_, text, Context::Text);
   buffer_ += "</";

@@ -73,6 +73,10 @@ class XmlStreamWriter {
   void Finish();
 
  private:
+  // What the overloads above share: the attributes as `count` values from `first`.
+  void OpenElement(std::string_view name, const XmlAttribute* first, size_t count);
+  void TextElement(std::string_view name, std::string_view text, const XmlAttribute* first,
+                   size_t count);
   void StartTag(std::string_view name, const XmlAttribute* first, size_t count);
   void Indent();
   void FlushWhenFull();
