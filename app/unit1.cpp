@@ -24,6 +24,7 @@
 
 #include "app/app_icon.h"
 #include "app/handler_guard.h"
+#include "app/map_icon.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
@@ -131,6 +132,8 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
     save->setIcon(
         QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
   }
+  // The style has no map among its icons: the fallback is drawn.
+  BitBtn5->setIcon(QIcon::fromTheme("mark-location", DrawnMapIcon()));
 
   // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
   connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));
