@@ -37,6 +37,10 @@ std::string OverallHelp() {
          kProgram +
          " COMMAND --help' for the arguments of a command.\n"
          "\n"
+         "Messages come in the language of the environment (LANG, else LC_ALL or\n"
+         "LC_MESSAGES), as in the window, where a catalogue for it lies beside the\n"
+         "program; locate's --lang CODE chooses another.\n"
+         "\n"
          "Exit status: 0 done, 1 the computation refused (the message is on standard\n"
          "error), 2 the command line is wrong.\n";
 }
