@@ -1,6 +1,6 @@
 #pragma once
-// The messages of a failed save or reading, in the current language: shared by the main
-// window (message boxes) and the command line (standard error).
+// The messages of a failed save or reading, in the current language: shared
+// by the main window (message boxes) and the command line (standard error).
 
 #include <string>
 
