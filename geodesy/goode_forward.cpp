@@ -6,7 +6,10 @@
 //   x, y         projected metres, x east and y north
 //   band         a latitude band of regions (north/south, sinusoidal/Mollweide)
 //   theta        the Mollweide auxiliary angle, 2 theta + sin 2 theta = pi sin phi
-//   delta        pi - 2|theta|, the variable of the Newton iteration near the poles
+//   delta        pi - 2|theta|, the variable of the Newton iteration, and
+//   u            delta / 2 = pi/2 - |theta|, so that cos theta = sin u
+//   target       pi (1 - sin|phi|), the right side of delta - sin delta = target
+//   w            (6 target)^(1/3), the delta of the equation's first term
 // Working values are computed in x87 extended precision.
 
 #include "geodesy/goode_forward.h"
@@ -77,6 +80,9 @@ double FirstMollweideY(long double sign) {
   return y;
 }
 
+// A metre short of the lobe's tip (y of a pole).
+constexpr long double kNearTipY = kMollDivisor - kMollOffset - 1;
+
 // The sine of the Mollweide angle that the inverse derives from y.
 long double InverseMollweideArg(double y, long double sign) {
   return static_cast<double>((y + sign * kMollOffset) / kMollDivisor);
@@ -139,33 +145,36 @@ double KeepOffInterruption(double x, double y, int region) {
   return x;
 }
 
-// Taylor coefficients (-1)^k / n! of the three series below, each rounded
-// once to extended. Sixteen terms bound the truncation (the first term left
-// out) below 1e-21 of each sum over its whole range, u up to pi/2 and delta up
-// to pi: the longest, delta - sin delta, leaves out pi^35 / 35!, 5e-24 of
-// pi^3 / 6; the sine and cosine leave out less than (pi/2)^32 / 32!, 2e-29.
+// Taylor coefficients (-1)^k scale^n / n!, n = firstN + 2k, of the three
+// series below, each rounded once to extended (the scale is a power of two).
+// Sixteen terms bound the truncation (the first term left out) below 1e-21 of
+// each sum over its whole range, u up to pi/2 and delta = 2u up to pi: the
+// longest, delta - sin delta, leaves out pi^35 / 35!, 5e-24 of pi^3 / 6; the
+// sine and cosine leave out less than (pi/2)^32 / 32!, 2e-29.
 constexpr size_t kSeriesTerms = 16;
-constexpr std::array<long double, kSeriesTerms> AlternatingInverseFactorials(int firstN) {
+constexpr std::array<long double, kSeriesTerms> AlternatingInverseFactorials(int firstN,
+                                                                             long double scale) {
   std::array<long double, kSeriesTerms> c{};
-  long double inverse = 1;
-  for (int n = 1; n <= firstN; ++n) inverse /= n;
+  long double term = 1;  // scale^n / n!
+  for (int n = 1; n <= firstN; ++n) term *= scale / n;
   for (size_t k = 0; k < kSeriesTerms; ++k) {
-    c[k] = (k % 2 == 0) ? inverse : -inverse;
+    c[k] = (k % 2 == 0) ? term : -term;
     const int n = firstN + 2 * static_cast<int>(k);
-    inverse /= static_cast<long double>(n + 1) * (n + 2);
+    term *= scale * scale / (static_cast<long double>(n + 1) * (n + 2));
   }
   return c;
 }
-constexpr auto kSinCoefficients = AlternatingInverseFactorials(1);            // 1/1!, -1/3!
-constexpr auto kCosCoefficients = AlternatingInverseFactorials(0);            // 1/0!, -1/2!
-constexpr auto kDeltaMinusSinCoefficients = AlternatingInverseFactorials(3);  // 1/3!, -1/5!
+constexpr auto kSinCoefficients = AlternatingInverseFactorials(1, 1);  // 1/1!, -1/3!
+constexpr auto kCosCoefficients = AlternatingInverseFactorials(0, 1);  // 1/0!, -1/2!
+// delta - sin delta = sum of (-1)^k delta^(2k+3) / (2k+3)!, in powers of u:
+// (-1)^k 2^(2k+3) u^(2k+3) / (2k+3)!.
+constexpr auto kDeltaMinusSinCoefficients = AlternatingInverseFactorials(3, 2);  // 8/3!, -32/5!
 
 // sin u, cos u and delta - sin delta for delta = 2u in [0, pi], by their
-// Taylor series in u^2 and delta^2, summed side by side (Horner). The
-// library's extended sine and cosine reduce every angle beyond pi/4 by pi/2 in
-// multi-word arithmetic, which costs several times the three series; delta -
-// sin delta starts at delta^3 / 6, so no cancellation loses the small
-// difference near the poles.
+// Taylor series in u^2. The library's extended sine and cosine reduce every
+// angle beyond pi/4 by pi/2 in multi-word arithmetic, which costs several
+// times the three series; delta - sin delta starts at delta^3 / 6, so no
+// cancellation loses the small difference near the poles.
 struct HalfDeltaSeries {
   long double sinU;
   long double cosU;
@@ -173,18 +182,21 @@ struct HalfDeltaSeries {
 };
 HalfDeltaSeries SeriesAt(long double delta) {
   const long double u = delta / 2;
-  const long double uSquared = u * u;
-  const long double deltaSquared = delta * delta;
-  constexpr size_t last = kSeriesTerms - 1;
-  long double sinSum = kSinCoefficients[last];
-  long double cosSum = kCosCoefficients[last];
-  long double deltaMinusSinSum = kDeltaMinusSinCoefficients[last];
-  for (size_t k = last; k-- > 0;) {
-    sinSum = sinSum * uSquared + kSinCoefficients[k];
-    cosSum = cosSum * uSquared + kCosCoefficients[k];
-    deltaMinusSinSum = deltaMinusSinSum * deltaSquared + kDeltaMinusSinCoefficients[k];
+  const long double z = u * u;
+  const long double zSquared = z * z;
+  // Horner's rule in z^2 on the pairs c[k] + c[k+1] z, the three series side
+  // by side: half as many dependent steps as term by term.
+  static_assert(kSeriesTerms % 2 == 0);
+  long double sinSum = 0;
+  long double cosSum = 0;
+  long double deltaMinusSinSum = 0;
+  for (size_t k = kSeriesTerms; k >= 2; k -= 2) {
+    sinSum = sinSum * zSquared + (kSinCoefficients[k - 2] + kSinCoefficients[k - 1] * z);
+    cosSum = cosSum * zSquared + (kCosCoefficients[k - 2] + kCosCoefficients[k - 1] * z);
+    deltaMinusSinSum = deltaMinusSinSum * zSquared +
+                       (kDeltaMinusSinCoefficients[k - 2] + kDeltaMinusSinCoefficients[k - 1] * z);
   }
-  return {u * sinSum, cosSum, delta * deltaSquared * deltaMinusSinSum};
+  return {u * sinSum, cosSum, u * z * deltaMinusSinSum};
 }
 
 // pi - kPi: the part of pi that extended precision leaves out.
@@ -212,9 +224,14 @@ double StartOfDelta(long double target) {
   const double w = std::cbrt(static_cast<double>(6 * target));
   const double w2 = w * w;
   if (w2 <= kStartFitLimit) {
-    double ratio = kStartFit.back();
-    for (size_t k = kStartFit.size() - 1; k-- > 0;) ratio = ratio * w2 + kStartFit[k];
-    return w * ratio;
+    // Estrin's scheme: pairs c[k] + c[k+1] w^2, joined by powers of w^4,
+    // so that few of the operations wait for each other.
+    const auto& c = kStartFit;
+    const double w4 = w2 * w2;
+    const double w8 = w4 * w4;
+    const double low = (c[0] + c[1] * w2) + w4 * (c[2] + c[3] * w2);
+    const double high = (c[4] + c[5] * w2) + w4 * (c[6] + c[7] * w2);
+    return w * ((low + w8 * high) + w8 * w8 * (c[8] + c[9] * w2));
   }
   double start = w * (1 + w2 * (1.0 / 60 + w2 * (1.0 / 1400 + w2 / 25200)));
   const double doubleTarget = static_cast<double>(target);
@@ -273,8 +290,9 @@ MollweideAngle MollweideAngleOf(long double latitude) {
   const long double roundingOfTwoTheta = (kPi - twoTheta) - delta;
   const long double theta = twoTheta / 2;
   const long double u = delta / 2 + (roundingOfTwoTheta + kPiRemainder) / 2;
-  // sin and cos of u from those of before / 2, to first order: u moves by at
-  // most 1e-14 of itself, so the second-order terms stay below 1e-28.
+  // sin and cos of u from those of before / 2, to first order: u moves by
+  // about the start's error, at most 2e-12 of itself, so the second-order
+  // terms (2e-24 of it) stay far below the rounding.
   const long double moved = u - solved.before / 2;
   const HalfDeltaSeries& at = solved.series;
   return {theta, at.cosU - at.sinU * moved, at.sinU + at.cosU * moved};
@@ -326,7 +344,9 @@ int32_t Goode_Forward(double Latitude, double Longitude, double& x, double& y, i
     // inverse reads as an arcsine argument of exactly 1) every longitude is
     // the same point, which the inverse reads on the lobe's central meridian;
     // any other x would be divided by a cosine of zero there.
-    const bool atTip = fabsl(InverseMollweideArg(y, sign)) == 1;
+    // The argument's division is left out below kNearTipY: an argument that
+    // rounds to 1 needs |y| within a few nanometres of the tip.
+    const bool atTip = fabsl(y) >= kNearTipY && fabsl(InverseMollweideArg(y, sign)) == 1;
     metresPerRadian = atTip ? 0 : kMollXScale * cosTheta;
   }
 
@@ -335,8 +355,15 @@ int32_t Goode_Forward(double Latitude, double Longitude, double& x, double& y, i
   const GoodeProjection& table = RegionTable();
   const long double fEast = table.FalseEast()[r];
   const long double lonCenter = table.LonCenter()[r];
-  x = KeepInRegion(static_cast<double>(fEast + metresPerRadian * (lambda - lonCenter)), y, lobe);
-  if (NearLobeEdge(lambda, lobe)) x = KeepOffInterruption(x, y, lobe);
+  x = static_cast<double>(fEast + metresPerRadian * (lambda - lonCenter));
+  // Only a point near its lobe's edge can need either fix-up. The x threshold
+  // between two lobes is where their shared edge lies at metresPerRadian = R
+  // (on the equator), and metresPerRadian never exceeds R, so a longitude
+  // kEdgeMargin inside the edge keeps x at least R kEdgeMargin (6 mm) on its
+  // lobe's side, against a few nanometres of rounding in x and the thresholds.
+  if (NearLobeEdge(lambda, lobe)) {
+    x = KeepOffInterruption(KeepInRegion(x, y, lobe), y, lobe);
+  }
   if (region != nullptr) *region = lobe;
   return kConverted;
 }
