@@ -289,10 +289,10 @@ std::vector<PreviousResult> PreviousResults() {
 }
 
 TEST(GoodeForward, AgreesWithThePreviousSolverInRegionTileAndAllButTheLastDigits) {
-  // A nanometre is some 100 ulp of x or y at the map's scale; within a
-  // kilometre of a pole the previous solver's unsettled steps left up to
-  // 1e-6 m in x, so there ten micrometres.
-  constexpr double kAgreement = 1e-9;       // m
+  // 1e-8 m is a few ulp of the map's largest x (2e7 m, an ulp of 3.7e-9 m);
+  // within a kilometre of a pole the previous solver's unsettled steps left
+  // up to 1e-6 m in x, so there ten micrometres.
+  constexpr double kAgreement = 1e-8;       // m
   constexpr double kPolarAgreement = 1e-5;  // m
   constexpr double kPolarMetres = 1000;
   const std::vector<PreviousResult> previous = PreviousResults();
