@@ -6,7 +6,7 @@
 //   x, y         projected metres, x east and y north
 //   band         a latitude band of regions (north/south, sinusoidal/Mollweide)
 //   theta        the Mollweide auxiliary angle, 2 theta + sin 2 theta = pi sin phi
-//   delta        pi - 2|theta|, the variable of the Newton iteration, and
+//   delta        pi - 2|theta|, the variable of the Newton iteration
 //   u            delta / 2 = pi/2 - |theta|, so that cos theta = sin u
 //   target       pi (1 - sin|phi|), the right side of delta - sin delta = target
 //   w            (6 target)^(1/3), the delta of the equation's first term
