@@ -57,11 +57,11 @@ TEST_F(MapWindowTest, CtrlMOpensTheMapOnTheCalculatedTile) {
   EXPECT_FALSE(map->isModal());
   EXPECT_EQ(map->windowTitle(), "Tilor map");
   EXPECT_EQ(map->size(), QSize(800, 600));
-  EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{-5995, 13000}));
+  EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{-5995, 13000}));
   // Centred on the tile: the pixel in the middle of the map lies in it.
   const map::MapView& view = map->Map()->View();
   EXPECT_EQ(map::TileAt(view.LatLonAt(view.width / 2.0, view.height / 2.0)),
-            (map::WorldTile{-5995, 13000}));
+            (geodesy::TileNumbers{-5995, 13000}));
   // The button opens the same window again.
   window->BitBtn5->click();
   EXPECT_EQ(window->MapWindow(), map);
@@ -97,7 +97,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     EXPECT_TRUE(window->CalcIsExportable());
     const geodesy::CornerResult cornerA = geodesy::ConvertCorner(tileX, tileZ, 0, 0, 0);
     EXPECT_EQ(window->Corners().a_lat[0], static_cast<double>(cornerA.lat_deg));
-    EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{tileX, tileZ}));
+    EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{tileX, tileZ}));
   }
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -189,7 +189,7 @@ TEST_F(MapWindowTest, GoToPicksTheTileOfAPlace) {
   EXPECT_EQ(window->SpinEdit2->value(), 13000);
   EXPECT_TRUE(window->CalcIsExportable());
   EXPECT_TRUE(map->GoToMessage()->text().isEmpty());
-  EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{-5995, 13000}));
+  EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{-5995, 13000}));
 
   // A text the reader cannot read: its message beside the field, nothing picked.
   map->GoToField()->setText("95 N 10 E");
