@@ -158,8 +158,7 @@ TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
   const char* ids[] = {"tfapp.bitbtn5.caption", "tfmap.caption", "tfmap.gotolabel.caption",
                        "tfmap.mapattribution.caption", "tfmap.mapnotice.caption"};
   for (const char* code : {"cs", "de", "en", "es", "fr", "pl", "ru"}) {
-    const auto catalogue =
-        i18n::PoCatalogue::Load(std::string(TILOR_LANGUAGES_DIR "/Tilor.") + code + ".po");
+    const auto catalogue = i18n::PoCatalogue::Load(tilor::testing::ShippedCataloguePath(code));
     ASSERT_TRUE(catalogue) << code;
     for (const char* id : ids) {
       const std::optional<std::string> text = catalogue->FindById(id);
@@ -167,7 +166,7 @@ TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
     }
   }
   auto& service = i18n::TranslationService::Instance();
-  service.SetLanguageFolder(TILOR_LANGUAGES_DIR "/");
+  service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
   ASSERT_TRUE(service.SetDefaultLang("de"));
   EXPECT_EQ(window->BitBtn5->text(), "Karte");
   map::TFMap* map = OpenMap();
