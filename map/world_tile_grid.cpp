@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "geodesy/goode_projection.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
 namespace tilor::map {
 
 namespace {
-
-constexpr int32_t kSide = static_cast<int32_t>(geodesy::GoodeProjection::TileSize);
 
 std::optional<LatLon> Convert(geodesy::TileNumbers tile, int32_t north, int32_t east, int corner) {
   const geodesy::CornerResult result = geodesy::ConvertCorner(tile.x, tile.z, north, east, corner);

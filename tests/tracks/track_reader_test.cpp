@@ -19,6 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 using testing::RecordingSink;
 
+// A fixture of tests/tracks/data.
 std::string DataPath(const std::string& name) {
   return tilor::testing::DataPath("tracks", name);
 }
