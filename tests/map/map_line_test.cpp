@@ -56,13 +56,10 @@ std::string GpxTrack(double lat, double lon, int count, double step) {
   return gpx + "</trkseg></trk></gpx>\n";
 }
 
-std::vector<map::WorldTile> CoverageTiles(const std::string& path, int margin) {
+std::vector<geodesy::TileNumbers> CoverageTiles(const std::string& path, int margin) {
   tracks::TileCoverage coverage;
   tracks::ReadTrackFile(path, coverage);
-  std::vector<map::WorldTile> tiles;
-  for (const tracks::TileNumber& tile : coverage.Result(margin).tiles)
-    tiles.push_back({tile.x, tile.z});
-  return tiles;
+  return coverage.Result(margin).tiles;
 }
 
 class MapLineTest : public ::testing::Test {
@@ -127,7 +124,7 @@ TEST_F(MapLineTest, TheTileCountFollowsALanguageSwitch) {
   // The shipped catalogues, then two languages that Qt has no translation for.
   folder.Write("languages/Tilor.xx.po", TileCountCatalogue("xx", "XX %1"));
   folder.Write("languages/Tilor.yy.po", TileCountCatalogue("yy", "YY %1"));
-  const std::string shipped = TILOR_LANGUAGES_DIR "/";
+  const std::string shipped = tilor::testing::SourcePath("languages/");
   const std::string made = folder.File("languages/");
   const struct {
     const std::string& folder;
@@ -151,7 +148,7 @@ TEST_F(MapLineTest, TheTileCountFollowsALanguageSwitch) {
 TEST_F(MapLineTest, AMalformedFileIsReportedAndTheMapStaysAsItWas) {
   Open(folder.File("line.gpx"));
   ASSERT_NE(Line(), nullptr);
-  const std::vector<map::WorldTile> before = Line()->shadedTiles;
+  const std::vector<geodesy::TileNumbers> before = Line()->shadedTiles;
   const QString countBefore = window->TileCountLabel()->text();
   for (const std::string& bytes :
        {std::string("<gpx><trk><trkseg><trkpt lat=\"50\" lon=\"14\">"),
