@@ -1,0 +1,100 @@
+#pragma once
+// The XML side shared by the GPX and KML readers: a document parsed as its
+// bytes arrive (expat) and handed on as start tags, end tags and text, so
+// that memory never grows with the document.
+//
+// What the stream accepts and refuses:
+// - names are taken as written: "gx:Track" is an element whose local name is
+//   "Track", whatever namespace its prefix is bound to, or none;
+// - only the attributes written in a tag are seen, never defaults from a
+//   document type;
+// - a document type declaring entities is refused, so no entity is ever
+//   expanded or loaded (no billion laughs, no external files);
+// - an encoding expat does not know (windows-1252 and the like) is read as
+//   Latin-1: every name and number the readers use is ASCII.
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+struct XML_ParserStruct;
+
+namespace tilor::tracks {
+
+// A start tag as the handler sees it; valid during StartElement only.
+class XmlTag {
+ public:
+  XmlTag(std::string_view name, const char** attributes, int attributeCount, size_t line)
+      : name_(name), attributes_(attributes), attributeCount_(attributeCount), line_(line) {}
+
+  // As written, prefix included: "gx:Track".
+  std::string_view Name() const { return name_; }
+  // "gx:Track" -> "Track".
+  std::string_view LocalName() const;
+  bool Is(std::string_view localName) const { return LocalName() == localName; }
+  // The value of the attribute named exactly `name`, or null when the tag has none.
+  const char* Attribute(std::string_view name) const;
+  // The line of the tag's '<'.
+  size_t Line() const { return line_; }
+
+ private:
+  std::string_view name_;
+  const char** attributes_;  // name, value, name, value, ...
+  int attributeCount_;       // names and values
+  size_t line_;
+};
+
+// What a reader does with the parts of a document as they are read. A
+// handler may throw (TrackReadError, a sink's cancellation, ...): the stream
+// stops and hands the exception on to its caller.
+class XmlHandler {
+ public:
+  virtual ~XmlHandler() = default;
+  virtual void StartElement(const XmlTag& tag) = 0;
+  virtual void EndElement() = 0;
+
+  // Whether the handler wants the text events below; without them the
+  // parser passes over text unseen.
+  virtual bool ReadsText() const { return false; }
+  // Text comes in runs: a run of character data, or one CDATA section
+  // (possibly empty). A run ends at the next tag, comment, processing
+  // instruction or CDATA boundary; entity references do not end it.
+  virtual void BeginText(bool /*cdata*/) {}
+  // A piece of the current run, whose first character is on `line`.
+  virtual void Text(std::string_view /*piece*/, size_t /*line*/) {}
+  virtual void EndText() {}
+};
+
+class XmlStream {
+ public:
+  // `fileName` names the file in errors.
+  XmlStream(std::string fileName, XmlHandler& handler);
+  ~XmlStream();
+  XmlStream(const XmlStream&) = delete;
+  XmlStream& operator=(const XmlStream&) = delete;
+
+  // Parses the next piece of the document; pieces may split it anywhere.
+  // Throws TrackReadError "not well-formed XML: ..." at the line of the
+  // fault, or whatever the handler threw.
+  void Feed(std::string_view piece);
+  // The document has ended: a cut-off document is an error here.
+  void Finish();
+
+  // For expat's callbacks.
+  class Callbacks;
+
+ private:
+  void Parse(const char* data, size_t size, bool last);
+  void Stop(std::exception_ptr failure);
+  size_t Line() const;
+
+  std::string fileName_;
+  XmlHandler& handler_;
+  XML_ParserStruct* parser_;
+  std::exception_ptr failure_;
+  bool inText_ = false;
+  bool inCdata_ = false;
+};
+
+}  // namespace tilor::tracks
