@@ -120,6 +120,47 @@ void BM_CoverKmlLine(benchmark::State& state) {
 }
 BENCHMARK(BM_CoverKmlLine)->Unit(benchmark::kMillisecond);
 
+// The readers' own share: the same files read into a sink that only counts.
+class CountingSink : public tracks::ShapeSink {
+ public:
+  void BeginLine() override {}
+  void BeginArea() override {}
+  void BeginRing() override {}
+  void AddPoint(tracks::GeoPoint) override { ++points_; }
+  void EndShape() override {}
+  long Points() const { return points_; }
+
+ private:
+  long points_ = 0;
+};
+
+void ReadFile(benchmark::State& state, const std::string& path) {
+  long points = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    tracks::ReadTrackFile(path, sink);
+    points = sink.Points();
+    benchmark::DoNotOptimize(points);
+  }
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+
+void BM_ReadGeoJsonLine(benchmark::State& state) {
+  ReadFile(state, Files().geojson);
+}
+BENCHMARK(BM_ReadGeoJsonLine)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGpxLine(benchmark::State& state) {
+  ReadFile(state, Files().gpx);
+}
+BENCHMARK(BM_ReadGpxLine)->Unit(benchmark::kMillisecond);
+
+void BM_ReadKmlLine(benchmark::State& state) {
+  ReadFile(state, Files().kml);
+}
+BENCHMARK(BM_ReadKmlLine)->Unit(benchmark::kMillisecond);
+
 // The coverage's own share: the same points handed over without a file.
 void BM_CoverLineWithoutFile(benchmark::State& state) {
   size_t tiles = 0;

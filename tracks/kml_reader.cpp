@@ -70,43 +70,64 @@ class FirstTextRun {
 };
 
 // The blank-separated tuples of a text that arrives in pieces; a tuple split
-// between two pieces is put together again.
+// between two pieces is put together again. Each tuple comes with the line
+// where it starts, found only when asked for (see XmlPosition): from the line
+// where the parser stands and the line ends counted in the text since then.
 class TupleSplitter {
  public:
-  // Hands `take(tuple, line)` every tuple that ends in `piece`, whose first
-  // character is on `line`.
+  // A new text starts; `where` follows the parser through it.
+  void Begin(const XmlPosition& where) {
+    where_ = &where;
+    pending_.clear();
+    lineEnds_ = 0;
+  }
+
+  // Hands `take(tuple, lineOf)` every tuple that ends in `piece`, the next
+  // piece of the text; lineOf() is the line where the tuple starts.
   template <typename Take>
-  void Piece(std::string_view piece, size_t line, Take take) {
+  void Piece(std::string_view piece, Take take) {
+    const size_t lineEndsBeforePiece = lineEnds_;
+    const auto lineInPiece = [&] {
+      return where_->Line() + (tupleLineEnds_ - lineEndsBeforePiece);
+    };
     size_t at = 0;
     while (at < piece.size()) {
       if (IsBlank(piece[at])) {
-        if (piece[at] == '\n') ++line;
-        End(take);
+        if (!pending_.empty()) TakePending(take, lineInPiece);
+        if (piece[at] == '\n') ++lineEnds_;
         ++at;
         continue;
       }
       const size_t end = std::min(piece.find_first_of(kBlanks, at), piece.size());
       const std::string_view part = piece.substr(at, end - at);
+      if (pending_.empty()) tupleLineEnds_ = lineEnds_;
       if (pending_.empty() && end < piece.size()) {
-        take(part, line);
+        take(part, lineInPiece);
       } else {
-        if (pending_.empty()) pendingLine_ = line;
         pending_.append(part);
       }
       at = end;
     }
   }
-  // The text has ended: its last tuple ends with it.
+
+  // The text has ended, its last tuple with it; the parser stands just past it.
   template <typename Take>
   void End(Take take) {
     if (pending_.empty()) return;
-    take(std::string_view(pending_), pendingLine_);
-    pending_.clear();
+    TakePending(take, [&] { return where_->Line() - (lineEnds_ - tupleLineEnds_); });
   }
 
  private:
+  template <typename Take, typename LineOf>
+  void TakePending(Take take, LineOf lineOf) {
+    take(std::string_view(pending_), lineOf);
+    pending_.clear();
+  }
+
+  const XmlPosition* where_ = nullptr;
   std::string pending_;
-  size_t pendingLine_ = 0;
+  size_t lineEnds_ = 0;       // '\n' seen in the text so far
+  size_t tupleLineEnds_ = 0;  // ... before the current tuple's first character
 };
 
 // The depth-first walk of the old document reader, as a stream: below the
@@ -145,15 +166,16 @@ class KmlHandler : public XmlHandler {
     --depth_;
   }
 
-  void BeginText(bool cdata) override {
-    if (text_ != TextOf::kNone && depth_ == textDepth_) run_.Begin(cdata);
+  void BeginText(bool cdata, const XmlPosition& where) override {
+    if (text_ == TextOf::kNone || depth_ != textDepth_ || !run_.Begin(cdata)) return;
+    if (text_ == TextOf::kCoordinates) tuples_.Begin(where);
   }
 
-  void Text(std::string_view piece, size_t line) override {
+  void Text(std::string_view piece) override {
     if (!run_.Reading()) return;
     run_.Saw(piece);
     if (text_ == TextOf::kCoordinates) {
-      tuples_.Piece(piece, line, ReadTupleOf(this));
+      tuples_.Piece(piece, ReadTupleOf(this));
     } else {
       coordText_.append(piece);
     }
@@ -179,7 +201,10 @@ class KmlHandler : public XmlHandler {
   // What the tuple splitter hands each tuple to.
   struct ReadTupleOf {
     KmlHandler* handler;
-    void operator()(std::string_view tuple, size_t line) const { handler->ReadTuple(tuple, line); }
+    template <typename LineOf>
+    void operator()(std::string_view tuple, LineOf lineOf) const {
+      handler->ReadTuple(tuple, lineOf);
+    }
   };
 
   [[noreturn]] void Fail(size_t line, const std::string& problem) const {
@@ -198,7 +223,8 @@ class KmlHandler : public XmlHandler {
       return;
     }
     geometryDepth_ = depth_;
-    geometryLine_ = tag.Line();
+    // Asked for at once, as the polygon's faults are found at its end.
+    if (geometry_ == Geometry::kPolygon) polygonLine_ = tag.Line();
     coordinatesSeen_ = false;
     boundary_ = Boundary::kNone;
     outerSeen_ = false;
@@ -221,7 +247,7 @@ class KmlHandler : public XmlHandler {
 
   void EndGeometry() {
     if (geometry_ == Geometry::kPolygon && !outerSeen_) {
-      Fail(geometryLine_, "Polygon without outerBoundaryIs");
+      Fail(polygonLine_, "Polygon without outerBoundaryIs");
     }
     geometry_ = Geometry::kNone;
     sink_.EndShape();
@@ -302,12 +328,13 @@ class KmlHandler : public XmlHandler {
     sink_.AddPoint(point);
   }
 
-  void ReadTuple(std::string_view tuple, size_t line) {
+  template <typename LineOf>
+  void ReadTuple(std::string_view tuple, LineOf lineOf) {
     const bool waits = geometry_ == Geometry::kPolygon && ringWaits_;
     if (waits && waitingError_) return;  // the hole's error stands; nothing after it counts
     GeoPoint point;
     if (!ParseTuple(tuple, kTupleSeparator, point)) {
-      TrackReadError error(fileName_, line,
+      TrackReadError error(fileName_, lineOf(),
                            "coordinates \"" + std::string(tuple) +
                                "\" are not lon,lat[,alt] within -180..180 and -90..90");
       if (!waits) throw error;
@@ -325,7 +352,7 @@ class KmlHandler : public XmlHandler {
 
   Geometry geometry_ = Geometry::kNone;
   size_t geometryDepth_ = 0;
-  size_t geometryLine_ = 0;
+  size_t polygonLine_ = 0;
   bool coordinatesSeen_ = false;  // of the current line or ring
 
   Boundary boundary_ = Boundary::kNone;

@@ -17,6 +17,10 @@ constexpr int kByteValues = 256;
 
 }  // namespace
 
+size_t XmlPosition::Line() const {
+  return static_cast<size_t>(XML_GetCurrentLineNumber(parser_));
+}
+
 std::string_view XmlTag::LocalName() const {
   const size_t colon = name_.rfind(':');
   return colon == std::string_view::npos ? name_ : name_.substr(colon + 1);
@@ -71,7 +75,7 @@ class XmlStream::Callbacks {
       EndRun(stream);
       // Attributes defaulted by a document type follow the written ones.
       const int written = XML_GetSpecifiedAttributeCount(stream.parser_);
-      stream.handler_.StartElement(XmlTag(name, attributes, written, stream.Line()));
+      stream.handler_.StartElement(XmlTag(name, attributes, written, stream.position_));
     });
   }
 
@@ -86,9 +90,9 @@ class XmlStream::Callbacks {
     Guarded(data, [&](XmlStream& stream) {
       if (!stream.inText_) {
         stream.inText_ = true;
-        stream.handler_.BeginText(stream.inCdata_);
+        stream.handler_.BeginText(stream.inCdata_, stream.position_);
       }
-      stream.handler_.Text(std::string_view(text, static_cast<size_t>(length)), stream.Line());
+      stream.handler_.Text(std::string_view(text, static_cast<size_t>(length)));
     });
   }
 
@@ -97,7 +101,7 @@ class XmlStream::Callbacks {
       EndRun(stream);
       stream.inCdata_ = true;
       stream.inText_ = true;
-      stream.handler_.BeginText(true);
+      stream.handler_.BeginText(true, stream.position_);
     });
   }
 
@@ -123,7 +127,7 @@ class XmlStream::Callbacks {
                                           const XML_Char* /*publicId*/,
                                           const XML_Char* /*notationName*/) {
     Guarded(data, [&](XmlStream& stream) {
-      throw TrackReadError(stream.fileName_, stream.Line(),
+      throw TrackReadError(stream.fileName_, stream.position_.Line(),
                            std::string("the document type declares the entity \"") + name +
                                "\": declared entities are not read");
     });
@@ -140,7 +144,10 @@ class XmlStream::Callbacks {
 };
 
 XmlStream::XmlStream(std::string fileName, XmlHandler& handler)
-    : fileName_(std::move(fileName)), handler_(handler), parser_(XML_ParserCreate(nullptr)) {
+    : fileName_(std::move(fileName)),
+      handler_(handler),
+      parser_(XML_ParserCreate(nullptr)),
+      position_(parser_) {
   if (parser_ == nullptr) throw std::bad_alloc();
   Callbacks::Install(*this);
 }
@@ -166,17 +173,13 @@ void XmlStream::Parse(const char* data, size_t size, bool last) {
   if (failure_) std::rethrow_exception(failure_);
   if (status == XML_STATUS_OK) return;
   throw TrackReadError(
-      fileName_, Line(),
+      fileName_, position_.Line(),
       std::string("not well-formed XML: ") + XML_ErrorString(XML_GetErrorCode(parser_)));
 }
 
 void XmlStream::Stop(std::exception_ptr failure) {
   failure_ = std::move(failure);
   XML_StopParser(parser_, XML_FALSE);
-}
-
-size_t XmlStream::Line() const {
-  return static_cast<size_t>(XML_GetCurrentLineNumber(parser_));
 }
 
 }  // namespace tilor::tracks

@@ -22,11 +22,28 @@ struct XML_ParserStruct;
 
 namespace tilor::tracks {
 
+// Where the parser stands in the document during an event. Its line is
+// found only when asked for: finding it takes a pass over the bytes since
+// the last time, which readers spare the files that read without a fault.
+class XmlPosition {
+ public:
+  explicit XmlPosition(XML_ParserStruct* parser) : parser_(parser) {}
+  // The line where the event being handed on starts.
+  size_t Line() const;
+
+ private:
+  XML_ParserStruct* parser_;
+};
+
 // A start tag as the handler sees it; valid during StartElement only.
 class XmlTag {
  public:
-  XmlTag(std::string_view name, const char** attributes, int attributeCount, size_t line)
-      : name_(name), attributes_(attributes), attributeCount_(attributeCount), line_(line) {}
+  XmlTag(std::string_view name, const char** attributes, int attributeCount,
+         const XmlPosition& position)
+      : name_(name),
+        attributes_(attributes),
+        attributeCount_(attributeCount),
+        position_(position) {}
 
   // As written, prefix included: "gx:Track".
   std::string_view Name() const { return name_; }
@@ -36,13 +53,13 @@ class XmlTag {
   // The value of the attribute named exactly `name`, or null when the tag has none.
   const char* Attribute(std::string_view name) const;
   // The line of the tag's '<'.
-  size_t Line() const { return line_; }
+  size_t Line() const { return position_.Line(); }
 
  private:
   std::string_view name_;
   const char** attributes_;  // name, value, name, value, ...
   int attributeCount_;       // names and values
-  size_t line_;
+  const XmlPosition& position_;
 };
 
 // What a reader does with the parts of a document as they are read. A
@@ -60,9 +77,12 @@ class XmlHandler {
   // Text comes in runs: a run of character data, or one CDATA section
   // (possibly empty). A run ends at the next tag, comment, processing
   // instruction or CDATA boundary; entity references do not end it.
-  virtual void BeginText(bool /*cdata*/) {}
-  // A piece of the current run, whose first character is on `line`.
-  virtual void Text(std::string_view /*piece*/, size_t /*line*/) {}
+  // `where` stands at the run's first character.
+  virtual void BeginText(bool /*cdata*/, const XmlPosition& /*where*/) {}
+  // The next piece of the current run. Line ends in text reach the handler
+  // as '\n', each in a piece of its own (expat's way; a handler counting
+  // lines need not rely on it).
+  virtual void Text(std::string_view /*piece*/) {}
   virtual void EndText() {}
 };
 
@@ -87,11 +107,11 @@ class XmlStream {
  private:
   void Parse(const char* data, size_t size, bool last);
   void Stop(std::exception_ptr failure);
-  size_t Line() const;
 
   std::string fileName_;
   XmlHandler& handler_;
   XML_ParserStruct* parser_;
+  XmlPosition position_;
   std::exception_ptr failure_;
   bool inText_ = false;
   bool inCdata_ = false;
