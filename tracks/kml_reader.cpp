@@ -175,7 +175,7 @@ class KmlHandler : public XmlHandler {
     if (!run_.Reading()) return;
     run_.Saw(piece);
     if (text_ == TextOf::kCoordinates) {
-      tuples_.Piece(piece, ReadTupleOf(this));
+      tuples_.Piece(piece, ReadTupleOf{this});
     } else {
       coordText_.append(piece);
     }
@@ -183,7 +183,7 @@ class KmlHandler : public XmlHandler {
 
   void EndText() override {
     if (!run_.Reading()) return;
-    if (text_ == TextOf::kCoordinates) tuples_.End(ReadTupleOf(this));
+    if (text_ == TextOf::kCoordinates) tuples_.End(ReadTupleOf{this});
     run_.End();
   }
 
