@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -389,9 +390,18 @@ void ReadKmz(const std::string& bytes, const std::string& fileName, ShapeSink& s
   KmlHandler handler(entryFileName, sink);
   XmlStream stream(entryFileName, handler);
   std::vector<char> chunk(kKmzReadChunk);
+  // A fault of the archive itself (too large, damaged) is reported before
+  // one of the KML in it: after an XML fault the rest is still unpacked.
+  std::exception_ptr xmlFault;
   while (const size_t read = entry.Read(chunk.data(), chunk.size())) {
-    stream.Feed(std::string_view(chunk.data(), read));
+    if (xmlFault) continue;
+    try {
+      stream.Feed(std::string_view(chunk.data(), read));
+    } catch (const TrackReadError&) {
+      xmlFault = std::current_exception();
+    }
   }
+  if (xmlFault) std::rethrow_exception(xmlFault);
   stream.Finish();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "tracks/geojson_reader.h"
@@ -91,6 +92,7 @@ bool HoldsOnlyBlanks(std::string_view bytes) {
 // that the first character that tells the kind is in it.
 std::string ReadHead(OpenFile& file) {
   std::string head;
+  head.reserve(kHeadBytes);
   while (true) {
     const size_t before = head.size();
     file.AppendTo(head, kHeadBytes);
@@ -101,11 +103,22 @@ std::string ReadHead(OpenFile& file) {
 void StreamXml(OpenFile& file, std::string_view head, const std::string& path,
                XmlHandler& handler) {
   XmlStream stream(path, handler);
-  stream.Feed(head);
+  // A file that cannot be read to its end is reported before a fault of
+  // the XML in it: after an XML fault the rest is still read.
+  std::exception_ptr xmlFault;
+  const auto feed = [&](std::string_view piece) {
+    try {
+      if (!xmlFault) stream.Feed(piece);
+    } catch (const TrackReadError&) {
+      xmlFault = std::current_exception();
+    }
+  };
+  feed(head);
   std::vector<char> chunk(kStreamChunk);
   while (const size_t got = file.Read(chunk.data(), chunk.size())) {
-    stream.Feed(std::string_view(chunk.data(), got));
+    feed(std::string_view(chunk.data(), got));
   }
+  if (xmlFault) std::rethrow_exception(xmlFault);
   stream.Finish();
 }
 

@@ -33,9 +33,12 @@ const char* XmlTag::Attribute(std::string_view name) const {
   return nullptr;
 }
 
-// expat's callbacks are C: each catches what the handler throws, stops the
-// parser and leaves the exception to be thrown again once expat has returned.
-// expat may still deliver an event or two after the stop; they are dropped.
+// expat's callbacks are C: each catches what the handler throws and leaves
+// it to be thrown again once expat has returned. A fault in the content
+// (TrackReadError) waits for the end of the document, which may turn out
+// not to be well-formed, the fault to report first; anything else stops the
+// parser at once. Either way the handler sees no further event (expat may
+// deliver an event or two after a stop).
 class XmlStream::Callbacks {
  public:
   static void Install(XmlStream& stream) {
@@ -55,9 +58,11 @@ class XmlStream::Callbacks {
   template <typename Action>
   static void Guarded(void* data, Action action) {
     XmlStream& stream = *static_cast<XmlStream*>(data);
-    if (stream.failure_) return;
+    if (stream.failure_ || stream.fault_) return;
     try {
       action(stream);
+    } catch (const TrackReadError&) {
+      stream.fault_ = std::current_exception();
     } catch (...) {
       stream.Stop(std::current_exception());
     }
@@ -121,16 +126,18 @@ class XmlStream::Callbacks {
     Guarded(data, [](XmlStream& stream) { EndRun(stream); });
   }
 
+  // Refused at once: going on would expand the entities.
   static void XMLCALL OnEntityDeclaration(void* data, const XML_Char* name, int /*isParameter*/,
                                           const XML_Char* /*value*/, int /*valueLength*/,
                                           const XML_Char* /*base*/, const XML_Char* /*systemId*/,
                                           const XML_Char* /*publicId*/,
                                           const XML_Char* /*notationName*/) {
-    Guarded(data, [&](XmlStream& stream) {
-      throw TrackReadError(stream.fileName_, stream.position_.Line(),
-                           std::string("the document type declares the entity \"") + name +
-                               "\": declared entities are not read");
-    });
+    XmlStream& stream = *static_cast<XmlStream*>(data);
+    if (stream.failure_) return;
+    stream.Stop(std::make_exception_ptr(
+        TrackReadError(stream.fileName_, stream.position_.Line(),
+                       std::string("the document type declares the entity \"") + name +
+                           "\": declared entities are not read")));
   }
 
   static int XMLCALL OnUnknownEncoding(void* /*data*/, const XML_Char* /*name*/,
@@ -166,6 +173,7 @@ void XmlStream::Feed(std::string_view piece) {
 
 void XmlStream::Finish() {
   Parse(nullptr, 0, true);
+  if (fault_) std::rethrow_exception(fault_);
 }
 
 void XmlStream::Parse(const char* data, size_t size, bool last) {

@@ -63,8 +63,11 @@ class XmlTag {
 };
 
 // What a reader does with the parts of a document as they are read. A
-// handler may throw (TrackReadError, a sink's cancellation, ...): the stream
-// stops and hands the exception on to its caller.
+// handler may throw, and then sees no further event. A TrackReadError (a
+// fault in the content) is handed on once the whole document has been
+// parsed, unless the document turns out not to be well-formed, which is the
+// fault reported then, wherever it lies; anything else (a sink's
+// cancellation, ...) stops the stream at once and is handed on.
 class XmlHandler {
  public:
   virtual ~XmlHandler() = default;
@@ -96,15 +99,16 @@ class XmlStream {
 
   // Parses the next piece of the document; pieces may split it anywhere.
   // Throws TrackReadError "not well-formed XML: ..." at the line of the
-  // fault, or whatever the handler threw.
+  // fault, or what the handler threw that does not wait (see XmlHandler).
   void Feed(std::string_view piece);
-  // The document has ended: a cut-off document is an error here.
+  // The document has ended: a cut-off document is an error here, and then
+  // the handler's waiting fault is thrown.
   void Finish();
 
-  // For expat's callbacks.
+ private:
+  // expat's callbacks, which hand the events on to the handler.
   class Callbacks;
 
- private:
   void Parse(const char* data, size_t size, bool last);
   void Stop(std::exception_ptr failure);
 
@@ -112,7 +116,8 @@ class XmlStream {
   XmlHandler& handler_;
   XML_ParserStruct* parser_;
   XmlPosition position_;
-  std::exception_ptr failure_;
+  std::exception_ptr failure_;  // stops the parser
+  std::exception_ptr fault_;    // waits for the end of the document
   bool inText_ = false;
   bool inCdata_ = false;
 };

@@ -117,20 +117,21 @@ TEST(XmlTrackStream, FaultsNameTheirLineWhereverThePiecesSplit) {
     Outcome expected;
   } cases[] = {
       {MakeGpxHandler,
-       "<gpx>\r\n<trk><trkseg>\r\n<trkpt lat=\"1\" lon=\"2\"/>\r\n<trkpt\r\n lat=\"x\"/>",
+       "<gpx>\r\n<trk><trkseg>\r\n<trkpt lat=\"1\" lon=\"2\"/>\r\n<trkpt\r\n lat=\"x\"/>"
+       "</trkseg></trk></gpx>",
        {"", "lat \"x\" is not a number", 4}},
       {MakeGpxHandler,
        "<gpx>\n<trk><trkseg>\n<trkpt lat=\"1\" lon=\"2\">\n</gpx>",
        {"", "not well-formed XML", 4}},
       // A tuple at the end of its text, after line ends, and one in CDATA.
       {MakeKmlHandler,
-       "<kml><LineString><coordinates>\n1,2\r\n\n 3,4 5;6</coordinates>",
+       "<kml><LineString><coordinates>\n1,2\r\n\n 3,4 5;6</coordinates></LineString></kml>",
        {"", "coordinates \"5;6\" are not lon,lat", 4}},
       {MakeKmlHandler,
-       "<kml><LineString><coordinates>\n1,2\n 3,4\n5;6\n</coordinates>",
+       "<kml><LineString><coordinates>\n1,2\n 3,4\n5;6\n</coordinates></LineString></kml>",
        {"", "coordinates \"5;6\"", 4}},
       {MakeKmlHandler,
-       "<kml>\n<LineString><coordinates><![CDATA[\n1,2\n\n9,99]]></coordinates>",
+       "<kml>\n<LineString><coordinates><![CDATA[\n1,2\n\n9,99]]></coordinates></LineString></kml>",
        {"", "coordinates \"9,99\"", 5}},
       // A hole's fault waits with it; a missing outline still comes first.
       {MakeKmlHandler,
@@ -143,8 +144,17 @@ TEST(XmlTrackStream, FaultsNameTheirLineWhereverThePiecesSplit) {
        "</LinearRing></innerBoundaryIs></Polygon></kml>",
        {"", "Polygon without outerBoundaryIs", 2}},
       {MakeKmlHandler,
-       "<kml>\n<gx:Track>\n<gx:coord>1 2\n 3</gx:coord><gx:coord>\n4 x 0</gx:coord>",
+       "<kml>\n<gx:Track>\n<gx:coord>1 2\n 3</gx:coord><gx:coord>\n4 x "
+       "0</gx:coord></gx:Track></kml>",
        {"", "gx:coord \"4 x 0\" is not", 4}},
+      // XML that is not well-formed is the fault reported, wherever it lies.
+      {MakeGpxHandler,
+       "<gpx>\n<trk><trkseg><trkpt lat=\"x\" lon=\"1\"/>\n</trkseg></trk>\n</wrong>",
+       {"", "not well-formed XML", 4}},
+      {MakeKmlHandler,
+       "<kml><Polygon><innerBoundaryIs><LinearRing><coordinates>x</coordinates>"
+       "</LinearRing></innerBoundaryIs></Polygon>\n<",
+       {"", "not well-formed XML", 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
