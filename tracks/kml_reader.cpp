@@ -131,10 +131,10 @@ class TupleSplitter {
   size_t tupleLineEnds_ = 0;  // ... before the current tuple's first character
 };
 
-// The depth-first walk of the old document reader, as a stream: below the
-// root every element is looked at; a geometry is read and nothing inside it
-// is taken for a geometry of its own. State is kept per geometry, never per
-// depth, so no nesting depth costs memory here.
+// Every element below the root is looked at as it is read (depth first); a
+// geometry is read, and nothing inside it is taken for a geometry of its
+// own. State is kept per geometry, never per depth, so no nesting depth
+// costs memory here.
 class KmlHandler : public XmlHandler {
  public:
   KmlHandler(const std::string& fileName, ShapeSink& sink) : fileName_(fileName), sink_(sink) {}
@@ -230,6 +230,8 @@ class KmlHandler : public XmlHandler {
     boundary_ = Boundary::kNone;
     outerSeen_ = false;
     inRing_ = false;
+    waitingRings_.clear();
+    waitingError_.reset();
     if (geometry_ != Geometry::kPolygon) sink_.BeginLine();
   }
 
