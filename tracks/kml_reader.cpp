@@ -1,6 +1,5 @@
 #include "tracks/kml_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
@@ -20,8 +19,16 @@ constexpr size_t kMaxTupleValues = 3;  // lon, lat, altitude
 constexpr size_t kRootDepth = 1;
 constexpr size_t kKmzReadChunk = size_t{1} << 16;
 
+// The blanks of kBlanks, tested without a search: every character of a
+// coordinates text is tested.
 bool IsBlank(char c) {
-  return kBlanks.find(c) != std::string_view::npos;
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The first blank in `text` from `at` on, or its size.
+size_t FindBlank(std::string_view text, size_t at) {
+  while (at < text.size() && !IsBlank(text[at])) ++at;
+  return at;
 }
 
 // "lon,lat[,alt]" (separator ',') or "lon lat alt" (separator ' ', gx:coord).
@@ -99,7 +106,7 @@ class TupleSplitter {
         ++at;
         continue;
       }
-      const size_t end = std::min(piece.find_first_of(kBlanks, at), piece.size());
+      const size_t end = FindBlank(piece, at);
       const std::string_view part = piece.substr(at, end - at);
       if (pending_.empty()) tupleLineEnds_ = lineEnds_;
       if (pending_.empty() && end < piece.size()) {
