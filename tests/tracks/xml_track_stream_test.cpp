@@ -69,7 +69,7 @@ void ExpectSameInAnyPieces(const MakeHandler& make, const std::string& document,
 }
 
 std::string DataFile(const std::string& name) {
-  return tilor::testing::ReadFile(std::string(TILOR_TEST_DATA_DIR) + "/" + name);
+  return tilor::testing::ReadFile(tilor::testing::DataPath("tracks", name));
 }
 
 TEST(XmlTrackStream, FixturesReadTheSameInPiecesOfAnySize) {
