@@ -27,6 +27,7 @@
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
+#include "dialogs/button_icon.h"
 #include "export/export_preparation.h"
 #include "export/tile_file_writer.h"
 #include "geodesy/tile_name.h"
@@ -124,13 +125,13 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
     letter->setFont(CornerLetterFont());
   }
   BitBtn1->setIcon(
-      QIcon::fromTheme("accessories-calculator", style()->standardIcon(QStyle::SP_BrowserReload)));
+      ButtonIcon(*this, QStringLiteral("accessories-calculator"), QStyle::SP_BrowserReload));
   BitBtn2->setIcon(
-      QIcon::fromTheme("application-exit", style()->standardIcon(QStyle::SP_DialogCloseButton)));
-  for (QPushButton* save : {BitBtn3, BitBtn4}) {
-    save->setIcon(
-        QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
-  }
+      ButtonIcon(*this, QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
+  // Both save buttons share one icon, looked up once.
+  const QIcon saveIcon =
+      ButtonIcon(*this, QStringLiteral("document-save"), QStyle::SP_DialogSaveButton);
+  for (QPushButton* save : {BitBtn3, BitBtn4}) save->setIcon(saveIcon);
 
   // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
   connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));
