@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <map>
 
 #include "app/app_icon.h"
@@ -48,6 +49,8 @@ namespace {
 
 constexpr int kShownWidth = 620;  // px, the window's width once shown
 constexpr int kCornerLetterPixels = 19;
+// A window that is never painted (started minimised) takes its icon after this.
+constexpr int kUnpaintedIconDelayMs = 500;
 
 QString Q(const std::string& utf8) {
   return QString::fromStdString(utf8);
@@ -120,7 +123,6 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   SaveDialog1->SetTitle("SaveFileAs");
 
   setFixedSize(size());
-  setWindowIcon(AppIcon());
   for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) {
     letter->setFont(CornerLetterFont());
   }
@@ -170,12 +172,32 @@ void TFApp::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  QTimer::singleShot(kUnpaintedIconDelayMs, this, [this] { ShowWindowIcon(); });
   FormShow();
   // The keyboard starts where the work starts: tile X, not the language list.
   SpinEdit1->setFocus(Qt::OtherFocusReason);
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
+}
+
+bool TFApp::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The window icon is not part of the first paint, but on X11 drawing it at
+  // every size and handing it to the server costs as much as a good part of
+  // that paint: it follows the paint instead of delaying it.
+  if (event->type() == QEvent::Paint && !iconShown_) {
+    QMetaObject::invokeMethod(
+        this, [this] { ShowWindowIcon(); }, Qt::QueuedConnection);
+  }
+  return handled;
+}
+
+void TFApp::ShowWindowIcon() {
+  if (iconShown_) return;
+  iconShown_ = true;
+  setWindowIcon(AppIcon());
+  emit WindowIconShown();
 }
 
 void TFApp::FormShow() {
