@@ -53,7 +53,6 @@ int main(int argc, char* argv[]) {
 
   TilorApplication app(argc, argv);
   TilorApplication::setApplicationName("Tilor");
-  TilorApplication::setWindowIcon(AppIcon());
   // Lets the desktop match the running window with tilor.desktop and its icon.
   TilorApplication::setDesktopFileName("tilor");
 
@@ -62,6 +61,10 @@ int main(int argc, char* argv[]) {
   TFormDlg FormDlg(&FApp);
   dialogs.SetParentWindow(&FApp);
   dialogs.SetFormDlg(&FormDlg);
+  // Windows without a parent take the program's icon; it is set with the main
+  // window's own, after the first paint.
+  QObject::connect(&FApp, &TFApp::WindowIconShown, &app,
+                   [] { TilorApplication::setWindowIcon(AppIcon()); });
 
   FApp.show();
   return app.exec();

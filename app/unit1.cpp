@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <map>
 
 #include "app/app_icon.h"
@@ -28,6 +29,7 @@
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
+#include "dialogs/button_icon.h"
 #include "export/export_preparation.h"
 #include "export/tile_file_writer.h"
 #include "geodesy/tile_name.h"
@@ -48,6 +50,8 @@ namespace {
 
 constexpr int kShownWidth = 620;  // px, the window's width once shown
 constexpr int kCornerLetterPixels = 19;
+// A window that is never painted (started minimised) takes its icon after this.
+constexpr int kUnpaintedIconDelayMs = 500;
 
 QString Q(const std::string& utf8) {
   return QString::fromStdString(utf8);
@@ -120,20 +124,22 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   SaveDialog1->SetTitle("SaveFileAs");
 
   setFixedSize(size());
-  setWindowIcon(AppIcon());
   for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) {
     letter->setFont(CornerLetterFont());
   }
   BitBtn1->setIcon(
-      QIcon::fromTheme("accessories-calculator", style()->standardIcon(QStyle::SP_BrowserReload)));
+      ButtonIcon(*this, QStringLiteral("accessories-calculator"), QStyle::SP_BrowserReload));
   BitBtn2->setIcon(
-      QIcon::fromTheme("application-exit", style()->standardIcon(QStyle::SP_DialogCloseButton)));
-  for (QPushButton* save : {BitBtn3, BitBtn4}) {
-    save->setIcon(
-        QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
-  }
-  // The style has no map among its icons: the fallback is drawn.
-  BitBtn5->setIcon(QIcon::fromTheme("mark-location", DrawnMapIcon()));
+      ButtonIcon(*this, QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
+  // Both save buttons share one icon, looked up once.
+  const QIcon saveIcon =
+      ButtonIcon(*this, QStringLiteral("document-save"), QStyle::SP_DialogSaveButton);
+  for (QPushButton* save : {BitBtn3, BitBtn4}) save->setIcon(saveIcon);
+  // The style has no map among its icons: where the theme has none either,
+  // the map icon is drawn.
+  BitBtn5->setIcon(QIcon::hasThemeIcon(QStringLiteral("mark-location"))
+                       ? QIcon::fromTheme(QStringLiteral("mark-location"))
+                       : DrawnMapIcon());
 
   // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
   connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));
@@ -172,12 +178,32 @@ void TFApp::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  QTimer::singleShot(kUnpaintedIconDelayMs, this, [this] { ShowWindowIcon(); });
   FormShow();
   // The keyboard starts where the work starts: tile X, not the language list.
   SpinEdit1->setFocus(Qt::OtherFocusReason);
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
+}
+
+bool TFApp::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The window icon is not part of the first paint, but on X11 drawing it at
+  // every size and handing it to the server costs as much as a good part of
+  // that paint: it follows the paint instead of delaying it.
+  if (event->type() == QEvent::Paint && !iconShown_) {
+    QMetaObject::invokeMethod(
+        this, [this] { ShowWindowIcon(); }, Qt::QueuedConnection);
+  }
+  return handled;
+}
+
+void TFApp::ShowWindowIcon() {
+  if (iconShown_) return;
+  iconShown_ = true;
+  setWindowIcon(AppIcon());
+  emit WindowIconShown();
 }
 
 void TFApp::FormShow() {

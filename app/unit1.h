@@ -119,6 +119,10 @@ class TFApp : public QWidget {
   // (B, C above A, D) with its letter, then the four side lines with their labels.
   QString ResultsText() const;
 
+ signals:
+  // Once, when the window has taken its icon: after its first paint.
+  void WindowIconShown();
+
  protected:
   // The geodesic inverse for one side (services::MeasureSide); Calculate
   // measures its sides through it.
@@ -126,6 +130,7 @@ class TFApp : public QWidget {
                                                    double lon2);
 
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -152,6 +157,8 @@ class TFApp : public QWidget {
   void KeepCornerTextStartInView(QLineEdit* field, const QEvent* event);
   // Tool tips whose texts hold the ranges of the input fields.
   void InitInputHints();
+  // Gives the window its icon, once.
+  void ShowWindowIcon();
 
   std::unique_ptr<Ui::TFApp> ui;
   UserDialogs& dialogs_;
@@ -162,5 +169,6 @@ class TFApp : public QWidget {
   std::string sFName_;
   int pickedLanguage_ = -1;  // the list item picked last; -1 before the first pick
   bool shown_ = false;
+  bool iconShown_ = false;
   QPointer<tilor::map::TFMap> map_;
 };

@@ -2,9 +2,12 @@
 // window of the same size, both built by the benchmark build and linked with
 // startup_probe.cpp, which reports when the first window has been exposed and
 // painted. The runs alternate so that a busy machine slows both alike; the
-// medians and their ratio are printed. The platform is QT_QPA_PLATFORM, or
-// offscreen when it is not set (run under xvfb-run with QT_QPA_PLATFORM=xcb
-// for a real X server).
+// medians and their ratio are printed. A third program, the bare window with
+// one label, is timed alongside for diagnosis only: it pays what any window
+// that shows text pays (the font database, the first glyphs), which tells how
+// much of the gap is Tilor's own. The ratio stays against the bare window. The platform is
+// QT_QPA_PLATFORM, or offscreen when it is not set (run under xvfb-run with QT_QPA_PLATFORM=xcb for
+// a real X server).
 //   bench_startup [--runs=N]
 
 #include <fcntl.h>
@@ -94,7 +97,7 @@ int main(int argc, char* argv[]) {
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const std::string folder = ProgramFolder();
-  const std::vector<std::string> tilor = {folder + "/startup_probe_tilor"};
+  const std::vector<std::string> tilor = {folder + "/startup_probe/Tilor"};
 
   // A first run warms the file cache and tells the window's size.
   const std::optional<Shown> first = TimeToShown(tilor);
@@ -109,23 +112,32 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  std::vector<double> tilorTimes, bareTimes;
+  const std::vector<std::string> label = {
+      folder + "/startup_probe_label", std::to_string(first->width), std::to_string(first->height)};
+
+  std::vector<double> tilorTimes, bareTimes, labelTimes;
   for (int run = 0; run < runs; ++run) {
-    for (const auto* args : {&tilor, &bare}) {
+    for (const auto* args : {&tilor, &bare, &label}) {
       const std::optional<Shown> shown = TimeToShown(*args);
       if (!shown) {
         std::fprintf(stderr, "bench_startup: %s failed\n", (*args)[0].c_str());
         return 1;
       }
-      (args == &tilor ? tilorTimes : bareTimes).push_back(shown->milliseconds);
+      (args == &tilor  ? tilorTimes
+       : args == &bare ? bareTimes
+                       : labelTimes)
+          .push_back(shown->milliseconds);
     }
   }
   const double tilorMedian = Median(tilorTimes);
   const double bareMedian = Median(bareTimes);
+  const double labelMedian = Median(labelTimes);
   std::printf("start-up until the window is shown (%s, %d x %d, median of %d alternating runs)\n",
               std::getenv("QT_QPA_PLATFORM"), first->width, first->height, runs);
   std::printf("  Tilor            %8.1f ms\n", tilorMedian);
   std::printf("  bare Qt window   %8.1f ms\n", bareMedian);
   std::printf("  ratio            %8.2fx\n", tilorMedian / bareMedian);
+  std::printf("  diagnosis: bare window with one label %.1f ms (%.2fx the bare window)\n",
+              labelMedian, labelMedian / bareMedian);
   return 0;
 }

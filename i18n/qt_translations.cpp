@@ -3,10 +3,27 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
-#include <QRegularExpression>
 #include <QTranslator>
+#include <algorithm>
 
 namespace tilor::i18n {
+
+namespace {
+
+constexpr std::size_t kLongestLanguageCode = 3;  // ISO 639 codes have two or three letters
+
+// One to three ASCII letters: only such a code names a file; anything else
+// could reach outside the folder. Checked by hand rather than by a regular
+// expression, whose compilation would be paid at every start.
+bool IsPlainLanguageCode(const std::string& code) {
+  const auto isAsciiLetter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  return !code.empty() && code.size() <= kLongestLanguageCode &&
+         std::all_of(code.begin(), code.end(), isAsciiLetter);
+}
+
+}  // namespace
 
 QtTranslations::QtTranslations() = default;
 
@@ -30,11 +47,8 @@ void QtTranslations::Use(const std::string& code) {
 }
 
 void QtTranslations::Install(const std::string& code) {
-  // Only plain language codes name a file; anything else could reach
-  // outside the folder.
+  if (!IsPlainLanguageCode(code)) return;
   const QString name = QString::fromStdString(code);
-  static const QRegularExpression kLanguageCode(QStringLiteral("^[A-Za-z]{1,3}$"));
-  if (!kLanguageCode.match(name).hasMatch()) return;
   auto translator = std::make_unique<QTranslator>();
   if (!translator->load(QStringLiteral("qtbase_") + name.toLower(), Folder())) return;
   QCoreApplication::installTranslator(translator.get());

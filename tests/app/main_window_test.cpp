@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <sstream>
 #include <string>
 
+#include "app/app_icon.h"
 #include "geodesy/vincenty.h"
 #include "main_window_fixture.h"
 #include "support/test_files.h"
@@ -83,6 +85,17 @@ TEST_F(MainWindow, DesignedSettings) {
        {window->BitBtn1, window->BitBtn2, window->BitBtn3, window->BitBtn4, window->BitBtn5}) {
     EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
   }
+}
+
+TEST_F(MainWindow, TakesTheProgramIconOnceShown) {
+  // The icon follows the first paint; the window has it once the events of
+  // its first show have run.
+  QSignalSpy iconShown(window.get(), &TFApp::WindowIconShown);
+  ASSERT_TRUE(iconShown.wait());
+  EXPECT_EQ(iconShown.count(), 1);
+  EXPECT_EQ(window->windowIcon().availableSizes(), AppIcon().availableSizes());
+  EXPECT_EQ(window->windowIcon().pixmap(QSize(32, 32)).toImage(),
+            AppIcon().pixmap(QSize(32, 32)).toImage());
 }
 
 TEST_F(MainWindow, TabOrderIsTheDesignedOne) {

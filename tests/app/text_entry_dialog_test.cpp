@@ -23,15 +23,18 @@ bool ExecuteAnswering(TFormDlg& dialog, const std::function<void()>& answer) {
 TEST(TextEntryDialog, ShowsCaptionPromptAndDefault) {
   TFormDlg dialog;
   QString caption, prompt, text;
+  bool iconsShown = false;  // the buttons take their icons when the dialog is first shown
   ExecuteAnswering(dialog, [&] {
     caption = dialog.windowTitle();
     prompt = dialog.StaticText1->text();
     text = dialog.Edit1->text();
+    iconsShown = !dialog.BitBtn1->icon().isNull() && !dialog.BitBtn2->icon().isNull();
     dialog.BitBtn1->click();
   });
   EXPECT_EQ(caption, "Dataset name");
   EXPECT_EQ(prompt, "Enter dataset name:");
   EXPECT_EQ(text, "w-005995+013000");
+  EXPECT_TRUE(iconsShown);
 }
 
 TEST(TextEntryDialog, OkAndCancelPaths) {
