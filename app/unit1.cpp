@@ -25,6 +25,7 @@
 
 #include "app/app_icon.h"
 #include "app/handler_guard.h"
+#include "app/map_icon.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
@@ -134,6 +135,11 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   const QIcon saveIcon =
       ButtonIcon(*this, QStringLiteral("document-save"), QStyle::SP_DialogSaveButton);
   for (QPushButton* save : {BitBtn3, BitBtn4}) save->setIcon(saveIcon);
+  // The style has no map among its icons: where the theme has none either,
+  // the map icon is drawn.
+  BitBtn5->setIcon(QIcon::hasThemeIcon(QStringLiteral("mark-location"))
+                       ? QIcon::fromTheme(QStringLiteral("mark-location"))
+                       : DrawnMapIcon());
 
   // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
   connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));

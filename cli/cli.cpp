@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "i18n/file_messages.h"
@@ -77,6 +78,8 @@ int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, s
     PrintTryHelp(err, {});
     return kExitUsage;
   }
+  // Every command, and each message below, speaks the same language.
+  const ScopedLanguage language;
   try {
     return command->run(args, in, out, err);
   } catch (const UsageError& error) {

@@ -15,21 +15,25 @@ namespace {
 constexpr char kCatalogueName[] = "Tilor";
 constexpr char kLangOption[] = "--lang";
 
+std::shared_ptr<const i18n::PoCatalogue> StartupCatalogue(const std::vector<std::string>& args) {
+  return i18n::FindStartupCatalogueOf(i18n::LanguageFolderBesideExecutable(), kCatalogueName,
+                                      i18n::StartupLanguageCode(args));
+}
+
 }  // namespace
 
-ScopedLanguage::ScopedLanguage(const std::string* code) {
-  std::vector<std::string> args;
-  if (code != nullptr) args = {kLangOption, *code};
-  const std::shared_ptr<const i18n::PoCatalogue> catalogue = i18n::FindStartupCatalogueOf(
-      i18n::LanguageFolderBesideExecutable(), kCatalogueName, i18n::StartupLanguageCode(args));
-  if (catalogue == nullptr && code != nullptr) {
-    throw UsageError("no catalogue for the language " + Quoted(*code));
-  }
-  i18n::TranslateTexts(catalogue.get());
+ScopedLanguage::ScopedLanguage() {
+  i18n::TranslateTexts(StartupCatalogue({}).get());
 }
 
 ScopedLanguage::~ScopedLanguage() {
   i18n::ResetAllToEnglish();
+}
+
+void UseLanguageOption(const std::string& code) {
+  const std::shared_ptr<const i18n::PoCatalogue> catalogue = StartupCatalogue({kLangOption, code});
+  if (catalogue == nullptr) throw UsageError("no catalogue for the language " + Quoted(code));
+  i18n::TranslateTexts(catalogue.get());
 }
 
 }  // namespace tilor::cli

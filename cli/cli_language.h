@@ -1,22 +1,27 @@
 #pragma once
-// The language of a command's messages and hemisphere letters, chosen by the
-// window's start-up rules: the code of `--lang CODE`, else the environment's
-// (LANG, then LC_ALL, LC_MESSAGES), tried as a whole and by its first two
-// characters, in the catalogues beside the executable. Without a catalogue
-// the texts stay English. The texts return to English when the choice ends.
+// The language of the command line's messages and of locate's hemisphere
+// letters, chosen by the window's start-up rules: the environment's (LANG,
+// then LC_ALL, LC_MESSAGES), tried as a whole and by its first two characters,
+// in the catalogues beside the executable; a command's `--lang CODE` wins.
+// Without a catalogue the texts stay English. Every command runs inside one
+// ScopedLanguage, so all of them speak the same language.
 
 #include <string>
 
 namespace tilor::cli {
 
+// Applies the environment's language for one command; the texts return to
+// English when it ends.
 class ScopedLanguage {
  public:
-  // `code`: the value of --lang, or null when it was not given. Throws
-  // UsageError when --lang names a language that has no catalogue.
-  explicit ScopedLanguage(const std::string* code);
+  ScopedLanguage();
   ~ScopedLanguage();
   ScopedLanguage(const ScopedLanguage&) = delete;
   ScopedLanguage& operator=(const ScopedLanguage&) = delete;
 };
+
+// Applies the language of `--lang CODE` in place of the environment's for the
+// rest of the command. Throws UsageError when CODE has no catalogue.
+void UseLanguageOption(const std::string& code);
 
 }  // namespace tilor::cli

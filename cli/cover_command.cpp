@@ -18,6 +18,7 @@
 #include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
 #include "geodesy/tile_name.h"
+#include "i18n/file_messages.h"
 #include "services/route_tiles.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
@@ -83,6 +84,14 @@ std::vector<std::string> Warnings(const tracks::CoverageResult& result) {
                        " tiles along the lines and areas lie outside the world and are left out");
   }
   return warnings;
+}
+
+// "Unable to read file \"FILE\": line N: PROBLEM" in the current language; the
+// problem is worded by the reader.
+std::string ReadErrorMessage(const tracks::TrackReadError& error) {
+  std::string problem = error.problem();
+  if (error.line() > 0) problem = "line " + std::to_string(error.line()) + ": " + problem;
+  return i18n::FileReadMessage(error.file(), problem);
 }
 
 std::string TilesText(const std::vector<geodesy::TileNumbers>& tiles) {
@@ -162,7 +171,7 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
     try {
       tracks::ReadTrackFile(file, sink);
     } catch (const tracks::TrackReadError& error) {
-      err << error.what() << '\n';
+      err << ReadErrorMessage(error) << '\n';
       return kExitRefused;
     }
   }
@@ -187,7 +196,8 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
   try {
     WriteFile(request, shapes.Shapes(), std::move(tiles), out);
   } catch (const exports::FileCreateError& error) {
-    err << error.what() << '\n';
+    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
+        << '\n';
     return kExitRefused;
   }
   if (request.path == exports::kStandardOutputName) return kExitSuccess;

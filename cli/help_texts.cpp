@@ -37,6 +37,10 @@ std::string OverallHelp() {
          kProgram +
          " COMMAND --help' for the arguments of a command.\n"
          "\n"
+         "Messages come in the language of the environment (LANG, else LC_ALL or\n"
+         "LC_MESSAGES), as in the window, where a catalogue for it lies beside the\n"
+         "program; locate's --lang CODE chooses another.\n"
+         "\n"
          "Exit status: 0 done, 1 the computation refused (the message is on standard\n"
          "error), 2 the command line is wrong.\n";
 }
@@ -103,7 +107,8 @@ std::string LocateHelp() {
          "Without a place, the places are read from standard input, one per line, and\n"
          "answered one line each, in order; blank lines are skipped. A line that cannot\n"
          "be read or located gets \"line N: message\" on standard error, the others are\n"
-         "still answered, and the exit status is then 1.\n"
+         "still answered, and the exit status is then 1. With --json such a line is also\n"
+         "answered in its place by {\"line\": N, \"error\": \"message\"}.\n"
          "\n"
          "Arguments:\n"
          "  LAT LON         two decimal numbers with a point: latitude -90 to 90 (south\n"

@@ -94,9 +94,18 @@ bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// {"line": 2, "error": "Minutes must be less than 60."}: a failed line of a
+// batch in the JSON output, so that a reader of the answers loses no line.
+void AppendLineErrorJson(std::size_t number, const std::string& message, std::string& out) {
+  out += JsonObject(
+      {{"line", JsonInteger(static_cast<int64_t>(number))}, {"error", JsonString(message)}});
+  out += '\n';
+}
+
 // One answer per line of `in`; blank lines are skipped. A line that fails
-// gets "line N: message" on `err`; the answers before it are written first,
-// so that a terminal shows both in the order of the lines.
+// gets "line N: message" on `err`, and in JSON also its error object among the
+// answers; the answers before it are written first, so that a terminal shows
+// both in the order of the lines.
 int LocateLines(std::istream& in, bool json, std::ostream& out, std::ostream& err) {
   const geodesy::SignLetters letters = i18n::CurrentSignLetters();
   std::string answers;
@@ -109,6 +118,7 @@ int LocateLines(std::istream& in, bool json, std::ostream& out, std::ostream& er
     if (IsBlankLine(line)) continue;
     const std::string message = LocatePlace(line, letters, json, answers);
     if (!message.empty()) {
+      if (json) AppendLineErrorJson(number, message, answers);
       out << answers;
       answers.clear();
       out.flush();
@@ -136,7 +146,7 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
   if (places.size() > kMaxPlaceArguments) {
     throw UsageError("unexpected argument " + Quoted(places[kMaxPlaceArguments]));
   }
-  const ScopedLanguage language(arguments.Value(kLang));
+  if (const std::string* code = arguments.Value(kLang)) UseLanguageOption(*code);
   const bool json = arguments.Has(kJson);
   if (places.empty()) return LocateLines(in, json, out, err);
 

@@ -28,7 +28,17 @@ install(FILES ${TILOR_CATALOGUES} DESTINATION ${TILOR_INSTALL_LIBEXEC}/languages
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/app/help/ DESTINATION ${TILOR_INSTALL_LIBEXEC}/help)
 
 install(FILES ${TILOR_PACKAGING_DIR}/tilor.desktop DESTINATION share/applications)
-install(FILES ${TILOR_PACKAGING_DIR}/io.github.tilor.Tilor.metainfo.xml DESTINATION share/metainfo)
+# The metainfo takes its release version and date from the build (see the top-level CMakeLists.txt).
+set(TILOR_METAINFO ${CMAKE_BINARY_DIR}/packaging/io.github.tilor.Tilor.metainfo.xml)
+configure_file(${TILOR_PACKAGING_DIR}/io.github.tilor.Tilor.metainfo.xml.in ${TILOR_METAINFO} @ONLY)
+install(FILES ${TILOR_METAINFO} DESTINATION share/metainfo)
+if(TILOR_BUILD_TESTS)
+  find_program(TILOR_APPSTREAMCLI appstreamcli)
+  if(TILOR_APPSTREAMCLI)
+    add_test(NAME packaging/metainfo_is_valid
+             COMMAND ${TILOR_APPSTREAMCLI} validate --no-net ${TILOR_METAINFO})
+  endif()
+endif()
 install(FILES ${TILOR_PACKAGING_DIR}/tilor.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/tilor RENAME copyright)
 

@@ -50,6 +50,10 @@ std::string FileCreateMessage(const std::string& path, int systemError, bool wri
   return message;
 }
 
+std::string FileReadMessage(const std::string& path, const std::string& problem) {
+  return Current(rsErrReadFile) + " \"" + path + "\": " + problem;
+}
+
 std::string OutOfMemoryMessage() {
   return Current(rsErrOutOfMemory);
 }

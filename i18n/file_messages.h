@@ -1,6 +1,6 @@
 #pragma once
-// The messages of a failed save, in the current language: shared by the main
-// window (message boxes) and the command line (standard error).
+// The messages of a failed save or reading, in the current language: shared
+// by the main window (message boxes) and the command line (standard error).
 
 #include <string>
 
@@ -11,6 +11,9 @@ namespace tilor::i18n {
 // (an errno value) in words; a cause without words of its own is given by its
 // number and the system's English description.
 std::string FileCreateMessage(const std::string& path, int systemError, bool writeProtected);
+
+// rsErrReadFile with the quoted path, then `problem` as the reader worded it.
+std::string FileReadMessage(const std::string& path, const std::string& problem);
 
 // rsErrOutOfMemory.
 std::string OutOfMemoryMessage();

@@ -1,6 +1,7 @@
 #include "i18n/qt_translations.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <algorithm>
@@ -37,6 +38,15 @@ QString QtTranslations::Folder() {
 void QtTranslations::Use(const std::string& code) {
   if (QCoreApplication::instance() == nullptr) return;
   Clear();
+  Install(code);
+  // Qt announces a change only where a translation came or went; the texts a
+  // window sets itself follow every switch, also between two languages that
+  // Qt has no translation for. Qt merges the repeated announcements.
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+}
+
+void QtTranslations::Install(const std::string& code) {
   if (!IsPlainLanguageCode(code)) return;
   const QString name = QString::fromStdString(code);
   auto translator = std::make_unique<QTranslator>();

@@ -20,8 +20,9 @@ class QtTranslations {
 
   // Installs the translation for code in the running application in place of
   // the one installed before. Without a file for code (English, an unknown
-  // code) Qt's texts return to English. Does nothing before the application
-  // object exists.
+  // code) Qt's texts return to English. Then every window gets a
+  // QEvent::LanguageChange, whether or not Qt's texts changed. Does nothing
+  // before the application object exists.
   void Use(const std::string& code);
 
   // Removes the installed translation.
@@ -31,6 +32,9 @@ class QtTranslations {
   static QString Folder();
 
  private:
+  // The translation for code, where Qt has one.
+  void Install(const std::string& code);
+
   std::unique_ptr<QTranslator> installed_;
 };
 

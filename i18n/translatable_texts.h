@@ -82,6 +82,8 @@ inline constexpr ResourceString rsTileCount       {"rsTileCount",        "unit1.
 inline constexpr ResourceString rsReadingLine     {"rsReadingLine",      "unit1.rsreadingline",      "Reading %1…"};
 inline constexpr ResourceString rsLineNotRead     {"rsLineNotRead",      "unit1.rslinenotread",      "The line could not be read:\n%1"};
 inline constexpr ResourceString rsTilesNotSaved   {"rsTilesNotSaved",    "unit1.rstilesnotsaved",    "The tiles could not be saved:\n%1"};
+// The command line's error for a line file it cannot read.
+inline constexpr ResourceString rsErrReadFile     {"rsErrReadFile",      "unit1.rserrreadfile",      "Unable to read file"};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -101,7 +103,8 @@ inline constexpr std::array kResourceStrings = {
     &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
     &rsErrSystem,        &rsErrOutOfMemory,
     &rsLineFiles,        &rsTileCount,     &rsReadingLine,     &rsLineNotRead,
-    &rsTilesNotSaved};
+    &rsTilesNotSaved,
+    &rsErrReadFile};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

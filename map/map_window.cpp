@@ -1,6 +1,7 @@
 #include "map/map_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,6 +151,11 @@ void TFMap::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void TFMap::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ShowTileCount();
+}
+
 void TFMap::SaveGeometry() const {
   OpenTilorSettings()->setValue(kGeometryKey, saveGeometry());
 }
@@ -275,8 +281,13 @@ void TFMap::ShowLineTiles() {
   }
   map_->SetOverlay(kLineOverlayName,
                    {OverlayLines(line_->shapes.Shapes()), lineTiles_, kLineColor});
-  tileCount_->setText(Q(i18n::rsTileCount).arg(lineTiles_.size()));
+  ShowTileCount();
   saveTiles_->setEnabled(!lineTiles_.empty());
+}
+
+void TFMap::ShowTileCount() {
+  // Empty until a line is shown.
+  if (line_) tileCount_->setText(Q(i18n::rsTileCount).arg(lineTiles_.size()));
 }
 
 void TFMap::SaveTilesClicked() {

@@ -63,6 +63,8 @@ class TFMap : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A language switch: the texts the window sets itself follow it.
+  void changeEvent(QEvent* event) override;
 
  private:
   void ShowStatus(const LatLon& position);
@@ -72,6 +74,7 @@ class TFMap : public QWidget {
   void StartLineRead(const QString& path);
   void LineRead(std::shared_ptr<LoadedLine> line);
   void ShowLineTiles();
+  void ShowTileCount();
   void SaveTilesClicked();
   void JoinReader();
 

@@ -81,7 +81,8 @@ TEST_F(MainWindow, DesignedSettings) {
   EXPECT_EQ(window->StaticText12->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());  // fixed size
   EXPECT_TRUE(window->BitBtn1->isDefault());
-  for (QPushButton* button : {window->BitBtn1, window->BitBtn2, window->BitBtn3, window->BitBtn4}) {
+  for (QPushButton* button :
+       {window->BitBtn1, window->BitBtn2, window->BitBtn3, window->BitBtn4, window->BitBtn5}) {
     EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
   }
 }

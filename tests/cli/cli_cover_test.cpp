@@ -169,8 +169,9 @@ TEST_F(CoverCommand, UnreadableOrMalformedFilesAreRefusedAndWriteNothing) {
       {"cover", Write("good.gpx", kGpxLine), bad, "--kml", kml},
       {"cover", Output("missing.geojson"), "--kml", kml},
   };
-  const std::vector<std::string> messages = {bad + ": line 2: not well-formed XML",
-                                             Output("missing.geojson") + ": cannot open"};
+  const std::vector<std::string> messages = {
+      "Unable to read file \"" + bad + "\": line 2: not well-formed XML",
+      "Unable to read file \"" + Output("missing.geojson") + "\": cannot open"};
   for (size_t i = 0; i < commands.size(); ++i) {
     const testing::CliRun run = RunCommand(commands[i]);
     EXPECT_EQ(run.status, kExitRefused);

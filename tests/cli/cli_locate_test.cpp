@@ -186,6 +186,22 @@ TEST(LocateCommand, ReadsPlacesFromStandardInputOnePerLine) {
                 std::string(kOutOfWorld) + "line 7: Minutes must be less than 60.\n");
 }
 
+TEST(LocateCommand, InJsonAFailedLineIsAnsweredByItsErrorObject) {
+  const std::string object = RunCommand({"locate", "0", "30", "--json"}).out;
+  const testing::CliRun run =
+      testing::RunCommandWithInput({"locate", "--json"}, "0 30\nnonsense\n\n89.99 0\n0 30\n");
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.out, object +
+                         "{\"line\": 2, \"error\": \"Unknown letter: use N, S, E, W or the signs + "
+                         "and -.\"}\n"
+                         "{\"line\": 4, \"error\": \"ERROR!!! Out of world borders (out of quad "
+                         "tree index)!!!\"}\n" +
+                         object);
+  // Standard error keeps its messages.
+  EXPECT_EQ(run.err, "line 2: Unknown letter: use N, S, E, W or the signs + and -.\nline 4: " +
+                         std::string(kOutOfWorld));
+}
+
 TEST(LocateCommand, AllGoodLinesExitWithSuccess) {
   const testing::CliRun run =
       testing::RunCommandWithInput({"locate", "--json"}, "0 30\ngeo:0,30\n");

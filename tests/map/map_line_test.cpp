@@ -112,6 +112,39 @@ TEST_F(MapLineTest, AGpxTrackIsDrawnWithTheTilesTheCoverageFinds) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A catalogue for `code` that translates only the tile count.
+std::string TileCountCatalogue(const std::string& code, const std::string& tiles) {
+  return "msgid \"\"\nmsgstr \"Language: " + code + "\\n\"\n\n#: unit1.rstilecount\n" +
+         "msgid \"Tiles: %1\"\nmsgstr \"" + tiles + "\"\n";
+}
+
+TEST_F(MapLineTest, TheTileCountFollowsALanguageSwitch) {
+  Open(folder.File("line.gpx"));
+  const qsizetype count = static_cast<qsizetype>(Line()->shadedTiles.size());
+  // The shipped catalogues, then two languages that Qt has no translation for.
+  folder.Write("languages/Tilor.xx.po", TileCountCatalogue("xx", "XX %1"));
+  folder.Write("languages/Tilor.yy.po", TileCountCatalogue("yy", "YY %1"));
+  const std::string shipped = tilor::testing::SourcePath("languages/");
+  const std::string made = folder.File("languages/");
+  const struct {
+    const std::string& folder;
+    const char* code;
+    QString text;
+  } cases[] = {{shipped, "de", "Kacheln: %1"},
+               {shipped, "ru", QString::fromUtf8("Тайлы: %1")},
+               {shipped, "en", "Tiles: %1"},
+               {made, "xx", "XX %1"},
+               {made, "yy", "YY %1"}};
+  auto& service = i18n::TranslationService::Instance();
+  service.SetCatalogueName("Tilor");
+  for (const auto& [languages, code, text] : cases) {
+    service.SetLanguageFolder(languages);
+    ASSERT_TRUE(service.SetDefaultLang(code)) << code;
+    QApplication::processEvents();
+    EXPECT_EQ(window->TileCountLabel()->text(), text.arg(count)) << code;
+  }
+}
+
 TEST_F(MapLineTest, AMalformedFileIsReportedAndTheMapStaysAsItWas) {
   Open(folder.File("line.gpx"));
   ASSERT_NE(Line(), nullptr);
