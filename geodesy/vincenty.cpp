@@ -88,6 +88,11 @@ class ReducedLatitudeMemo {
   size_t next_ = 0;
 };
 
+// sinl and cosl behind pointers the compiler cannot see through (see the
+// loop of VincInv).
+long double (*volatile const sineOfLambda)(long double) = sinl;
+long double (*volatile const cosineOfLambda)(long double) = cosl;
+
 }  // namespace
 
 double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1, double& bea2,
@@ -132,12 +137,13 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
 
   // Iterate lambda, the longitude difference on the auxiliary sphere.
   for (;;) {
-    // One call for both: glibc's sincosl gives the bits of sinl and cosl
-    // (the geodesy tests compare them), and the compiler would merge the two
-    // calls in optimised builds anyway; calling it here makes every build
-    // take the same path.
-    long double sinLambdaExtended = 0, cosLambdaExtended = 0;
-    sincosl(lambda, &sinLambdaExtended, &cosLambdaExtended);
+    // Two calls, not one sincosl: the processor runs the two independent
+    // calls side by side and each returns its value in a register, not
+    // through memory (sincosl gives the same bits; the tests compare them).
+    // The compiler would merge a sinl and a cosl of one angle it can see into
+    // sincosl, so they are called through pointers it cannot see through.
+    const long double sinLambdaExtended = sineOfLambda(lambda);
+    const long double cosLambdaExtended = cosineOfLambda(lambda);
     sinLambda = D(sinLambdaExtended);
     cosLambda = D(cosLambdaExtended);
     // The angular distance sigma between the points on the auxiliary sphere.
@@ -152,7 +158,6 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
       break;
     }
     cosSigma = D(sinU1sinU2 + cosU1cosU2 * cosLambda);
-    sigma = D(ExtendedAtan2(sinSigma, cosSigma));  // in [0, pi]
     // The azimuth of the geodesic where it crosses the equator.
     sinAlpha = D(cosU1cosU2 * sinLambda / sinSigma);
     cosSqAlpha = D(1 - LD{sinAlpha} * sinAlpha);
@@ -163,13 +168,18 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
     } else {
       cos2SigmaM = D(LD{cosSigma} - 2 * sinU1sinU2 / cosSqAlpha);
     }
-    // The new lambda: L plus the ellipsoid's correction to the sphere.
+    // The new lambda: L plus the ellipsoid's correction to the sphere,
+    // (1 - C) f sinAlpha (sigma + C sinSigma (cos2SigmaM + ...)). The two
+    // parts that do not need sigma are formed first (extended, as inside the
+    // whole expression), so that they are done while the arctangent of sigma,
+    // the longest step of a pass, runs.
     C = D(LD{f} / 16 * cosSqAlpha * (4 + LD{f} * (4 - 3 * LD{cosSqAlpha})));
+    const LD correctionScale = (1 - LD{C}) * f * sinAlpha;
+    const LD beyondSigma =
+        LD{C} * sinSigma * (cos2SigmaM + LD{C} * cosSigma * (-1 + 2 * LD{cos2SigmaM} * cos2SigmaM));
+    sigma = D(ExtendedAtan2(sinSigma, cosSigma));  // in [0, pi]
     lambdaPrev = lambda;
-    lambda = D(LD{L} + (1 - LD{C}) * f * sinAlpha *
-                           (sigma + LD{C} * sinSigma *
-                                        (cos2SigmaM + LD{C} * cosSigma *
-                                                          (-1 + 2 * LD{cos2SigmaM} * cos2SigmaM))));
+    lambda = D(LD{L} + correctionScale * (sigma + beyondSigma));
     ++I;
     if (fabsl(LD{lambda} - lambdaPrev) < kTolerance || I >= kVincentyPassLimit) break;
   }
