@@ -186,6 +186,32 @@ void BM_LatLonToProjected_Proj(benchmark::State& state) {
 }
 BENCHMARK(BM_LatLonToProjected_Proj);
 
+// What bounds the forward projection: only the extended-precision library
+// calls whose results its digits depend on, for the same points (sinusoidal
+// band: the cosine of the latitude; Mollweide band: the sine of half the
+// colatitude, which gives the Newton target).
+void BM_LatLonToProjected_LibmFloor(benchmark::State& state) {
+  using namespace tilor::geodesy::goode;
+  struct Work {
+    bool sinusoidal;
+    long double angle;
+  };
+  std::vector<Work> work;
+  for (const PJ_COORD& point : WorldPoints()) {
+    const long double phi = point.lp.phi;
+    const double y = static_cast<double>(kR * phi);
+    const bool sinusoidal =
+        GoodeProjection::IsSinusoidalRegion(GoodeProjection::SelectRegion(0, y));
+    work.push_back({sinusoidal, sinusoidal ? phi : (kHalfPi - fabsl(phi)) / 2});
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const Work& w = work[i++ % work.size()];
+    benchmark::DoNotOptimize(w.sinusoidal ? cosl(w.angle) : sinl(w.angle));
+  }
+}
+BENCHMARK(BM_LatLonToProjected_LibmFloor);
+
 // The four corners of one tile, as one Calculate press converts them.
 void BM_TileFourCorners_Tilor(benchmark::State& state) {
   const std::vector<Tile>& tiles = WorldTiles();
@@ -411,6 +437,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"  the same in dependency order", "BM_TileSide_LibmChain", "BM_TileSide_GeographicLib",
          "GeographicLib Inverse"},
         {"lat/lon -> projected", "BM_LatLonToProjected_Tilor", "BM_LatLonToProjected_Proj",
+         "PROJ igh forward"},
+        {"  80-bit libm calls alone", "BM_LatLonToProjected_LibmFloor", "BM_LatLonToProjected_Proj",
          "PROJ igh forward"},
     };
     std::printf("\n%-32s %10s %10s  %-24s %s\n", "work (CPU time per call)", "Tilor", "reference",

@@ -3,10 +3,12 @@
 // (radians) to projected metres (x east, y north), on the same sphere, with the
 // same twelve regions and constants as the inverse of goode_projection.h.
 // Goode_Inverse accepts every result, in the region the forward chose, and
-// reads it back to within a millimetre of the point it came from, except
-// within a few metres of a pole, where the inverse's arcsine of a double near 1
-// resolves positions only in steps of about 2.2 mm divided by the distance
-// from the pole in metres.
+// reads it back to within a millimetre of the point it came from, with two
+// exceptions near the poles, where no tile lies (the outermost tiles end
+// 6.7 km from them): within a few metres of a pole the inverse's arcsine of a
+// double near 1 resolves positions only in steps of about 2.2 mm divided by
+// the distance from the pole in metres, and on a lobe's edge meridian within
+// about 5 km of a pole the inverse may refuse x as lying in the interruption.
 
 #include <cstdint>
 

@@ -7,8 +7,12 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "geodesy/goode_projection.h"
 #include "geodesy/math_constants.h"
@@ -248,6 +252,76 @@ TEST(GoodeForward, MollweideThetaSolvesItsEquation) {
   }
   EXPECT_EQ(MollweideTheta(0), 0);
   EXPECT_NEAR(static_cast<double>(MollweideTheta(kPi / 2)), static_cast<double>(kPi / 2), 1e-18);
+}
+
+// ---------------------------------------------------------------------------
+// The previous solver (up to 40 extended Newton steps from cbrtl(6 target),
+// two library sines a step) on a table of points: random ones over the
+// globe, then the poles, the equator, the band limits, the lobe edges and
+// +-180 degrees. Its last digits were partly its own rounding: near the poles
+// its steps never settled, and elsewhere its delta could lie an extended ulp
+// or two either side of the root, which moves the double x or y by an ulp now
+// and then.
+
+struct PreviousResult {
+  double lat, lon;  // rad
+  double x, y;      // m
+  int region;
+};
+
+std::vector<PreviousResult> PreviousResults() {
+  std::ifstream file(TILOR_TEST_DATA_DIR "/goode_forward_previous.txt");
+  std::vector<PreviousResult> results;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string lat, lon, x, y;
+    PreviousResult result{};
+    fields >> lat >> lon >> x >> y >> result.region;
+    result.lat = std::strtod(lat.c_str(), nullptr);  // hex floats, exact
+    result.lon = std::strtod(lon.c_str(), nullptr);
+    result.x = std::strtod(x.c_str(), nullptr);
+    result.y = std::strtod(y.c_str(), nullptr);
+    results.push_back(result);
+  }
+  return results;
+}
+
+TEST(GoodeForward, AgreesWithThePreviousSolverInRegionTileAndAllButTheLastDigits) {
+  // 1e-8 m is a few ulp of the map's largest x (2e7 m, an ulp of 3.7e-9 m);
+  // within a kilometre of a pole the previous solver's unsettled steps left
+  // up to 1e-6 m in x, so there ten micrometres.
+  constexpr double kAgreement = 1e-8;       // m
+  constexpr double kPolarAgreement = 1e-5;  // m
+  constexpr double kPolarMetres = 1000;
+  const std::vector<PreviousResult> previous = PreviousResults();
+  ASSERT_GT(previous.size(), 3000u);
+  size_t identical = 0;
+  for (const PreviousResult& p : previous) {
+    double x = 0, y = 0;
+    int region = -1;
+    ASSERT_EQ(Goode_Forward(p.lat, p.lon, x, y, &region), kConverted) << p.lat << " " << p.lon;
+    EXPECT_EQ(region, p.region) << p.lat << " " << p.lon;
+    const TileLocation tile = TileOfProjected(x, y);
+    const TileLocation previousTile = TileOfProjected(p.x, p.y);
+    EXPECT_EQ(tile.tileX, previousTile.tileX) << p.lat << " " << p.lon;
+    EXPECT_EQ(tile.tileZ, previousTile.tileZ) << p.lat << " " << p.lon;
+    const bool polar = (kPi / 2 - fabsl(p.lat)) * kR < kPolarMetres;
+    const double agreement = polar ? kPolarAgreement : kAgreement;
+    EXPECT_LE(std::fabs(x - p.x), agreement) << p.lat << " " << p.lon;
+    EXPECT_LE(std::fabs(y - p.y), agreement) << p.lat << " " << p.lon;
+    if (x == p.x && y == p.y) ++identical;
+    EXPECT_EQ(GoodeProjection::SelectRegion(x, y), region) << p.lat << " " << p.lon;
+    if ((kPi / 2 - fabsl(p.lat)) * kR >= kPolarCapMetres) {
+      GoodeProjection inverse;
+      inverse.GoodeInit();
+      double lat = 0, lon = 0;
+      EXPECT_EQ(inverse.Goode_Inverse(x, y, lat, lon), kConverted) << p.lat << " " << p.lon;
+    }
+  }
+  // Away from the poles a difference is a rare rounding coincidence.
+  EXPECT_GT(identical, previous.size() * 9 / 10);
 }
 
 // ---------------------------------------------------------------------------
