@@ -359,9 +359,8 @@ void BM_TileToLatLon_LibmChain(benchmark::State& state) {
 BENCHMARK(BM_TileToLatLon_LibmChain);
 
 // The library work of VincInv in the order its formulas need it: per pass the
-// sine and cosine of lambda (two calls, as VincInv makes them), then the
-// arctangent of sigma, whose
-// result the next lambda needs; after the last pass the two azimuths'
+// sine and cosine of lambda (one sincosl), then the arctangent of sigma,
+// whose result the next lambda needs; after the last pass the two azimuths'
 // arctangents, which need that pass's sine and cosine. The arctangent is
 // FPATAN, as VincInv executes it (ExtendedAtan2).
 void BM_TileSide_LibmChain(benchmark::State& state) {
@@ -378,16 +377,12 @@ void BM_TileSide_LibmChain(benchmark::State& state) {
     work.push_back({passes, (side.lon2 - side.lon1) * 3.14159265358979323846L / 180, s / 6371000.0L,
                     cosl(s / 6371000.0L), sinl(azimuth), cosl(azimuth)});
   }
-  // Through pointers, so that the compiler does not merge them into sincosl.
-  long double (*volatile sine)(long double) = sinl;
-  long double (*volatile cosine)(long double) = cosl;
   size_t i = 0;
   for (auto _ : state) {
     const Work& w = work[i++ % work.size()];
     long double wait = 0, sinLambda = 0, cosLambda = 0;
     for (int pass = 0; pass < w.passes; ++pass) {
-      sinLambda = sine(w.lambda + wait);
-      cosLambda = cosine(w.lambda + wait);
+      sincosl(w.lambda + wait, &sinLambda, &cosLambda);
       const long double sigma =
           ExtendedAtan2(w.sinSigma + (sinLambda - sinLambda), w.cosSigma + (cosLambda - cosLambda));
       wait = sigma - sigma;

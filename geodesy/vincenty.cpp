@@ -88,11 +88,6 @@ class ReducedLatitudeMemo {
   size_t next_ = 0;
 };
 
-// sinl and cosl behind pointers the compiler cannot see through (see the
-// loop of VincInv).
-long double (*volatile const sineOfLambda)(long double) = sinl;
-long double (*volatile const cosineOfLambda)(long double) = cosl;
-
 }  // namespace
 
 double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1, double& bea2,
@@ -137,13 +132,11 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
 
   // Iterate lambda, the longitude difference on the auxiliary sphere.
   for (;;) {
-    // Two calls, not one sincosl: the processor runs the two independent
-    // calls side by side and each returns its value in a register, not
-    // through memory (sincosl gives the same bits; the tests compare them).
-    // The compiler would merge a sinl and a cosl of one angle it can see into
-    // sincosl, so they are called through pointers it cannot see through.
-    const long double sinLambdaExtended = sineOfLambda(lambda);
-    const long double cosLambdaExtended = cosineOfLambda(lambda);
+    // One call for both: glibc's sincosl gives the bits of sinl and cosl
+    // (the tests compare them), and optimised builds merged the two calls
+    // into it anyway; calling it here makes every build take the same path.
+    long double sinLambdaExtended = 0, cosLambdaExtended = 0;
+    sincosl(lambda, &sinLambdaExtended, &cosLambdaExtended);
     sinLambda = D(sinLambdaExtended);
     cosLambda = D(cosLambdaExtended);
     // The angular distance sigma between the points on the auxiliary sphere.
