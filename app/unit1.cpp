@@ -398,7 +398,7 @@ void TFApp::BitBtn5Click() {
     }
     map_ = new map::TFMap(
         *server, [this] { return ReadDisplayOptions(); }, this);
-    connect(map_, &map::TFMap::TilePicked, this, [this](const map::WorldTile& tile) {
+    connect(map_, &map::TFMap::TilePicked, this, [this](const geodesy::TileNumbers& tile) {
       RunGuarded(dialogs_, [this, tile] { MapTilePicked(tile); });
     });
   }
@@ -408,9 +408,9 @@ void TFApp::BitBtn5Click() {
   if (cornersTile_) map_->Map()->ShowTile({cornersTile_->x, cornersTile_->z});
 }
 
-void TFApp::MapTilePicked(const map::WorldTile& tile) {
-  SpinEdit1->setValue(tile.tileX);
-  SpinEdit2->setValue(tile.tileZ);
+void TFApp::MapTilePicked(const geodesy::TileNumbers& tile) {
+  SpinEdit1->setValue(tile.x);
+  SpinEdit2->setValue(tile.z);
   SpinEdit3->setValue(0);
   SpinEdit4->setValue(0);
   BitBtn1Click();

@@ -24,7 +24,6 @@ struct ResourceString;
 }
 namespace tilor::map {
 class TFMap;
-struct WorldTile;
 }  // namespace tilor::map
 class QAction;
 class QComboBox;
@@ -103,7 +102,7 @@ class TFApp : public QWidget {
   void BitBtn4Click();  // Save KML
   void BitBtn5Click();  // Map: opens the map window on the last calculated tile
   // A tile picked on the map: tile X and Z set, shift 0, and Calculate.
-  void MapTilePicked(const tilor::map::WorldTile& tile);
+  void MapTilePicked(const tilor::geodesy::TileNumbers& tile);
   void ComboBox1Change();
   void StaticText12Click();
   void InitLanguageList();

@@ -23,6 +23,7 @@
 #include "export/xml_serializer.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/tile_name.h"
+#include "services/route_tiles.h"
 #include "services/tile_service.h"
 
 namespace {
@@ -35,13 +36,12 @@ constexpr int32_t kRouteWest = -6050;
 constexpr int32_t kRouteSouth = 12950;
 
 std::vector<exports::RouteTile> RouteTiles() {
-  std::vector<exports::RouteTile> tiles;
+  std::vector<geodesy::TileNumbers> tiles;
+  tiles.reserve(kRouteSide * kRouteSide);
   for (int32_t z = kRouteSouth; z < kRouteSouth + kRouteSide; ++z) {
-    for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) {
-      tiles.push_back({geodesy::TileName({x, z}), services::ConvertTileCorners({x, z}).table});
-    }
+    for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) tiles.push_back({x, z});
   }
-  return tiles;
+  return services::RouteTilesOf(tiles);
 }
 
 std::string TemporaryPath(const char* name) {

@@ -1,5 +1,5 @@
-// Benchmarks of line files: a line of 1,000,000 points read from a GeoJSON and
-// from a GPX file into the tile coverage, reading the file included, and the
+// Benchmarks of line files: a line of 1,000,000 points read from a GeoJSON, a
+// GPX and a KML file into the tile coverage, reading the file included, and the
 // coverage alone without a file. The line runs north and south in legs of
 // 200 km across central Europe with a point every 10 m, as a GPS records a
 // train; it covers some tens of thousands of tiles. "peak_rss_MiB" is the
@@ -45,6 +45,7 @@ std::string TempPath(const char* name) {
 struct LineFiles {
   std::string geojson = TempPath("bench_line.geojson");
   std::string gpx = TempPath("bench_line.gpx");
+  std::string kml = TempPath("bench_line.kml");
 
   LineFiles() {
     std::ofstream json(geojson);
@@ -53,6 +54,10 @@ struct LineFiles {
     std::ofstream gpxFile(gpx);
     gpxFile << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
                "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><trkseg>\n";
+    std::ofstream kmlFile(kml);
+    kmlFile << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml "
+               "xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document><Placemark><name>bench</name>"
+               "<LineString><coordinates>\n";
     char text[96];
     for (long i = 0; i < kPoints; ++i) {
       const tracks::GeoPoint p = LinePoint(i);
@@ -62,13 +67,17 @@ struct LineFiles {
       std::snprintf(text, sizeof text,
                     "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>300.0</ele></trkpt>\n", p.lat, p.lon);
       gpxFile << text;
+      std::snprintf(text, sizeof text, "%.7f,%.7f,300\n", p.lon, p.lat);
+      kmlFile << text;
     }
     json << "]}}\n";
     gpxFile << "</trkseg></trk>\n</gpx>\n";
+    kmlFile << "</coordinates></LineString></Placemark></Document>\n</kml>\n";
   }
   ~LineFiles() {
     std::filesystem::remove(geojson);
     std::filesystem::remove(gpx);
+    std::filesystem::remove(kml);
   }
 };
 
@@ -105,6 +114,52 @@ void BM_CoverGpxLine(benchmark::State& state) {
   CoverFile(state, Files().gpx);
 }
 BENCHMARK(BM_CoverGpxLine)->Unit(benchmark::kMillisecond);
+
+void BM_CoverKmlLine(benchmark::State& state) {
+  CoverFile(state, Files().kml);
+}
+BENCHMARK(BM_CoverKmlLine)->Unit(benchmark::kMillisecond);
+
+// The readers' own share: the same files read into a sink that only counts.
+class CountingSink : public tracks::ShapeSink {
+ public:
+  void BeginLine() override {}
+  void BeginArea() override {}
+  void BeginRing() override {}
+  void AddPoint(tracks::GeoPoint) override { ++points_; }
+  void EndShape() override {}
+  long Points() const { return points_; }
+
+ private:
+  long points_ = 0;
+};
+
+void ReadFile(benchmark::State& state, const std::string& path) {
+  long points = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    tracks::ReadTrackFile(path, sink);
+    points = sink.Points();
+    benchmark::DoNotOptimize(points);
+  }
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+
+void BM_ReadGeoJsonLine(benchmark::State& state) {
+  ReadFile(state, Files().geojson);
+}
+BENCHMARK(BM_ReadGeoJsonLine)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGpxLine(benchmark::State& state) {
+  ReadFile(state, Files().gpx);
+}
+BENCHMARK(BM_ReadGpxLine)->Unit(benchmark::kMillisecond);
+
+void BM_ReadKmlLine(benchmark::State& state) {
+  ReadFile(state, Files().kml);
+}
+BENCHMARK(BM_ReadKmlLine)->Unit(benchmark::kMillisecond);
 
 // The coverage's own share: the same points handed over without a file.
 void BM_CoverLineWithoutFile(benchmark::State& state) {

@@ -18,7 +18,7 @@
 #include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
 #include "geodesy/tile_name.h"
-#include "services/tile_service.h"
+#include "services/route_tiles.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
@@ -85,42 +85,28 @@ std::vector<std::string> Warnings(const tracks::CoverageResult& result) {
   return warnings;
 }
 
-std::string TilesText(const std::vector<tracks::TileNumber>& tiles) {
+std::string TilesText(const std::vector<geodesy::TileNumbers>& tiles) {
   std::string text;
-  for (const tracks::TileNumber& tile : tiles) {
-    text += std::to_string(tile.x) + ' ' + std::to_string(tile.z) + ' ' +
-            geodesy::TileName({tile.x, tile.z}) + '\n';
+  for (const geodesy::TileNumbers& tile : tiles) {
+    text += std::to_string(tile.x) + ' ' + std::to_string(tile.z) + ' ' + geodesy::TileName(tile) +
+            '\n';
   }
   return text;
 }
 
-std::string TilesJson(const std::vector<tracks::TileNumber>& tiles,
+std::string TilesJson(const std::vector<geodesy::TileNumbers>& tiles,
                       const std::vector<std::string>& warnings) {
   std::vector<std::string> tileObjects;
   tileObjects.reserve(tiles.size());
-  for (const tracks::TileNumber& tile : tiles) {
+  for (const geodesy::TileNumbers& tile : tiles) {
     tileObjects.push_back(JsonObject({{"x", JsonInteger(tile.x)},
                                       {"z", JsonInteger(tile.z)},
-                                      {"name", JsonString(geodesy::TileName({tile.x, tile.z}))}}));
+                                      {"name", JsonString(geodesy::TileName(tile))}}));
   }
   std::vector<std::string> warningTexts;
   for (const std::string& warning : warnings) warningTexts.push_back(JsonString(warning));
   return JsonObject({{"tiles", JsonArray(tileObjects)}, {"warnings", JsonArray(warningTexts)}}) +
          "\n";
-}
-
-// The corners of every tile, as the export command computes them. Coverage
-// keeps only tiles whose corners convert, so none fails here.
-std::vector<exports::RouteTile> RouteTiles(const std::vector<tracks::TileNumber>& tiles) {
-  std::vector<exports::RouteTile> routeTiles;
-  routeTiles.reserve(tiles.size());
-  for (const tracks::TileNumber& tile : tiles) {
-    const services::TileCalculation calculation = services::ConvertTileCorners({tile.x, tile.z});
-    if (calculation.Succeeded()) {
-      routeTiles.push_back({geodesy::TileName({tile.x, tile.z}), calculation.table});
-    }
-  }
-  return routeTiles;
 }
 
 std::string ShapesName(const std::vector<std::string>& files) {
@@ -196,7 +182,7 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "No tiles to write: the files cover no tile of the world.\n";
     return kExitRefused;
   }
-  std::vector<exports::RouteTile> tiles = RouteTiles(result.tiles);
+  std::vector<exports::RouteTile> tiles = services::RouteTilesOf(result.tiles);
   const size_t count = tiles.size();
   try {
     WriteFile(request, shapes.Shapes(), std::move(tiles), out);

@@ -8,18 +8,13 @@
 // a name back accepts exactly the names this writes, so name -> read gives the
 // tile numbers back for every pair of int32.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace tilor::geodesy {
+#include "geodesy/tile_numbers.h"
 
-struct TileNumbers {
-  int32_t x = 0;  // east-west tile number
-  int32_t z = 0;  // north-south tile number
-  bool operator==(const TileNumbers&) const = default;
-};
+namespace tilor::geodesy {
 
 // "w-000123+014000"
 std::string TileName(TileNumbers tile);

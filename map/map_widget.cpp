@@ -88,7 +88,7 @@ void MapWidget::CenterOn(const LatLon& position, int zoom) {
   SetView(view);
 }
 
-void MapWidget::ShowTile(const WorldTile& tile) {
+void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
   picked_ = OutlineOfTile(tile, kPointsPerLongSide);
   if (!picked_) {
     update();
@@ -105,7 +105,7 @@ void MapWidget::ShowTile(const WorldTile& tile) {
                               kTileShareOfWindow));
 }
 
-std::optional<WorldTile> MapWidget::PickedTile() const {
+std::optional<geodesy::TileNumbers> MapWidget::PickedTile() const {
   if (!picked_) return std::nullopt;
   return picked_->tile;
 }
@@ -212,7 +212,8 @@ QPolygonF MapWidget::ScreenPolygon(const std::vector<LatLon>& positions) const {
 const std::vector<TileOutline>& MapWidget::GridOutlines() {
   if (!gridStale_) return grid_;
   grid_.clear();
-  for (const WorldTile& tile : WorldTilesInView(view_, kGridLatticeStep, kGridTileLimit)) {
+  for (const geodesy::TileNumbers& tile :
+       WorldTilesInView(view_, kGridLatticeStep, kGridTileLimit)) {
     if (auto outline = OutlineOfTile(tile, 1)) {
       const QRectF box = ScreenPolygon(outline->ring).boundingRect();
       if (std::max(box.width(), box.height()) > kLargeOnScreen) {
@@ -235,8 +236,7 @@ void MapWidget::PaintGrid(QPainter& painter) {
   for (const TileOutline& outline : GridOutlines()) {
     const QPolygonF polygon = ScreenPolygon(outline.ring);
     painter.drawPolyline(polygon);
-    const QString label =
-        QString::number(outline.tile.tileX) + "\n" + QString::number(outline.tile.tileZ);
+    const QString label = QString::number(outline.tile.x) + "\n" + QString::number(outline.tile.z);
     const QRectF box = polygon.boundingRect();
     const QRect needed = metrics.boundingRect(QRect(), Qt::AlignCenter, label);
     if (box.width() > needed.width() + 2 * kLabelMargin &&
@@ -252,7 +252,7 @@ void MapWidget::PaintOverlays(QPainter& painter) {
     shade.setAlpha(kShadeAlpha);
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
-    for (const WorldTile& tile : overlay.shadedTiles) {
+    for (const geodesy::TileNumbers& tile : overlay.shadedTiles) {
       if (const auto outline = OutlineOfTile(tile, 1)) {
         painter.drawPolygon(ScreenPolygon(outline->ring));
       }
@@ -322,7 +322,7 @@ void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
   pressed_ = false;
   if (dragging_) return;
   const QPoint pos = event->position().toPoint();
-  if (const std::optional<WorldTile> tile = TileAt(view_.LatLonAt(pos.x(), pos.y()))) {
+  if (const std::optional<geodesy::TileNumbers> tile = TileAt(view_.LatLonAt(pos.x(), pos.y()))) {
     emit TilePicked(*tile);
   }
 }

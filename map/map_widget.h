@@ -25,7 +25,7 @@ class TileSource;
 // positions, in one colour.
 struct MapOverlay {
   std::vector<std::vector<LatLon>> lines;
-  std::vector<WorldTile> shadedTiles;
+  std::vector<geodesy::TileNumbers> shadedTiles;
   QColor color{0, 90, 200};
 };
 
@@ -44,8 +44,8 @@ class MapWidget : public QWidget {
   void CenterOn(const LatLon& position, int zoom);
   // Marks the tile as picked and centres on it at a zoom where it fills
   // about a third of the window.
-  void ShowTile(const WorldTile& tile);
-  std::optional<WorldTile> PickedTile() const;
+  void ShowTile(const geodesy::TileNumbers& tile);
+  std::optional<geodesy::TileNumbers> PickedTile() const;
 
   // Overlays by name, drawn in name order under the picked tile.
   void SetOverlay(const QString& name, const MapOverlay& overlay);
@@ -57,7 +57,7 @@ class MapWidget : public QWidget {
   bool NoticeShown() const;
 
  signals:
-  void TilePicked(tilor::map::WorldTile tile);
+  void TilePicked(tilor::geodesy::TileNumbers tile);
   void PointerMoved(tilor::map::LatLon position);
 
  protected:

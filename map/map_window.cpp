@@ -24,7 +24,7 @@
 #include "map/line_loading.h"
 #include "map/map_settings.h"
 #include "map/tile_source.h"
-#include "services/tile_service.h"
+#include "services/route_tiles.h"
 
 namespace tilor::map {
 
@@ -68,20 +68,6 @@ std::vector<std::vector<LatLon>> OverlayLines(const std::vector<tracks::Shape>& 
     }
   }
   return lines;
-}
-
-// The corners of every tile, as the export writes them.
-std::vector<exports::RouteTile> RouteTiles(const std::vector<WorldTile>& tiles) {
-  std::vector<exports::RouteTile> routeTiles;
-  routeTiles.reserve(tiles.size());
-  for (const WorldTile& tile : tiles) {
-    const services::TileCalculation calculation =
-        services::ConvertTileCorners({tile.tileX, tile.tileZ});
-    if (calculation.Succeeded()) {
-      routeTiles.push_back({geodesy::TileName({tile.tileX, tile.tileZ}), calculation.table});
-    }
-  }
-  return routeTiles;
 }
 
 }  // namespace
@@ -170,20 +156,20 @@ void TFMap::SaveGeometry() const {
 
 void TFMap::ShowStatus(const LatLon& position) {
   const QString where = Q(geodesy::CornerText(position.lat, position.lon, notation_()));
-  const std::optional<WorldTile> tile = TileAt(position);
+  const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   if (!tile) {
     status_->setText(where);
     return;
   }
   status_->setText(QString("X %1   Z %2   %3   %4")
-                       .arg(tile->tileX)
-                       .arg(tile->tileZ)
-                       .arg(Q(geodesy::TileName({tile->tileX, tile->tileZ})), where));
+                       .arg(tile->x)
+                       .arg(tile->z)
+                       .arg(Q(geodesy::TileName(*tile)), where));
 }
 
 void TFMap::GoTo(const LatLon& position) {
   map_->CenterOn(position, map_->View().zoom);
-  if (const std::optional<WorldTile> tile = TileAt(position)) emit TilePicked(*tile);
+  if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) emit TilePicked(*tile);
 }
 
 void TFMap::GoToEntered() {
@@ -283,9 +269,7 @@ void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
 void TFMap::ShowLineTiles() {
   lineTiles_.clear();
   try {
-    for (const tracks::TileNumber& tile : line_->coverage.Result(margin_->value()).tiles) {
-      lineTiles_.push_back({tile.x, tile.z});
-    }
+    lineTiles_ = line_->coverage.Result(margin_->value()).tiles;
   } catch (const tracks::TooManyTilesError& error) {
     dialogs_->ShowMessage(Q(i18n::rsLineNotRead).arg(lineName_ + ": " + error.what()));
   }
@@ -304,7 +288,7 @@ void TFMap::SaveTilesClicked() {
   const bool gpx = filterIndex == 1;
   const QString suffix = gpx ? ".gpx" : ".kml";
   if (QFileInfo(path).suffix().isEmpty()) path += suffix;
-  std::vector<exports::RouteTile> tiles = RouteTiles(lineTiles_);
+  std::vector<exports::RouteTile> tiles = services::RouteTilesOf(lineTiles_);
   try {
     if (gpx) {
       exports::WriteTileFile({exports::FileFormat::Gpx, kTilesDatasetName, std::move(tiles)},

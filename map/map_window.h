@@ -59,7 +59,7 @@ class TFMap : public QWidget {
   void GoTo(const LatLon& position);
 
  signals:
-  void TilePicked(tilor::map::WorldTile tile);
+  void TilePicked(tilor::geodesy::TileNumbers tile);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -92,7 +92,7 @@ class TFMap : public QWidget {
   // The line shown, its name, and the reading under way.
   std::shared_ptr<LoadedLine> line_;
   QString lineName_;
-  std::vector<WorldTile> lineTiles_;
+  std::vector<geodesy::TileNumbers> lineTiles_;
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QProgressDialog* progress_ = nullptr;

@@ -62,7 +62,6 @@ class TileSource : public QObject {
 
   void SetTransferTimeout(int milliseconds) { transferTimeoutMs_ = milliseconds; }
   void SetRetryAfter(qint64 milliseconds) { retryAfterMs_ = milliseconds; }
-  int RunningRequests() const { return static_cast<int>(running_.size()); }
 
  signals:
   void TileArrived(tilor::map::MapTile tile);

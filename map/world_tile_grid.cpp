@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "geodesy/goode_projection.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
@@ -11,18 +10,15 @@ namespace tilor::map {
 
 namespace {
 
-constexpr int32_t kSide = static_cast<int32_t>(geodesy::GoodeProjection::TileSize);
-
-std::optional<LatLon> Convert(WorldTile tile, int32_t north, int32_t east, int corner) {
-  const geodesy::CornerResult result =
-      geodesy::ConvertCorner(tile.tileX, tile.tileZ, north, east, corner);
+std::optional<LatLon> Convert(geodesy::TileNumbers tile, int32_t north, int32_t east, int corner) {
+  const geodesy::CornerResult result = geodesy::ConvertCorner(tile.x, tile.z, north, east, corner);
   if (result.status != geodesy::kConverted) return std::nullopt;
   return LatLon{static_cast<double>(result.lat_deg), static_cast<double>(result.lon_deg)};
 }
 
 }  // namespace
 
-std::optional<TileOutline> OutlineOfTile(WorldTile tile, int pointsPerSide) {
+std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPerSide) {
   TileOutline outline{tile, {}, {}};
   for (int corner = 0; corner < 4; ++corner) {
     const std::optional<LatLon> position = Convert(tile, 0, 0, corner);
@@ -47,15 +43,16 @@ std::optional<TileOutline> OutlineOfTile(WorldTile tile, int pointsPerSide) {
   return outline;
 }
 
-std::optional<WorldTile> TileAt(const LatLon& position) {
+std::optional<geodesy::TileNumbers> TileAt(const LatLon& position) {
   const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
   if (location.status != geodesy::kConverted) return std::nullopt;
   if (!geodesy::IsInsideWorld(location.tile.tileX, location.tile.tileZ)) return std::nullopt;
-  return WorldTile{location.tile.tileX, location.tile.tileZ};
+  return geodesy::TileNumbers{location.tile.tileX, location.tile.tileZ};
 }
 
-std::vector<WorldTile> WorldTilesInView(const MapView& view, int step, std::size_t limit) {
-  std::set<WorldTile> found;
+std::vector<geodesy::TileNumbers> WorldTilesInView(const MapView& view, int step,
+                                                   std::size_t limit) {
+  std::set<geodesy::TileNumbers> found;
   for (int sy = 0; sy <= view.height + step - 1; sy += step) {
     for (int sx = 0; sx <= view.width + step - 1; sx += step) {
       const LatLon position = view.LatLonAt(std::min(sx, view.width), std::min(sy, view.height));
@@ -63,8 +60,8 @@ std::vector<WorldTile> WorldTilesInView(const MapView& view, int step, std::size
       if (location.status != geodesy::kConverted) continue;
       for (int32_t dz = -1; dz <= 1; ++dz) {
         for (int32_t dx = -1; dx <= 1; ++dx) {
-          const WorldTile tile{location.tile.tileX + dx, location.tile.tileZ + dz};
-          if (!geodesy::IsInsideWorld(tile.tileX, tile.tileZ)) continue;
+          const geodesy::TileNumbers tile{location.tile.tileX + dx, location.tile.tileZ + dz};
+          if (!geodesy::IsInsideWorld(tile.x, tile.z)) continue;
           found.insert(tile);
           if (found.size() >= limit) return {found.begin(), found.end()};
         }

@@ -8,19 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "geodesy/tile_numbers.h"
 #include "map/web_mercator.h"
 
 namespace tilor::map {
 
-struct WorldTile {
-  int32_t tileX = 0;
-  int32_t tileZ = 0;
-  friend bool operator==(const WorldTile&, const WorldTile&) = default;
-  friend auto operator<=>(const WorldTile&, const WorldTile&) = default;
-};
-
 struct TileOutline {
-  WorldTile tile;
+  geodesy::TileNumbers tile;
   std::array<LatLon, 4> corners;  // A, B, C, D as in geodesy::kCorners
   // Closed ring A .. B .. C .. D .. A with `pointsPerSide` - 1 points inside
   // each side; a side is straight in the projection's metres, so its inner
@@ -28,19 +22,20 @@ struct TileOutline {
   std::vector<LatLon> ring;
 };
 
-// The outline of tile (tileX, tileZ) without shift; nothing when a corner
+// The outline of `tile` without shift; nothing when a corner
 // cannot be converted (outside the map or across an interruption).
 // pointsPerSide >= 1.
-std::optional<TileOutline> OutlineOfTile(WorldTile tile, int pointsPerSide);
+std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPerSide);
 
 // The tile that holds the point, when the point is on the projection and the
 // tile inside the world Calculate accepts.
-std::optional<WorldTile> TileAt(const LatLon& position);
+std::optional<geodesy::TileNumbers> TileAt(const LatLon& position);
 
 // Every world tile that shows in the view, found by locating a lattice of
 // window points (`step` px apart) and adding their neighbours, so that a tile
 // whose visible part falls between lattice points is not missed. Stops at
 // `limit` tiles. Sorted by tile numbers.
-std::vector<WorldTile> WorldTilesInView(const MapView& view, int step, std::size_t limit);
+std::vector<geodesy::TileNumbers> WorldTilesInView(const MapView& view, int step,
+                                                   std::size_t limit);
 
 }  // namespace tilor::map

@@ -1,69 +1,111 @@
 #include "tracks/gpx_reader.h"
 
 #include <array>
-#include <string_view>
 
 #include "tracks/track_read_error.h"
-#include "tracks/xml_source.h"
 
 namespace tilor::tracks {
 namespace {
 
 constexpr std::array<std::string_view, 2> kVersions = {"1.0", "1.1"};
 
-double CoordinateAttribute(const XmlSource& source, pugi::xml_node point, const char* name) {
-  const pugi::xml_attribute attribute = point.attribute(name);
-  double value = 0;
-  if (!attribute) source.Fail(point, std::string(LocalName(point)) + " without " + name);
-  if (!ParseCoordinate(attribute.value(), value)) {
-    source.Fail(point, std::string(name) + " \"" + attribute.value() + "\" is not a number");
-  }
-  return value;
-}
+// Depths of the elements read: gpx, then trk or rte, then trkseg or rtept,
+// then trkpt. Points are direct children of their line's element only.
+constexpr size_t kRootDepth = 1;
+constexpr size_t kLineParentDepth = 2;
+constexpr size_t kSegmentDepth = 3;
+constexpr size_t kTrackPointDepth = 4;
 
-// One line from the points named `pointName` among the children of `parent`.
-void ReadPoints(const XmlSource& source, pugi::xml_node parent, std::string_view pointName,
-                ShapeSink& sink) {
-  sink.BeginLine();
-  for (pugi::xml_node point = parent.first_child(); point; point = point.next_sibling()) {
-    if (!IsElement(point, pointName)) continue;
-    const GeoPoint position{CoordinateAttribute(source, point, "lat"),
-                            CoordinateAttribute(source, point, "lon")};
-    if (!IsValidPosition(position)) source.Fail(point, "lat or lon out of range");
-    sink.AddPoint(position);
-  }
-  sink.EndShape();
-}
+class GpxHandler : public XmlHandler {
+ public:
+  GpxHandler(const std::string& fileName, ShapeSink& sink) : fileName_(fileName), sink_(sink) {}
 
-void RequireGpxRoot(const XmlSource& source) {
-  const pugi::xml_node root = source.Root();
-  if (!IsElement(root, "gpx")) {
-    source.Fail(root, "not a GPX file: the root element is " + std::string(root.name()));
+  void StartElement(const XmlTag& tag) override {
+    switch (++depth_) {
+      case kRootDepth:
+        RequireGpxRoot(tag);
+        break;
+      case kLineParentDepth:
+        inTrack_ = tag.Is("trk");
+        inRoute_ = tag.Is("rte");
+        if (inRoute_) sink_.BeginLine();
+        break;
+      case kSegmentDepth:
+        inSegment_ = inTrack_ && tag.Is("trkseg");
+        if (inSegment_) sink_.BeginLine();
+        if (inRoute_ && tag.Is("rtept")) ReadPoint(tag);
+        break;
+      case kTrackPointDepth:
+        if (inSegment_ && tag.Is("trkpt")) ReadPoint(tag);
+        break;
+      default:
+        break;
+    }
   }
-  const pugi::xml_attribute version = root.attribute("version");
-  if (!version) return;
-  for (const std::string_view known : kVersions) {
-    if (known == version.value()) return;
+
+  void EndElement() override {
+    if (depth_ == kSegmentDepth && inSegment_) {
+      sink_.EndShape();
+      inSegment_ = false;
+    } else if (depth_ == kLineParentDepth) {
+      if (inRoute_) sink_.EndShape();
+      inTrack_ = inRoute_ = false;
+    }
+    --depth_;
   }
-  source.Fail(root, "GPX version \"" + std::string(version.value()) +
-                        "\" is not supported (1.0 and 1.1 are)");
-}
+
+ private:
+  [[noreturn]] void Fail(const XmlTag& tag, const std::string& problem) const {
+    throw TrackReadError(fileName_, tag.Line(), problem);
+  }
+
+  void RequireGpxRoot(const XmlTag& root) const {
+    if (!root.Is("gpx")) {
+      Fail(root, "not a GPX file: the root element is " + std::string(root.Name()));
+    }
+    const char* version = root.Attribute("version");
+    if (version == nullptr) return;
+    for (const std::string_view known : kVersions) {
+      if (known == version) return;
+    }
+    Fail(root, "GPX version \"" + std::string(version) + "\" is not supported (1.0 and 1.1 are)");
+  }
+
+  double CoordinateAttribute(const XmlTag& point, const char* name) const {
+    const char* text = point.Attribute(name);
+    double value = 0;
+    if (text == nullptr) Fail(point, std::string(point.LocalName()) + " without " + name);
+    if (!ParseCoordinate(text, value)) {
+      Fail(point, std::string(name) + " \"" + text + "\" is not a number");
+    }
+    return value;
+  }
+
+  void ReadPoint(const XmlTag& point) {
+    const GeoPoint position{CoordinateAttribute(point, "lat"), CoordinateAttribute(point, "lon")};
+    if (!IsValidPosition(position)) Fail(point, "lat or lon out of range");
+    sink_.AddPoint(position);
+  }
+
+  std::string fileName_;
+  ShapeSink& sink_;
+  size_t depth_ = 0;
+  bool inTrack_ = false;    // the open element at depth 2 is a trk
+  bool inRoute_ = false;    // ... an rte
+  bool inSegment_ = false;  // the open element at depth 3 is a trkseg of a trk
+};
 
 }  // namespace
 
-void ReadGpx(std::string bytes, const std::string& fileName, ShapeSink& sink) {
-  const XmlSource source(std::move(bytes), fileName);
-  RequireGpxRoot(source);
-  for (pugi::xml_node child = source.Root().first_child(); child; child = child.next_sibling()) {
-    if (IsElement(child, "trk")) {
-      for (pugi::xml_node segment = child.first_child(); segment;
-           segment = segment.next_sibling()) {
-        if (IsElement(segment, "trkseg")) ReadPoints(source, segment, "trkpt", sink);
-      }
-    } else if (IsElement(child, "rte")) {
-      ReadPoints(source, child, "rtept", sink);
-    }
-  }
+std::unique_ptr<XmlHandler> MakeGpxHandler(const std::string& fileName, ShapeSink& sink) {
+  return std::make_unique<GpxHandler>(fileName, sink);
+}
+
+void ReadGpx(std::string_view bytes, const std::string& fileName, ShapeSink& sink) {
+  GpxHandler handler(fileName, sink);
+  XmlStream stream(fileName, handler);
+  stream.Feed(bytes);
+  stream.Finish();
 }
 
 }  // namespace tilor::tracks

@@ -2,8 +2,6 @@
 
 #include <zip.h>
 
-#include <array>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -14,16 +12,6 @@ namespace {
 
 constexpr std::string_view kMainEntry = "doc.kml";
 constexpr std::string_view kKmlSuffix = ".kml";
-constexpr size_t kReadChunk = size_t{1} << 16;
-
-struct ArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct FileCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-using ArchiveFile = std::unique_ptr<zip_file_t, FileCloser>;
 
 bool EndsWithKml(std::string_view name) {
   if (name.size() < kKmlSuffix.size()) return false;
@@ -35,7 +23,7 @@ bool EndsWithKml(std::string_view name) {
   return true;
 }
 
-Archive OpenArchive(const std::string& bytes, const std::string& fileName) {
+zip_t* OpenArchive(const std::string& bytes, const std::string& fileName) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -47,7 +35,7 @@ Archive OpenArchive(const std::string& bytes, const std::string& fileName) {
     throw TrackReadError(fileName, 0, "not a readable KMZ (zip) archive: " + reason);
   }
   zip_error_fini(&error);
-  return Archive(archive);
+  return archive;
 }
 
 std::optional<zip_uint64_t> FindKmlEntry(zip_t* archive) {
@@ -64,36 +52,43 @@ std::optional<zip_uint64_t> FindKmlEntry(zip_t* archive) {
 
 }  // namespace
 
-KmzEntry ExtractKml(const std::string& archiveBytes, const std::string& fileName) {
-  const Archive archive = OpenArchive(archiveBytes, fileName);
-  const std::optional<zip_uint64_t> index = FindKmlEntry(archive.get());
-  if (!index) throw TrackReadError(fileName, 0, "the KMZ archive holds no .kml file");
+void KmzKmlEntry::ArchiveCloser::operator()(zip_t* archive) const {
+  zip_discard(archive);
+}
 
-  KmzEntry entry;
-  entry.name = zip_get_name(archive.get(), *index, 0);
-  const ArchiveFile file(zip_fopen_index(archive.get(), *index, 0));
-  if (!file) {
+void KmzKmlEntry::FileCloser::operator()(zip_file_t* file) const {
+  zip_fclose(file);
+}
+
+KmzKmlEntry::KmzKmlEntry(const std::string& archive, const std::string& fileName)
+    : fileName_(fileName), archive_(OpenArchive(archive, fileName)) {
+  const std::optional<zip_uint64_t> index = FindKmlEntry(archive_.get());
+  if (!index) throw TrackReadError(fileName_, 0, "the KMZ archive holds no .kml file");
+  name_ = zip_get_name(archive_.get(), *index, 0);
+  file_.reset(zip_fopen_index(archive_.get(), *index, 0));
+  if (!file_) {
     throw TrackReadError(
-        fileName, 0,
-        "cannot unpack " + entry.name + " from the KMZ archive: " + zip_strerror(archive.get()));
+        fileName_, 0,
+        "cannot unpack " + name_ + " from the KMZ archive: " + zip_strerror(archive_.get()));
   }
-  std::array<char, kReadChunk> chunk;
-  while (true) {
-    const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
-    if (read < 0) {
-      throw TrackReadError(fileName, 0,
-                           "cannot unpack " + entry.name +
-                               " from the KMZ archive: " + zip_file_strerror(file.get()));
-    }
-    if (read == 0) break;
-    if (entry.bytes.size() + static_cast<size_t>(read) > kMaxKmlBytes) {
-      throw TrackReadError(fileName, 0,
-                           entry.name + " in the KMZ archive is larger than " +
-                               std::to_string(kMaxKmlBytes >> 20) + " MiB");
-    }
-    entry.bytes.append(chunk.data(), static_cast<size_t>(read));
+}
+
+KmzKmlEntry::~KmzKmlEntry() = default;
+
+size_t KmzKmlEntry::Read(char* buffer, size_t size) {
+  const zip_int64_t read = zip_fread(file_.get(), buffer, size);
+  if (read < 0) {
+    throw TrackReadError(
+        fileName_, 0,
+        "cannot unpack " + name_ + " from the KMZ archive: " + zip_file_strerror(file_.get()));
   }
-  return entry;
+  unpacked_ += static_cast<size_t>(read);
+  if (unpacked_ > kMaxKmlBytes) {
+    throw TrackReadError(fileName_, 0,
+                         name_ + " in the KMZ archive is larger than " +
+                             std::to_string(kMaxKmlBytes >> 20) + " MiB");
+  }
+  return static_cast<size_t>(read);
 }
 
 }  // namespace tilor::tracks

@@ -12,6 +12,7 @@
 #include "geodesy/goode_projection.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "geodesy/tile_numbers.h"
 
 namespace tilor::tracks {
 namespace {
@@ -51,14 +52,6 @@ constexpr double kProbeLength = 50;    // m, for the stretch
 // The lobe (a piece of the map drawn without interruption) of each of the
 // projection's twelve regions: a northern and a southern band share one.
 constexpr std::array<int, 12> kLobeOfRegion = {0, 0, 1, 1, 2, 3, 2, 3, 4, 5, 4, 5};
-
-uint64_t Key(int32_t x, int32_t z) {
-  return (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(z);
-}
-TileNumber TileOfKey(uint64_t key) {
-  return {static_cast<int32_t>(static_cast<uint32_t>(key >> 32)),
-          static_cast<int32_t>(static_cast<uint32_t>(key))};
-}
 
 // Whether a point lies farther than kEdgeTolerance from its tile's edges.
 bool ClearOfEdges(const geodesy::TileLocation& tile) {
@@ -310,11 +303,11 @@ void TileCoverage::AddVertexTile(const Vertex& vertex) {
 }
 
 void TileCoverage::AddTile(int32_t x, int32_t z) {
-  const TileNumber tile{x, z};
+  const geodesy::TileNumbers tile{x, z};
   if (haveLastTile_ && tile == lastTile_) return;  // a dense line stays in one tile a while
   haveLastTile_ = true;
   lastTile_ = tile;
-  tiles_.insert(Key(x, z));
+  tiles_.insert(geodesy::TileKey(tile));
   if (tiles_.size() > kMaxTiles) throw TooManyTilesError();
 }
 
@@ -324,7 +317,7 @@ void TileCoverage::CountPointRead(const Vertex& vertex) {
     ++pointsOutside_;
     return;
   }
-  const TileNumber tile{vertex.tile.tileX, vertex.tile.tileZ};
+  const geodesy::TileNumbers tile{vertex.tile.tileX, vertex.tile.tileZ};
   if (!haveLastPointTile_ || tile != lastPointTile_) {
     haveLastPointTile_ = true;
     lastPointTile_ = tile;
@@ -334,7 +327,7 @@ void TileCoverage::CountPointRead(const Vertex& vertex) {
 }
 
 bool TileCoverage::IsComputable(int32_t x, int32_t z) const {
-  const auto [entry, inserted] = computable_.try_emplace(Key(x, z), false);
+  const auto [entry, inserted] = computable_.try_emplace(geodesy::TileKey({x, z}), false);
   if (!inserted) return entry->second;
   bool computable = geodesy::IsInsideWorld(x, z);
   for (int corner = 0; computable && corner < static_cast<int>(geodesy::kCorners.size());
@@ -401,7 +394,7 @@ CoverageResult TileCoverage::Result(int32_t margin) const {
   // of columns on each of its rows, merged row by row.
   std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> rows;
   for (const uint64_t key : tiles_) {
-    const TileNumber tile = TileOfKey(key);
+    const geodesy::TileNumbers tile = geodesy::TileOfKey(key);
     if (!IsComputable(tile.x, tile.z)) ++result.tilesOutside;
     for (int32_t dz = -margin; dz <= margin; ++dz) {
       rows[tile.z + dz].emplace_back(tile.x - margin, tile.x + margin);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "geodesy/tile_location.h"
+#include "geodesy/tile_numbers.h"
 #include "tracks/great_circle.h"
 #include "tracks/shape_sink.h"
 
@@ -52,15 +53,8 @@ class TooManyTilesError : public std::runtime_error {
   TooManyTilesError();
 };
 
-struct TileNumber {
-  int32_t x = 0;
-  int32_t z = 0;
-  friend bool operator==(const TileNumber&, const TileNumber&) = default;
-  friend auto operator<=>(const TileNumber&, const TileNumber&) = default;
-};
-
 struct CoverageResult {
-  std::vector<TileNumber> tiles;  // sorted by x, then z
+  std::vector<geodesy::TileNumbers> tiles;  // sorted by x, then z
   uint64_t pointsRead = 0;
   uint64_t pointsOutside = 0;  // points read whose tile cannot be computed
   uint64_t tilesOutside = 0;   // distinct covered tiles that cannot be computed
@@ -140,10 +134,10 @@ class TileCoverage : public ShapeSink {
 
   std::unordered_set<uint64_t> tiles_;
   bool haveLastTile_ = false;
-  TileNumber lastTile_;
+  geodesy::TileNumbers lastTile_;
   mutable std::unordered_map<uint64_t, bool> computable_;
   bool haveLastPointTile_ = false;
-  TileNumber lastPointTile_;
+  geodesy::TileNumbers lastPointTile_;
   bool lastPointComputable_ = false;
   uint64_t pointsRead_ = 0;
   uint64_t pointsOutside_ = 0;

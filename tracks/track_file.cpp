@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <vector>
 
 #include "tracks/geojson_reader.h"
 #include "tracks/gpx_reader.h"
 #include "tracks/kml_reader.h"
 #include "tracks/track_read_error.h"
+#include "tracks/xml_stream.h"
 
 namespace tilor::tracks {
 namespace {
@@ -22,33 +26,100 @@ constexpr std::string_view kBlanks = " \t\r\n";
 // declaration, comments and a document type.
 constexpr size_t kRootSearchBytes = 4096;
 
-struct FileCloser {
-  int fd;
-  ~FileCloser() { ::close(fd); }
+// The first bytes of a file, enough to tell its kind; an XML file is
+// streamed on from there in pieces of kStreamChunk.
+constexpr size_t kHeadBytes = size_t{1} << 16;
+constexpr size_t kStreamChunk = size_t{1} << 18;
+
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw TrackReadError(path, 0, std::string("cannot open: ") + std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      ::close(fd_);
+      throw TrackReadError(path, 0, "not a regular file");
+    }
+    size_ = static_cast<size_t>(status.st_size);
+  }
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  // The size when opened; the file may shrink or grow while it is read.
+  size_t Size() const { return size_; }
+
+  // Reads up to `size` bytes into `buffer`; 0 at the end.
+  size_t Read(char* buffer, size_t size) {
+    while (true) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) {
+        throw TrackReadError(path_, 0, std::string("cannot read: ") + std::strerror(errno));
+      }
+    }
+  }
+
+  // Appends up to `limit` bytes (to the end when npos) to `bytes`, within
+  // the capacity reserved for them while it lasts.
+  void AppendTo(std::string& bytes, size_t limit = std::string::npos) {
+    size_t done = 0;
+    while (done < limit) {
+      const size_t room = bytes.capacity() - bytes.size();
+      const size_t want = std::min(limit - done, room > 0 ? room : kStreamChunk);
+      const size_t start = bytes.size();
+      bytes.resize(start + want);
+      const size_t got = Read(bytes.data() + start, want);
+      bytes.resize(start + got);
+      if (got == 0) return;
+      done += got;
+    }
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  size_t size_ = 0;
 };
 
-std::string ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw TrackReadError(path, 0, std::string("cannot open: ") + std::strerror(errno));
-  const FileCloser closer{fd};
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    throw TrackReadError(path, 0, "not a regular file");
+bool HoldsOnlyBlanks(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  return bytes.find_first_not_of(kBlanks) == std::string_view::npos;
+}
+
+// The head of the file: kHeadBytes, and more while it holds only blanks, so
+// that the first character that tells the kind is in it.
+std::string ReadHead(OpenFile& file) {
+  std::string head;
+  head.reserve(kHeadBytes);
+  while (true) {
+    const size_t before = head.size();
+    file.AppendTo(head, kHeadBytes);
+    if (head.size() == before || !HoldsOnlyBlanks(head)) return head;
   }
-  std::string bytes;
-  // Room for the JSON parser's padding, so that it need not copy the file.
-  bytes.reserve(static_cast<size_t>(status.st_size) + GeoJsonPadding());
-  bytes.resize(static_cast<size_t>(status.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw TrackReadError(path, 0, std::string("cannot read: ") + std::strerror(errno));
-    if (got == 0) break;  // the file shrank while being read
-    done += static_cast<size_t>(got);
+}
+
+void StreamXml(OpenFile& file, std::string_view head, const std::string& path,
+               XmlHandler& handler) {
+  XmlStream stream(path, handler);
+  // A file that cannot be read to its end is reported before a fault of
+  // the XML in it: after an XML fault the rest is still read.
+  std::exception_ptr xmlFault;
+  const auto feed = [&](std::string_view piece) {
+    try {
+      if (!xmlFault) stream.Feed(piece);
+    } catch (const TrackReadError&) {
+      xmlFault = std::current_exception();
+    }
+  };
+  feed(head);
+  std::vector<char> chunk(kStreamChunk);
+  while (const size_t got = file.Read(chunk.data(), chunk.size())) {
+    feed(std::string_view(chunk.data(), got));
   }
-  bytes.resize(done);
-  return bytes;
+  if (xmlFault) std::rethrow_exception(xmlFault);
+  stream.Finish();
 }
 
 bool HasGpxRoot(std::string_view text) {
@@ -77,7 +148,24 @@ TrackFormat DetectTrackFormat(std::string_view bytes) {
 }
 
 void ReadTrackFile(const std::string& path, ShapeSink& sink) {
-  ReadTrackBytes(ReadWholeFile(path), path, sink);
+  OpenFile file(path);
+  std::string head = ReadHead(file);
+  switch (DetectTrackFormat(head)) {
+    case TrackFormat::kGpx:
+      StreamXml(file, head, path, *MakeGpxHandler(path, sink));
+      return;
+    case TrackFormat::kKml:
+      StreamXml(file, head, path, *MakeKmlHandler(path, sink));
+      return;
+    case TrackFormat::kKmz:
+    case TrackFormat::kGeoJson:
+      break;
+  }
+  // Read whole, with room for the JSON parser's padding so that it need not
+  // copy the file.
+  head.reserve(std::max(file.Size(), head.size()) + GeoJsonPadding());
+  file.AppendTo(head);
+  ReadTrackBytes(std::move(head), path, sink);
 }
 
 void ReadTrackBytes(std::string bytes, const std::string& fileName, ShapeSink& sink) {

@@ -16,8 +16,9 @@ enum class TrackFormat { kGpx, kKml, kKmz, kGeoJson };
 // whose reader then names the root it found.
 TrackFormat DetectTrackFormat(std::string_view bytes);
 
-// Reads the file at `path` into `sink`. Throws TrackReadError naming `path`
-// when the file cannot be read or is malformed.
+// Reads the file at `path` into `sink`: GPX and KML are parsed piece by piece
+// as they are read from the file, GeoJSON and KMZ from the whole file. Throws
+// TrackReadError naming `path` when the file cannot be read or is malformed.
 void ReadTrackFile(const std::string& path, ShapeSink& sink);
 
 // The same for bytes already in memory, named `fileName` in messages.

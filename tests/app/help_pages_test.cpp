@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "i18n/po_catalogue.h"
 #include "map/map_settings.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ constexpr const char* kStoredNames[] = {"SaveGPX", "SaveKML", "Card. points sign
                                         "Coord. separation", "Signs of card. points"};
 
 QString PagePath(const QString& code) {
-  return QString(TILOR_HELP_DIR) + (code == "en" ? "/index.html" : "/index." + code + ".html");
+  return QString::fromStdString(tilor::testing::SourcePath("app/help/")) +
+         (code == "en" ? "index.html" : "index." + code + ".html");
 }
 
 QString ReadPage(const QString& path) {
@@ -64,7 +66,7 @@ TEST(HelpPages, EachShippedLanguageHasAPageWithTheWindowsOwnTexts) {
     EXPECT_TRUE(page.contains(QString("<html lang=\"%1\">").arg(code)));
     EXPECT_TRUE(page.contains("id=\"command-line\"")) << "the section later options extend";
     const std::optional<PoCatalogue> catalogue =
-        PoCatalogue::Load(std::string(TILOR_LANGUAGES_DIR) + "/Tilor." + code + ".po");
+        PoCatalogue::Load(tilor::testing::ShippedCataloguePath(code));
     ASSERT_TRUE(catalogue.has_value());
     for (const char* id : kExplainedTexts) {
       const std::optional<std::string> text = catalogue->FindById(id);

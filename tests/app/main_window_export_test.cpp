@@ -31,7 +31,7 @@ TEST_F(MainWindowExport, SaveGpxWritesTheExampleFile) {
   Calculate(-5995, 13000);
   window->BitBtn3->click();
   EXPECT_EQ(ReadFile(SavedPath()),
-            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.gpx")));
+            ReadFile(tilor::testing::DataPath("export", "tile_-5995_13000.gpx")));
   EXPECT_EQ(dialogs.textCaption, "Dataset name");
   EXPECT_EQ(dialogs.textPrompt, "Enter dataset name:");
   EXPECT_EQ(dialogs.textDefault, "w-005995+013000");
@@ -44,7 +44,7 @@ TEST_F(MainWindowExport, SaveKmlWritesTheExampleFile) {
   Calculate(-5995, 13000);
   window->BitBtn4->click();
   EXPECT_EQ(ReadFile(SavedPath()),
-            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.kml")));
+            ReadFile(tilor::testing::DataPath("export", "tile_-5995_13000.kml")));
   EXPECT_EQ(dialogs.saveFileName, "w-005995+013000");
   EXPECT_EQ(dialogs.saveFilter, "files KML|*.kml");
 }
@@ -96,7 +96,7 @@ TEST_F(MainWindowExport, FileIsNamedAfterTheCalculatedTileNotTheEditedInput) {
   window->BitBtn3->click();
   EXPECT_EQ(dialogs.textDefault, "w-005995+013000");
   EXPECT_EQ(ReadFile(SavedPath()),
-            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.gpx")));
+            ReadFile(tilor::testing::DataPath("export", "tile_-5995_13000.gpx")));
   // Out-of-range input no longer matters either: the corners belong to their tile.
   window->SpinEdit1->setValue(3162);
   dialogs.messages.clear();
@@ -125,7 +125,7 @@ TEST_F(MainWindowExport, FailedSaveShowsItsMessageAndTheWindowCarriesOn) {
   QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(ReadFile(SavedPath()),
-            ReadFile(tilor::testing::ExportDataPath("tile_-5995_13000.gpx")));
+            ReadFile(tilor::testing::DataPath("export", "tile_-5995_13000.gpx")));
 }
 
 TEST_F(MainWindowExport, AFailedSaveNamesItsCause) {

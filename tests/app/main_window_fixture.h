@@ -11,6 +11,7 @@
 #include "app/unit1.h"
 #include "fake_dialogs.h"
 #include "i18n/translation_service.h"
+#include "support/test_files.h"
 
 // A main window after its first show, in English, with the dialogs answered
 // by a fake.
@@ -20,7 +21,7 @@ class MainWindowFixture : public ::testing::Test {
   void SetUp() override {
     auto& service = tilor::i18n::TranslationService::Instance();
     service.Reset();
-    service.SetLanguageFolder(TILOR_TEST_DATA_DIR "/no-languages/");
+    service.SetLanguageFolder(tilor::testing::DataPath("app", "no-languages/"));
     service.SetCatalogueName("Tilor");
     window = std::make_unique<Window>(dialogs);
     window->show();

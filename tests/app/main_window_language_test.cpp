@@ -57,7 +57,7 @@ class Languages : public ::testing::Test {
  protected:
   void Start(const std::map<std::string, std::string>& environment,
              std::vector<std::string> args = {"Tilor"},
-             const std::string& folder = TILOR_TEST_DATA_DIR "/languages/") {
+             const std::string& folder = tilor::testing::DataPath("app", "languages/")) {
     env.emplace(environment);
     TranslationService& service = TranslationService::Instance();
     service.Reset();
@@ -97,7 +97,7 @@ TEST_F(Languages, ListShowsEveryCatalogueUnderItsOwnNameInDirectoryOrder) {
                                                 {"wr", "Your language [wr]"}};
   QStringList expected;
   for (const std::string& entry :
-       tilor::i18n::FindCatalogueEntries(TILOR_TEST_DATA_DIR "/languages/")) {
+       tilor::i18n::FindCatalogueEntries(tilor::testing::DataPath("app", "languages/"))) {
     expected << names.at(tilor::i18n::ExtractLocaleCode(entry, '.', '.'));
   }
   QStringList items;
@@ -135,7 +135,7 @@ TEST_F(Languages, WithoutAFittingCatalogueTheEnglishCatalogueIsApplied) {
 }
 
 TEST_F(Languages, WithoutEvenTheEnglishCatalogueTheStoredTextsShow) {
-  Start({{"LANG", "C.UTF-8"}}, {"Tilor"}, TILOR_TEST_DATA_DIR "/no-languages/");
+  Start({{"LANG", "C.UTF-8"}}, {"Tilor"}, tilor::testing::DataPath("app", "no-languages/"));
   EXPECT_EQ(window->StaticText7->text(), "TileNums");
   EXPECT_EQ(window->BitBtn3->text(), "SaveGPX");
   EXPECT_EQ(tilor::i18n::Current(tilor::i18n::rsYourLanguage), "Your language");
@@ -181,7 +181,7 @@ TEST_F(Languages, UnusableCatalogueOfTheDesktopLanguageGivesEnglish) {
   for (const bool asFolder : {false, true}) {
     tilor::testing::TemporaryFolder folder;
     for (const char* name : {"Tilor.cs.po", "Tilor.en.po", "Tilor.wr.po"}) {
-      std::filesystem::copy_file(std::string(TILOR_TEST_DATA_DIR "/languages/") + name,
+      std::filesystem::copy_file(tilor::testing::DataPath("app", "languages/") + name,
                                  folder.File(name));
     }
     if (asFolder) {
@@ -225,7 +225,8 @@ class OpeningCounter {
 
 TEST_F(Languages, StartReadsEachCatalogueAtMostOnce) {
   tilor::testing::TemporaryFolder folder;
-  for (const auto& entry : std::filesystem::directory_iterator(TILOR_TEST_DATA_DIR "/languages/")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(tilor::testing::DataPath("app", "languages/"))) {
     std::filesystem::copy_file(entry.path(), folder.File(entry.path().filename()));
   }
   OpeningCounter counter(folder.path());

@@ -34,7 +34,7 @@ TEST_F(MainWindow, FirstShowWidensTheWindowAndMovesTheControls) {
   EXPECT_EQ(window->windowTitle(), "Tilor v0.1");
   // One layout golden: every line names a control and its geometry.
   std::istringstream layout(
-      tilor::testing::ReadFile(TILOR_TEST_DATA_DIR "/main_window_layout.txt"));
+      tilor::testing::ReadFile(tilor::testing::DataPath("app", "main_window_layout.txt")));
   int controls = 0;
   for (std::string line; std::getline(layout, line);) {
     if (line.empty() || line[0] == '#') continue;

@@ -28,7 +28,7 @@ class WindowUse : public MainWindowFixture<> {
  protected:
   // Switches the language as the language list does, with the shipped catalogues.
   void SwitchLanguage(const QString& code) {
-    TranslationService::Instance().SetLanguageFolder(TILOR_LANGUAGES_DIR "/");
+    TranslationService::Instance().SetLanguageFolder(tilor::testing::SourcePath("languages/"));
     window->ComboBox1->addItem("[" + code + "]");
     window->ComboBox1->setCurrentIndex(window->ComboBox1->count() - 1);
     window->ComboBox1Change();

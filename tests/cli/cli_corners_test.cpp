@@ -40,7 +40,7 @@ TEST(CornersCommand, PrintsTheExampleTileAsTheWindowShowsIt) {
 TEST(CornersCommand, JsonHoldsTheCornerTableAndTheSides) {
   const testing::CliRun run = RunCommand({"corners", "-5995", "13000", "--json"});
   EXPECT_EQ(run.status, kExitSuccess);
-  EXPECT_EQ(run.out, testing::ReadFile(testing::DataPath("corners_-5995_13000.json")));
+  EXPECT_EQ(run.out, testing::ReadFile(testing::DataPath("cli", "corners_-5995_13000.json")));
   // The shortest round-trip numbers carry every bit of the corner table.
   EXPECT_NE(run.out.find("\"lat\": 15.671297901184515,"), std::string::npos);
 }

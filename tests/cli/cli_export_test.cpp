@@ -23,7 +23,7 @@ using testing::RunCommand;
 constexpr char kExampleName[] = "w-005995+013000";
 
 std::string Golden(const std::string& extension) {
-  return testing::ReadFile(testing::ExportDataPath("tile_-5995_13000." + extension));
+  return testing::ReadFile(testing::DataPath("export", "tile_-5995_13000." + extension));
 }
 
 TEST(ExportCommand, OneTileWritesTheBytesOfTheWindow) {
@@ -49,7 +49,8 @@ TEST(ExportCommand, DashWritesTheFileToStandardOutputOnly) {
     const testing::CliRun route =
         RunCommand({"export", "--" + extension, "-", "-5995,13000", "w-005994+013000.w"});
     ASSERT_EQ(route.status, kExitSuccess) << route.err;
-    EXPECT_EQ(route.out, testing::ReadFile(testing::DataPath("route_two_tiles." + extension)));
+    EXPECT_EQ(route.out,
+              testing::ReadFile(testing::DataPath("cli", "route_two_tiles." + extension)));
   }
   EXPECT_FALSE(std::filesystem::exists("-"));
 }
@@ -77,7 +78,7 @@ TEST(ExportCommand, SeveralTilesWriteOneFile) {
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(run.out, "Wrote 2 tiles to " + path + "\n");
     EXPECT_EQ(testing::ReadFile(path),
-              testing::ReadFile(testing::DataPath("route_two_tiles." + extension)));
+              testing::ReadFile(testing::DataPath("cli", "route_two_tiles." + extension)));
   }
 }
 
@@ -151,7 +152,8 @@ TEST(ExportCommand, DashWritesTheFileToStandardOutputAlone) {
     const testing::CliRun route =
         RunCommand({"export", "--" + extension, "-", "-5995,13000", "w-005994+013000.w"});
     ASSERT_EQ(route.status, kExitSuccess) << route.err;
-    EXPECT_EQ(route.out, testing::ReadFile(testing::DataPath("route_two_tiles." + extension)));
+    EXPECT_EQ(route.out,
+              testing::ReadFile(testing::DataPath("cli", "route_two_tiles." + extension)));
   }
   // A refused tile is found before anything is written.
   const testing::CliRun refused = RunCommand({"export", "--kml", "-", "-5995,13000", "0,0"});

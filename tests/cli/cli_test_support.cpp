@@ -34,10 +34,6 @@ CliRun RunCommandWithInput(const std::vector<std::string>& args, const std::stri
   return run;
 }
 
-std::string DataPath(const std::string& name) {
-  return std::string(TILOR_TEST_DATA_DIR) + "/" + name;
-}
-
 XmllintResult ValidateFile(const std::string& path, const std::string& schemaName) {
   return tilor::testing::RunXmllintOnFile(path, schemaName);
 }

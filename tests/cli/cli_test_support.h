@@ -19,10 +19,7 @@ CliRun RunCommand(const std::vector<std::string>& args);
 // The same with `input` on the standard input.
 CliRun RunCommandWithInput(const std::vector<std::string>& args, const std::string& input);
 
-// A file of tests/cli/data.
-std::string DataPath(const std::string& name);
-
-using tilor::testing::ExportDataPath;
+using tilor::testing::DataPath;
 using tilor::testing::ReadFile;
 using tilor::testing::TemporaryFolder;
 using tilor::testing::WriteFile;

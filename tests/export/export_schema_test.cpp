@@ -54,7 +54,7 @@ TEST(ExportSchema, KmlFilesValidateAgainstOgcKml22) {
 
 TEST(ExportSchema, ValidatorRefusesAnExponentInGpxCoordinates) {
   // Shows that the check above would catch "1E-6" in a decimal attribute.
-  std::string gpx = testing::ReadFile(testing::DataPath("tile_-5995_13000.gpx"));
+  std::string gpx = testing::ReadFile(testing::DataPath("export", "tile_-5995_13000.gpx"));
   const std::string lat = "lat=\"15.6712979011845\"";
   gpx.replace(gpx.find(lat), lat.size(), "lat=\"1E-6\"");
   EXPECT_NE(testing::RunXmllint(gpx, kGpxSchema).status, 0);

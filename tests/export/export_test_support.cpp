@@ -9,10 +9,6 @@ geodesy::CornerTable ExampleCorners() {
   return corners;
 }
 
-std::string DataPath(const std::string& name) {
-  return std::string(TILOR_TEST_DATA_DIR) + "/" + name;
-}
-
 XmllintResult RunXmllint(const std::string& xml, const std::string& schemaName) {
   TemporaryFolder folder;
   const std::string input = folder.File("input.xml");

@@ -12,9 +12,7 @@ namespace tilor::exports::testing {
 inline constexpr char kExampleDatasetName[] = "w-005995+013000";
 geodesy::CornerTable ExampleCorners();
 
-// Path of a file in tests/export/data.
-std::string DataPath(const std::string& name);
-
+using tilor::testing::DataPath;
 using tilor::testing::ReadFile;
 using tilor::testing::TemporaryFolder;
 using tilor::testing::WriteFile;

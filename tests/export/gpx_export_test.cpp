@@ -16,7 +16,7 @@ std::string GpxText(const std::string& datasetName, const geodesy::CornerTable& 
 
 TEST(ExportGpx, ExampleTileGivesTheExampleFile) {
   EXPECT_EQ(GpxText(testing::kExampleDatasetName, testing::ExampleCorners()),
-            testing::ReadFile(testing::DataPath("tile_-5995_13000.gpx")));
+            testing::ReadFile(testing::DataPath("export", "tile_-5995_13000.gpx")));
 }
 
 TEST(ExportGpx, EscapesTheNameAndWritesSmallCoordinatesWithoutExponent) {

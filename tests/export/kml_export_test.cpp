@@ -16,7 +16,7 @@ std::string KmlText(const std::string& datasetName, const geodesy::CornerTable& 
 
 TEST(ExportKml, ExampleTileGivesTheExampleFile) {
   EXPECT_EQ(KmlText(testing::kExampleDatasetName, testing::ExampleCorners()),
-            testing::ReadFile(testing::DataPath("tile_-5995_13000.kml")));
+            testing::ReadFile(testing::DataPath("export", "tile_-5995_13000.kml")));
 }
 
 TEST(ExportKml, WritesLongitudeFirstAndAnEmptyName) {

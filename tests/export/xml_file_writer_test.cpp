@@ -99,7 +99,7 @@ TEST_F(ExportXmlFileWriter, WritesTheSerialisedBytesToANewFile) {
 
   WriteXmlFile(gpx, path);
 
-  EXPECT_EQ(ReadFile(path), ReadFile(testing::DataPath("tile_-5995_13000.gpx")));
+  EXPECT_EQ(ReadFile(path), ReadFile(testing::DataPath("export", "tile_-5995_13000.gpx")));
   EXPECT_EQ(PermissionsOf(path), 0644u);
   EXPECT_EQ(FolderEntries(folder_.path()), std::set<std::string>{"tile.gpx"});
 }

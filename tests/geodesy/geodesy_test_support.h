@@ -26,21 +26,4 @@ inline std::string Like(long double v, std::string_view expected) {
   return Fixed(v, DecimalsOf(expected));
 }
 
-// Turns a free text into a valid GoogleTest parameter name.
-inline std::string ParamName(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      out += c;
-    } else if (c == '-') {
-      out += 'm';
-    } else if (c == '.') {
-      out += 'p';
-    } else {
-      out += '_';
-    }
-  }
-  return out;
-}
-
 }  // namespace tilor::geodesy::test

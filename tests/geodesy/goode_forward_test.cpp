@@ -18,6 +18,7 @@
 #include "geodesy/math_constants.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "support/test_files.h"
 
 namespace tilor::geodesy {
 namespace {
@@ -270,7 +271,7 @@ struct PreviousResult {
 };
 
 std::vector<PreviousResult> PreviousResults() {
-  std::ifstream file(TILOR_TEST_DATA_DIR "/goode_forward_previous.txt");
+  std::ifstream file(tilor::testing::DataPath("geodesy", "goode_forward_previous.txt"));
   std::vector<PreviousResult> results;
   std::string line;
   while (std::getline(file, line)) {

@@ -17,6 +17,7 @@
 #include "i18n/place_messages.h"
 #include "i18n/po_catalogue.h"
 #include "i18n/translatable_texts.h"
+#include "support/test_files.h"
 
 namespace tilor::i18n {
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kShippedCodes[] = {"cs", "de", "en", "es", "fr", "pl", "ru
 
 geodesy::SignLetters LettersOf(const char* code) {
   const std::optional<PoCatalogue> catalogue =
-      PoCatalogue::Load(std::string(TILOR_LANGUAGES_DIR) + "/Tilor." + code + ".po");
+      PoCatalogue::Load(tilor::testing::ShippedCataloguePath(code));
   EXPECT_TRUE(catalogue.has_value()) << code;
   if (!catalogue) return {};
   return {catalogue->FindById(rsNorthSgn.id).value_or(""),

@@ -11,6 +11,7 @@
 #include "i18n/po_catalogue.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "support/test_files.h"
 #include "test_support.h"
 
 namespace tilor::i18n {
@@ -51,7 +52,7 @@ const std::pair<const char*, const char*> kUnchangedProperties[] = {
 };
 
 std::string CataloguePath(const ShippedLanguage& language) {
-  return std::string(TILOR_LANGUAGES_DIR) + "/Tilor." + language.code + ".po";
+  return tilor::testing::ShippedCataloguePath(language.code);
 }
 
 TEST(ShippedCataloguesTest, EachTranslatesEveryTextByIdentifier) {
@@ -100,7 +101,7 @@ TEST(ShippedCataloguesTest, ServiceSwitchesToEachAndNamesItsLanguage) {
   testing::EnsureApplication();
   TranslationService& service = TranslationService::Instance();
   service.Reset();
-  service.SetLanguageFolder(std::string(TILOR_LANGUAGES_DIR) + "/");
+  service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
   service.SetCatalogueName("Tilor");
   for (const ShippedLanguage& language : kShipped) {
     ASSERT_TRUE(service.SetDefaultLang(language.code)) << language.code;
@@ -125,7 +126,7 @@ TEST(ShippedCataloguesTest, FileMessagesNameTheCauseInTheCurrentLanguage) {
   EXPECT_EQ(OutOfMemoryMessage(), "Not enough memory to finish this work.");
 
   testing::EnsureApplication();
-  service.SetLanguageFolder(std::string(TILOR_LANGUAGES_DIR) + "/");
+  service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
   service.SetCatalogueName("Tilor");
   ASSERT_TRUE(service.SetDefaultLang("de"));
   EXPECT_EQ(FileCreateMessage(path, ENOSPC, false),

@@ -10,11 +10,12 @@
 #include "map/world_tile_grid.h"
 
 using namespace tilor::map;
+using tilor::geodesy::TileNumbers;
 
 namespace {
 
 // A tile with known corners (the main window's worked example).
-constexpr WorldTile kExampleTile{-5995, 13000};
+constexpr TileNumbers kExampleTile{-5995, 13000};
 
 // A view of `width` x `height` px centred on `position`.
 MapView ViewAt(const LatLon& position, int zoom, int width = 800, int height = 600) {
@@ -101,7 +102,7 @@ TEST(WorldTileGrid, OutlineComesFromTheExportsCornerConversion) {
   ASSERT_TRUE(outline);
   for (int corner = 0; corner < 4; ++corner) {
     const tilor::geodesy::CornerResult expected =
-        tilor::geodesy::ConvertCorner(kExampleTile.tileX, kExampleTile.tileZ, 0, 0, corner);
+        tilor::geodesy::ConvertCorner(kExampleTile.x, kExampleTile.z, 0, 0, corner);
     EXPECT_EQ(outline->corners[corner].lat, static_cast<double>(expected.lat_deg));
     EXPECT_EQ(outline->corners[corner].lon, static_cast<double>(expected.lon_deg));
   }
@@ -116,20 +117,20 @@ TEST(WorldTileGrid, OutlineComesFromTheExportsCornerConversion) {
   EXPECT_EQ(outline->ring.back().lat, outline->ring.front().lat);
   // An inner point of side AB is the shifted corner A.
   const tilor::geodesy::CornerResult quarter =
-      tilor::geodesy::ConvertCorner(kExampleTile.tileX, kExampleTile.tileZ, 512, 0, 0);
+      tilor::geodesy::ConvertCorner(kExampleTile.x, kExampleTile.z, 512, 0, 0);
   EXPECT_EQ(outline->ring[1].lat, static_cast<double>(quarter.lat_deg));
 }
 
 TEST(WorldTileGrid, TileAtInvertsTheCornerConversion) {
-  for (const WorldTile tile : {kExampleTile, WorldTile{-16384, 7915}, WorldTile{3161, 16383},
-                               WorldTile{0, 12000}, WorldTile{-9000, 9000}}) {
+  for (const TileNumbers tile : {kExampleTile, TileNumbers{-16384, 7915}, TileNumbers{3161, 16383},
+                                 TileNumbers{0, 12000}, TileNumbers{-9000, 9000}}) {
     // The middle of the tile, by the corner conversion shifted 1024 m each way.
     const tilor::geodesy::CornerResult middle =
-        tilor::geodesy::ConvertCorner(tile.tileX, tile.tileZ, 1024, 1024, 0);
+        tilor::geodesy::ConvertCorner(tile.x, tile.z, 1024, 1024, 0);
     if (middle.status != tilor::geodesy::kConverted) continue;  // outside the projection
-    const std::optional<WorldTile> found =
+    const std::optional<TileNumbers> found =
         TileAt({static_cast<double>(middle.lat_deg), static_cast<double>(middle.lon_deg)});
-    ASSERT_TRUE(found) << tile.tileX << " " << tile.tileZ;
+    ASSERT_TRUE(found) << tile.x << " " << tile.z;
     EXPECT_EQ(*found, tile);
   }
   EXPECT_FALSE(TileAt({95, 0}));  // not on the projection
@@ -138,15 +139,15 @@ TEST(WorldTileGrid, TileAtInvertsTheCornerConversion) {
 TEST(WorldTileGrid, EveryTileThatShowsIsOutlined) {
   for (const MapView& view :
        {ViewAt({15.7, 10.6}, 11), ViewAt({47.4, 8.5}, 14, 640, 480), ViewAt({-41.3, 174.8}, 13)}) {
-    const std::vector<WorldTile> tiles = WorldTilesInView(view, 12, 100000);
+    const std::vector<TileNumbers> tiles = WorldTilesInView(view, 12, 100000);
     ASSERT_FALSE(tiles.empty());
     // Every window pixel on a fine lattice lies in one of them.
     for (int sy = 0; sy <= view.height; sy += 5) {
       for (int sx = 0; sx <= view.width; sx += 5) {
-        const std::optional<WorldTile> tile = TileAt(view.LatLonAt(sx, sy));
+        const std::optional<TileNumbers> tile = TileAt(view.LatLonAt(sx, sy));
         ASSERT_TRUE(tile);
         EXPECT_TRUE(std::binary_search(tiles.begin(), tiles.end(), *tile))
-            << view.zoom << ": " << tile->tileX << " " << tile->tileZ;
+            << view.zoom << ": " << tile->x << " " << tile->z;
       }
     }
   }

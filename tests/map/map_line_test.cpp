@@ -56,13 +56,10 @@ std::string GpxTrack(double lat, double lon, int count, double step) {
   return gpx + "</trkseg></trk></gpx>\n";
 }
 
-std::vector<map::WorldTile> CoverageTiles(const std::string& path, int margin) {
+std::vector<geodesy::TileNumbers> CoverageTiles(const std::string& path, int margin) {
   tracks::TileCoverage coverage;
   tracks::ReadTrackFile(path, coverage);
-  std::vector<map::WorldTile> tiles;
-  for (const tracks::TileNumber& tile : coverage.Result(margin).tiles)
-    tiles.push_back({tile.x, tile.z});
-  return tiles;
+  return coverage.Result(margin).tiles;
 }
 
 class MapLineTest : public ::testing::Test {
@@ -118,7 +115,7 @@ TEST_F(MapLineTest, AGpxTrackIsDrawnWithTheTilesTheCoverageFinds) {
 TEST_F(MapLineTest, AMalformedFileIsReportedAndTheMapStaysAsItWas) {
   Open(folder.File("line.gpx"));
   ASSERT_NE(Line(), nullptr);
-  const std::vector<map::WorldTile> before = Line()->shadedTiles;
+  const std::vector<geodesy::TileNumbers> before = Line()->shadedTiles;
   const QString countBefore = window->TileCountLabel()->text();
   for (const std::string& bytes :
        {std::string("<gpx><trk><trkseg><trkpt lat=\"50\" lon=\"14\">"),

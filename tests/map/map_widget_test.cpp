@@ -24,7 +24,7 @@ TEST(MapWidgetOverlays, LinesAndShadedTilesAreDrawnWhereTheirPositionsAre) {
   MapOverlay overlay;
   overlay.color = QColor(0, 0, 255);
   overlay.lines = {{{47.39, 8.45}, {47.41, 8.55}}};
-  overlay.shadedTiles = {WorldTile{-9000, 9000}};  // far away: must not show
+  overlay.shadedTiles = {tilor::geodesy::TileNumbers{-9000, 9000}};  // far away: must not show
   map.SetOverlay("line", overlay);
   const QImage after = map.grab().toImage();
 
@@ -45,7 +45,7 @@ TEST(MapWidgetOverlays, LinesAndShadedTilesAreDrawnWhereTheirPositionsAre) {
   map.CenterOn({double(centre.lat_deg), double(centre.lon_deg)}, 14);
   const QImage plain = map.grab().toImage();
   overlay.lines.clear();
-  overlay.shadedTiles = {WorldTile{-5995, 13000}};
+  overlay.shadedTiles = {tilor::geodesy::TileNumbers{-5995, 13000}};
   map.SetOverlay("tiles", overlay);
   map.RemoveOverlay("line");
   const QImage shaded = map.grab().toImage();

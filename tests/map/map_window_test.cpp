@@ -57,11 +57,11 @@ TEST_F(MapWindowTest, CtrlMOpensTheMapOnTheCalculatedTile) {
   EXPECT_FALSE(map->isModal());
   EXPECT_EQ(map->windowTitle(), "Tilor map");
   EXPECT_EQ(map->size(), QSize(800, 600));
-  EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{-5995, 13000}));
+  EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{-5995, 13000}));
   // Centred on the tile: the pixel in the middle of the map lies in it.
   const map::MapView& view = map->Map()->View();
   EXPECT_EQ(map::TileAt(view.LatLonAt(view.width / 2.0, view.height / 2.0)),
-            (map::WorldTile{-5995, 13000}));
+            (geodesy::TileNumbers{-5995, 13000}));
   // The button opens the same window again.
   window->BitBtn5->click();
   EXPECT_EQ(window->MapWindow(), map);
@@ -97,7 +97,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     EXPECT_TRUE(window->CalcIsExportable());
     const geodesy::CornerResult cornerA = geodesy::ConvertCorner(tileX, tileZ, 0, 0, 0);
     EXPECT_EQ(window->Corners().a_lat[0], static_cast<double>(cornerA.lat_deg));
-    EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{tileX, tileZ}));
+    EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{tileX, tileZ}));
   }
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -158,8 +158,7 @@ TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
   const char* ids[] = {"tfapp.bitbtn5.caption", "tfmap.caption", "tfmap.gotolabel.caption",
                        "tfmap.mapattribution.caption", "tfmap.mapnotice.caption"};
   for (const char* code : {"cs", "de", "en", "es", "fr", "pl", "ru"}) {
-    const auto catalogue =
-        i18n::PoCatalogue::Load(std::string(TILOR_LANGUAGES_DIR "/Tilor.") + code + ".po");
+    const auto catalogue = i18n::PoCatalogue::Load(tilor::testing::ShippedCataloguePath(code));
     ASSERT_TRUE(catalogue) << code;
     for (const char* id : ids) {
       const std::optional<std::string> text = catalogue->FindById(id);
@@ -167,7 +166,7 @@ TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
     }
   }
   auto& service = i18n::TranslationService::Instance();
-  service.SetLanguageFolder(TILOR_LANGUAGES_DIR "/");
+  service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
   ASSERT_TRUE(service.SetDefaultLang("de"));
   EXPECT_EQ(window->BitBtn5->text(), "Karte");
   map::TFMap* map = OpenMap();
@@ -189,7 +188,7 @@ TEST_F(MapWindowTest, GoToPicksTheTileOfAPlace) {
   EXPECT_EQ(window->SpinEdit2->value(), 13000);
   EXPECT_TRUE(window->CalcIsExportable());
   EXPECT_TRUE(map->GoToMessage()->text().isEmpty());
-  EXPECT_EQ(map->Map()->PickedTile(), (map::WorldTile{-5995, 13000}));
+  EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{-5995, 13000}));
 
   // A text the reader cannot read: its message beside the field, nothing picked.
   map->GoToField()->setText("95 N 10 E");

@@ -26,13 +26,22 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-std::string ExportDataPath(const std::string& name) {
-  return std::string(TILOR_EXPORT_TEST_DATA_DIR) + "/" + name;
+std::string SourcePath(std::string_view relative) {
+  return std::string(TILOR_SOURCE_DIR) + "/" + std::string(relative);
+}
+
+std::string DataPath(std::string_view subsystem, std::string_view name) {
+  return SourcePath("tests/" + std::string(subsystem) + "/data/" + std::string(name));
+}
+
+std::string ShippedCataloguePath(std::string_view code) {
+  return SourcePath("languages/Tilor." + std::string(code) + ".po");
 }
 
 XmllintResult RunXmllintOnFile(const std::string& path, const std::string& schemaName) {
   std::string command = "xmllint --nonet --noout ";
-  if (!schemaName.empty()) command += "--schema '" + ExportDataPath("schemas/" + schemaName) + "' ";
+  if (!schemaName.empty())
+    command += "--schema '" + DataPath("export", "schemas/" + schemaName) + "' ";
   command += "'" + path + "' 2>&1";
 
   XmllintResult result;
@@ -48,7 +57,7 @@ XmllintResult RunXmllintOnFile(const std::string& path, const std::string& schem
 const ExampleTile& ExampleTileTexts() {
   static const ExampleTile example = [] {
     ExampleTile tile;
-    tile.text = ReadFile(TILOR_SUPPORT_DATA_DIR "/tile_-5995_13000.txt");
+    tile.text = ReadFile(DataPath("support", "tile_-5995_13000.txt"));
     size_t start = 0;
     for (size_t end = tile.text.find('\n'); end != std::string::npos;
          start = end + 1, end = tile.text.find('\n', start)) {

@@ -10,8 +10,16 @@ namespace tilor::testing {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
-// Path of a file of tests/export/data: the golden export files and the schemas.
-std::string ExportDataPath(const std::string& name);
+// Path of `relative` in the source tree, such as "languages/" (a folder) or
+// "app/help/index.html".
+std::string SourcePath(std::string_view relative);
+
+// Path of a test fixture: file or folder `name` of tests/SUBSYSTEM/data, such
+// as DataPath("export", "tile_-5995_13000.gpx") or DataPath("app", "languages/").
+std::string DataPath(std::string_view subsystem, std::string_view name);
+
+// Path of the catalogue shipped for language `code`: languages/Tilor.CODE.po.
+std::string ShippedCataloguePath(std::string_view code);
 
 // The example tile (-5995, 13000) as Calculate shows it, from the one fixture
 // that the window, command-line and package checks share

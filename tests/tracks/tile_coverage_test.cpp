@@ -23,7 +23,8 @@
 namespace tilor::tracks {
 namespace {
 
-using TileSet = std::set<TileNumber>;
+using geodesy::TileNumbers;
+using TileSet = std::set<TileNumbers>;
 using Ring = std::vector<GeoPoint>;
 
 constexpr double kSampleSpacing = 10;        // m along a line
@@ -42,8 +43,8 @@ GeoPoint Direct(GeoPoint from, double azimuth, double distance) {
 }
 
 // Whether Calculate computes the tile: inside the world, all corners on the map.
-bool Computable(TileNumber tile) {
-  static std::map<TileNumber, bool> known;  // samples come many to a tile
+bool Computable(TileNumbers tile) {
+  static std::map<TileNumbers, bool> known;  // samples come many to a tile
   if (const auto found = known.find(tile); found != known.end()) return found->second;
   bool computable = geodesy::IsInsideWorld(tile.x, tile.z);
   for (int corner = 0; computable && corner < 4; ++corner) {
@@ -55,7 +56,7 @@ bool Computable(TileNumber tile) {
 void AddSampleTile(double lat, double lon, TileSet& tiles) {
   const geodesy::PointLocation location = geodesy::LocatePoint(lat, lon);
   ASSERT_EQ(location.status, geodesy::kConverted) << lat << " " << lon;
-  const TileNumber tile{location.tile.tileX, location.tile.tileZ};
+  const TileNumbers tile{location.tile.tileX, location.tile.tileZ};
   if (Computable(tile)) tiles.insert(tile);
 }
 
@@ -120,10 +121,10 @@ void ExpectMatches(const CoverageResult& result, const TileSet& sampled, int32_t
   ASSERT_EQ(covered.size(), result.tiles.size()) << "a tile is listed twice";
   ASSERT_FALSE(sampled.empty());
   int missing = 0;
-  for (const TileNumber& tile : sampled) {
+  for (const TileNumbers& tile : sampled) {
     for (int32_t dx = -margin; dx <= margin; ++dx) {
       for (int32_t dz = -margin; dz <= margin; ++dz) {
-        const TileNumber near{tile.x + dx, tile.z + dz};
+        const TileNumbers near{tile.x + dx, tile.z + dz};
         if (Computable(near) && !covered.contains(near) && ++missing <= 5) {
           ADD_FAILURE() << "tile " << near.x << " " << near.z << " is not covered";
         }
@@ -131,7 +132,7 @@ void ExpectMatches(const CoverageResult& result, const TileSet& sampled, int32_t
     }
   }
   int extra = 0;
-  for (const TileNumber& tile : covered) {
+  for (const TileNumbers& tile : covered) {
     bool near = false;
     for (int32_t dx = -margin - 1; dx <= margin + 1 && !near; ++dx) {
       for (int32_t dz = -margin - 1; dz <= margin + 1 && !near; ++dz) {
@@ -258,7 +259,7 @@ TEST(TileCoverage, PointsOutsideTheWorldAreCountedNotDropped) {
   EXPECT_EQ(result.pointsRead, 2u);
   EXPECT_EQ(result.pointsOutside, 1u);
   EXPECT_GE(result.tilesOutside, 1u);
-  for (const TileNumber& tile : result.tiles) EXPECT_TRUE(Computable(tile));
+  for (const TileNumbers& tile : result.tiles) EXPECT_TRUE(Computable(tile));
   EXPECT_FALSE(result.tiles.empty());
 }
 

@@ -19,8 +19,9 @@ namespace {
 using ::testing::HasSubstr;
 using testing::RecordingSink;
 
+// A fixture of tests/tracks/data.
 std::string DataPath(const std::string& name) {
-  return std::string(TILOR_TEST_DATA_DIR) + "/" + name;
+  return tilor::testing::DataPath("tracks", name);
 }
 
 std::string ReadShapes(const std::string& name) {
@@ -175,7 +176,7 @@ TEST(TrackReaders, UnreadableFileIsAnErrorNamingIt) {
     EXPECT_EQ(error.file(), missing);
     EXPECT_THAT(error.problem(), HasSubstr("cannot open"));
   }
-  EXPECT_THROW(ReadTrackFile(std::string(TILOR_TEST_DATA_DIR), sink), TrackReadError);
+  EXPECT_THROW(ReadTrackFile(DataPath(""), sink), TrackReadError);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
-// The sink of the reader fuzzers: counts what it is given and stops the run
-// when a reader hands on a position outside -90..90, -180..180.
+// The sink of the reader fuzzers: writes down what it is given and stops the
+// run when a reader hands on a position outside -90..90, -180..180.
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "tracks/shape_sink.h"
 #include "tracks/track_read_error.h"
@@ -11,16 +13,22 @@ namespace tilor::tracks {
 
 class FuzzSink : public ShapeSink {
  public:
-  void BeginLine() override { ++shapes_; }
-  void BeginArea() override { ++shapes_; }
-  void BeginRing() override {}
+  void BeginLine() override { calls_ += 'L'; }
+  void BeginArea() override { calls_ += 'A'; }
+  void BeginRing() override { calls_ += 'R'; }
   void AddPoint(GeoPoint point) override {
     if (!IsValidPosition(point)) std::abort();
+    char bytes[sizeof point];
+    std::memcpy(bytes, &point, sizeof point);
+    calls_.append(bytes, sizeof bytes);
   }
-  void EndShape() override {}
+  void EndShape() override { calls_ += 'E'; }
+
+  // Every call so far, points as their bytes.
+  const std::string& Calls() const { return calls_; }
 
  private:
-  unsigned long shapes_ = 0;
+  std::string calls_;
 };
 
 }  // namespace tilor::tracks

@@ -1,0 +1,192 @@
+#include "tracks/xml_stream.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <new>
+
+#include "tracks/track_read_error.h"
+
+namespace tilor::tracks {
+namespace {
+
+// expat takes the length of a piece as an int.
+constexpr size_t kMaxParseBytes = size_t{1} << 30;
+constexpr int kByteValues = 256;
+
+}  // namespace
+
+size_t XmlPosition::Line() const {
+  return static_cast<size_t>(XML_GetCurrentLineNumber(parser_));
+}
+
+std::string_view XmlTag::LocalName() const {
+  const size_t colon = name_.rfind(':');
+  return colon == std::string_view::npos ? name_ : name_.substr(colon + 1);
+}
+
+const char* XmlTag::Attribute(std::string_view name) const {
+  for (int i = 0; i + 1 < attributeCount_; i += 2) {
+    if (name == attributes_[i]) return attributes_[i + 1];
+  }
+  return nullptr;
+}
+
+// expat's callbacks are C: each catches what the handler throws and leaves
+// it to be thrown again once expat has returned. A fault in the content
+// (TrackReadError) waits for the end of the document, which may turn out
+// not to be well-formed, the fault to report first; anything else stops the
+// parser at once. Either way the handler sees no further event (expat may
+// deliver an event or two after a stop).
+class XmlStream::Callbacks {
+ public:
+  static void Install(XmlStream& stream) {
+    XML_Parser parser = stream.parser_;
+    XML_SetUserData(parser, &stream);
+    XML_SetElementHandler(parser, &OnStartElement, &OnEndElement);
+    XML_SetEntityDeclHandler(parser, &OnEntityDeclaration);
+    XML_SetUnknownEncodingHandler(parser, &OnUnknownEncoding, nullptr);
+    if (!stream.handler_.ReadsText()) return;
+    XML_SetCharacterDataHandler(parser, &OnCharacters);
+    XML_SetCdataSectionHandler(parser, &OnCdataStart, &OnCdataEnd);
+    XML_SetCommentHandler(parser, &OnComment);
+    XML_SetProcessingInstructionHandler(parser, &OnProcessingInstruction);
+  }
+
+ private:
+  template <typename Action>
+  static void Guarded(void* data, Action action) {
+    XmlStream& stream = *static_cast<XmlStream*>(data);
+    if (stream.failure_ || stream.fault_) return;
+    try {
+      action(stream);
+    } catch (const TrackReadError&) {
+      stream.fault_ = std::current_exception();
+    } catch (...) {
+      stream.Stop(std::current_exception());
+    }
+  }
+
+  static void EndRun(XmlStream& stream) {
+    if (!stream.inText_) return;
+    stream.inText_ = false;
+    stream.handler_.EndText();
+  }
+
+  static void XMLCALL OnStartElement(void* data, const XML_Char* name,
+                                     const XML_Char** attributes) {
+    Guarded(data, [&](XmlStream& stream) {
+      EndRun(stream);
+      // Attributes defaulted by a document type follow the written ones.
+      const int written = XML_GetSpecifiedAttributeCount(stream.parser_);
+      stream.handler_.StartElement(XmlTag(name, attributes, written, stream.position_));
+    });
+  }
+
+  static void XMLCALL OnEndElement(void* data, const XML_Char* /*name*/) {
+    Guarded(data, [](XmlStream& stream) {
+      EndRun(stream);
+      stream.handler_.EndElement();
+    });
+  }
+
+  static void XMLCALL OnCharacters(void* data, const XML_Char* text, int length) {
+    Guarded(data, [&](XmlStream& stream) {
+      if (!stream.inText_) {
+        stream.inText_ = true;
+        stream.handler_.BeginText(stream.inCdata_, stream.position_);
+      }
+      stream.handler_.Text(std::string_view(text, static_cast<size_t>(length)));
+    });
+  }
+
+  static void XMLCALL OnCdataStart(void* data) {
+    Guarded(data, [](XmlStream& stream) {
+      EndRun(stream);
+      stream.inCdata_ = true;
+      stream.inText_ = true;
+      stream.handler_.BeginText(true, stream.position_);
+    });
+  }
+
+  static void XMLCALL OnCdataEnd(void* data) {
+    Guarded(data, [](XmlStream& stream) {
+      EndRun(stream);
+      stream.inCdata_ = false;
+    });
+  }
+
+  static void XMLCALL OnComment(void* data, const XML_Char* /*text*/) {
+    Guarded(data, [](XmlStream& stream) { EndRun(stream); });
+  }
+
+  static void XMLCALL OnProcessingInstruction(void* data, const XML_Char* /*target*/,
+                                              const XML_Char* /*text*/) {
+    Guarded(data, [](XmlStream& stream) { EndRun(stream); });
+  }
+
+  // Refused at once: going on would expand the entities.
+  static void XMLCALL OnEntityDeclaration(void* data, const XML_Char* name, int /*isParameter*/,
+                                          const XML_Char* /*value*/, int /*valueLength*/,
+                                          const XML_Char* /*base*/, const XML_Char* /*systemId*/,
+                                          const XML_Char* /*publicId*/,
+                                          const XML_Char* /*notationName*/) {
+    XmlStream& stream = *static_cast<XmlStream*>(data);
+    if (stream.failure_) return;
+    stream.Stop(std::make_exception_ptr(
+        TrackReadError(stream.fileName_, stream.position_.Line(),
+                       std::string("the document type declares the entity \"") + name +
+                           "\": declared entities are not read")));
+  }
+
+  static int XMLCALL OnUnknownEncoding(void* /*data*/, const XML_Char* /*name*/,
+                                       XML_Encoding* info) {
+    for (int byte = 0; byte < kByteValues; ++byte) info->map[byte] = byte;
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+  }
+};
+
+XmlStream::XmlStream(std::string fileName, XmlHandler& handler)
+    : fileName_(std::move(fileName)),
+      handler_(handler),
+      parser_(XML_ParserCreate(nullptr)),
+      position_(parser_) {
+  if (parser_ == nullptr) throw std::bad_alloc();
+  Callbacks::Install(*this);
+}
+
+XmlStream::~XmlStream() {
+  XML_ParserFree(parser_);
+}
+
+void XmlStream::Feed(std::string_view piece) {
+  while (!piece.empty()) {
+    const size_t size = std::min(piece.size(), kMaxParseBytes);
+    Parse(piece.data(), size, false);
+    piece.remove_prefix(size);
+  }
+}
+
+void XmlStream::Finish() {
+  Parse(nullptr, 0, true);
+  if (fault_) std::rethrow_exception(fault_);
+}
+
+void XmlStream::Parse(const char* data, size_t size, bool last) {
+  const XML_Status status = XML_Parse(parser_, data, static_cast<int>(size), last);
+  if (failure_) std::rethrow_exception(failure_);
+  if (status == XML_STATUS_OK) return;
+  throw TrackReadError(
+      fileName_, position_.Line(),
+      std::string("not well-formed XML: ") + XML_ErrorString(XML_GetErrorCode(parser_)));
+}
+
+void XmlStream::Stop(std::exception_ptr failure) {
+  failure_ = std::move(failure);
+  XML_StopParser(parser_, XML_FALSE);
+}
+
+}  // namespace tilor::tracks
