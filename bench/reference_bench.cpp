@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/extended_atan2.h"
 #include "geodesy/goode_constants.h"
 #include "geodesy/goode_forward.h"
 #include "geodesy/goode_projection.h"
@@ -318,6 +319,80 @@ void BM_TileSide_LibmFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_TileSide_LibmFloor);
 
+// The same library calls of the conversion in the order its formulas need
+// them: each call waits for the result it takes its argument from (adding
+// r - r, which is 0 but not known to be 0 before r is there). Calls of
+// different tiles may still overlap, as they do in Goode_Inverse. This is the
+// time no rearranging of the arithmetic around the calls can go below.
+void BM_TileToLatLon_LibmChain(benchmark::State& state) {
+  using namespace tilor::geodesy::goode;
+  struct Work {
+    bool sinusoidal;
+    long double latitude, arg1, theta, twoTheta, arg2;
+  };
+  std::vector<Work> work;
+  for (const Tile& tile : WorldTiles()) {
+    const long double y = ProjectedCorner(tile).xy.y;
+    Work w{};
+    w.sinusoidal = GoodeProjection::IsSinusoidalRegion(GoodeProjection::SelectRegion(0, y));
+    w.latitude = static_cast<double>(y / kR);
+    const long double sign = y > 0 ? 1.0L : -1.0L;
+    w.arg1 = static_cast<double>((y + sign * kMollOffset) / kMollDivisor);
+    w.theta = static_cast<double>(asinl(w.arg1));
+    w.twoTheta = 2 * w.theta;
+    w.arg2 = static_cast<double>((w.twoTheta + sinl(w.twoTheta)) / kPi);
+    work.push_back(w);
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const Work& w = work[i++ % work.size()];
+    if (w.sinusoidal) {
+      benchmark::DoNotOptimize(cosl(w.latitude));
+    } else {
+      const long double theta = asinl(w.arg1);
+      benchmark::DoNotOptimize(cosl(w.theta + (theta - theta)));
+      const long double sine = sinl(w.twoTheta + (theta - theta));
+      benchmark::DoNotOptimize(asinl(w.arg2 + (sine - sine)));
+    }
+  }
+}
+BENCHMARK(BM_TileToLatLon_LibmChain);
+
+// The library work of VincInv in the order its formulas need it: per pass the
+// sine and cosine of lambda (one sincosl), then the arctangent of sigma,
+// whose result the next lambda needs; after the last pass the two azimuths'
+// arctangents, which need that pass's sine and cosine. The arctangent is
+// FPATAN, as VincInv executes it (ExtendedAtan2).
+void BM_TileSide_LibmChain(benchmark::State& state) {
+  struct Work {
+    int passes;
+    long double lambda, sinSigma, cosSigma, sinAzimuth, cosAzimuth;
+  };
+  std::vector<Work> work;
+  for (const Side& side : WorldSides()) {
+    double bea1 = 0, bea2 = 0;
+    int passes = 0;
+    const double s = VincInv(side.lat1, side.lon1, side.lat2, side.lon2, bea1, bea2, {}, &passes);
+    const long double azimuth = bea1 * 3.14159265358979323846L / 180;
+    work.push_back({passes, (side.lon2 - side.lon1) * 3.14159265358979323846L / 180, s / 6371000.0L,
+                    cosl(s / 6371000.0L), sinl(azimuth), cosl(azimuth)});
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const Work& w = work[i++ % work.size()];
+    long double wait = 0, sinLambda = 0, cosLambda = 0;
+    for (int pass = 0; pass < w.passes; ++pass) {
+      sincosl(w.lambda + wait, &sinLambda, &cosLambda);
+      const long double sigma =
+          ExtendedAtan2(w.sinSigma + (sinLambda - sinLambda), w.cosSigma + (cosLambda - cosLambda));
+      wait = sigma - sigma;
+    }
+    benchmark::DoNotOptimize(ExtendedAtan2(w.sinAzimuth + (sinLambda - sinLambda), w.cosAzimuth));
+    benchmark::DoNotOptimize(ExtendedAtan2(w.sinAzimuth, -w.cosAzimuth + (cosLambda - cosLambda)));
+  }
+}
+BENCHMARK(BM_TileSide_LibmChain);
+
 // Keeps each benchmark's CPU time per iteration (the median of repetitions
 // when there are any) for the closing table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -346,11 +421,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"tile -> lat/lon", "BM_TileToLatLon_Tilor", "BM_TileToLatLon_Proj", "PROJ igh inverse"},
         {"  80-bit libm calls alone", "BM_TileToLatLon_LibmFloor", "BM_TileToLatLon_Proj",
          "PROJ igh inverse"},
+        {"  the same in dependency order", "BM_TileToLatLon_LibmChain", "BM_TileToLatLon_Proj",
+         "PROJ igh inverse"},
         {"4 corners of a tile", "BM_TileFourCorners_Tilor", "BM_TileFourCorners_Proj",
          "PROJ igh inverse x 4"},
         {"2 km side, distance + bearings", "BM_TileSide_Tilor", "BM_TileSide_GeographicLib",
          "GeographicLib Inverse"},
         {"  80-bit libm calls alone", "BM_TileSide_LibmFloor", "BM_TileSide_GeographicLib",
+         "GeographicLib Inverse"},
+        {"  the same in dependency order", "BM_TileSide_LibmChain", "BM_TileSide_GeographicLib",
          "GeographicLib Inverse"},
         {"lat/lon -> projected", "BM_LatLonToProjected_Tilor", "BM_LatLonToProjected_Proj",
          "PROJ igh forward"},

@@ -1,6 +1,6 @@
 // The inverse of the interrupted Goode homolosine projection on a sphere.
 //
-// Notation (the numbered comments below mark the steps of each routine):
+// Notation:
 //   WT_EW, WT_NS   tile numbers; Tile_Z, Tile_X the shift inside the tile (m)
 //   GSamp, GLine   tile column and row counted from the grid's north-west origin
 //   gx, gy         projected metres, x east and y north
@@ -29,27 +29,34 @@ using namespace goode;
 
 namespace {
 
-// The region table: central meridian (rad) and false easting (m) per region.
-constexpr std::array<double, 12> kLonCenterTable = {
-    -1.74532925199,  // 0: -100 deg
-    -1.74532925199,  // 1: -100 deg
-    0.523598775598,  // 2:   30 deg
-    0.523598775598,  // 3:   30 deg
-    -2.79252680319,  // 4: -160 deg
-    -1.0471975512,   // 5:  -60 deg
-    -2.79252680319,  // 6: -160 deg
-    -1.0471975512,   // 7:  -60 deg
-    0.349065850399,  // 8:   20 deg
-    2.44346095279,   // 9:  140 deg
-    0.349065850399,  // 10:  20 deg
-    2.44346095279,   // 11: 140 deg
-};
-// R * lon_center of the same region.
-constexpr std::array<double, 12> kFalseEastTable = {
-    -11119487.428440534, -11119487.428440534, 3335846.2285385313,  3335846.2285385313,
-    -17791179.885543082, -6671692.4571025465, -17791179.885543082, -6671692.4571025465,
-    2223897.485694478,   15567282.399842232,  2223897.485694478,   15567282.399842232,
-};
+// The regions of each band (north Mollweide, north sinusoidal, south
+// sinusoidal, south Mollweide) from west to east; the north bands have two lobes.
+constexpr std::array<std::array<int, 4>, 4> kRegionOfBandAndLobe = {{
+    {0, 2, 2, 2},
+    {1, 3, 3, 3},
+    {4, 5, 8, 9},
+    {6, 7, 10, 11},
+}};
+
+// The band of projected y, counted from the north (0 to 3): each threshold
+// that y does not reach moves it one band south. Written with negated
+// comparisons so that a y that is not a number lands where a chain of
+// "y >= threshold" tests sends it, in the southernmost band.
+int BandOf(long double y) {
+  return int{!(y >= kBandY)} + int{!(y >= 0)} + int{!(y >= -kBandY)};
+}
+
+bool IsSinusoidalBand(int band) {
+  return band == 1 || band == 2;
+}
+
+// The lobe of projected x within a band, counted from the west; a value equal
+// to a threshold belongs to the lobe west of it, and an x that is not a number
+// to the easternmost lobe, as with a chain of "x <= threshold" tests.
+int LobeOf(int band, long double x) {
+  if (band < 2) return int{!(x <= kXNorth)};
+  return int{!(x <= kXSouthWest)} + int{!(x <= kXSouthMiddle)} + int{!(x <= kXSouthEast)};
+}
 
 uint64_t BitsOf(double v) {
   uint64_t bits = 0;
@@ -61,18 +68,16 @@ uint64_t BitsOf(double v) {
 
 int32_t GoodeProjection::ConvertWTC(int32_t WT_EW, int32_t WT_NS, int32_t Tile_Z, int32_t Tile_X,
                                     double& Latitude, double& Longitude) {
-  // 1.
   Latitude = 0;
   Longitude = 0;
-  // 2.
-  GoodeInit();
-  // 3.
+  // The region table already holds its constants (see GoodeInit).
+  // Tile column and row from the tile numbers, then projected metres, all in
+  // 32-bit signed integers.
   const int32_t GSamp = Sub32(WT_EW, WT_EW_OFFSET);
   const int32_t GLine = Sub32(WT_NS_OFFSET, WT_NS);
-  // 4. 32-bit signed integer computations.
   const int32_t X = Add32(Add32(UL_X, Mul32(Sub32(GSamp, 1), TileSize)), Tile_X);
   const int32_t Y = Add32(Sub32(UL_Y, Mul32(Sub32(GLine, 1), TileSize)), Tile_Z);
-  // 5.
+  // Every 32-bit integer is a double exactly.
   return Goode_Inverse(static_cast<double>(X), static_cast<double>(Y), Latitude, Longitude);
 }
 
@@ -86,23 +91,11 @@ bool GoodeProjection::IsSinusoidalRegion(int region) {
 }
 
 int GoodeProjection::SelectRegion(double gx, double gy) {
-  const long double x = gx;
-  const long double y = gy;
-  if (y >= kBandY) return (x <= kXNorth) ? 0 : 2;
-  if (y >= 0) return (x <= kXNorth) ? 1 : 3;
-  if (y >= -kBandY) {
-    if (x <= kXSouthWest) return 4;
-    if (x <= kXSouthMiddle) return 5;
-    if (x <= kXSouthEast) return 8;
-    return 9;
-  }
-  if (x <= kXSouthWest) return 6;
-  if (x <= kXSouthMiddle) return 7;
-  if (x <= kXSouthEast) return 10;
-  return 11;
+  const int band = BandOf(gy);
+  return kRegionOfBandAndLobe[static_cast<size_t>(band)][static_cast<size_t>(LobeOf(band, gx))];
 }
 
-const GoodeProjection::ParallelValues& GoodeProjection::ParallelOf(double gy) {
+const GoodeProjection::ParallelValues& GoodeProjection::ParallelOf(double gy, int band) {
   const uint64_t yBits = BitsOf(gy);
   for (const ParallelValues& known : parallels_) {
     if (known.valid && known.yBits == yBits) return known;
@@ -113,88 +106,80 @@ const GoodeProjection::ParallelValues& GoodeProjection::ParallelOf(double gy) {
   p.yBits = yBits;
   p.valid = true;
   const long double y = gy;
-  // The band depends on y alone; x only picks the lobe within it.
-  p.sinusoidal = IsSinusoidalRegion(SelectRegion(0, gy));
+  p.sinusoidal = IsSinusoidalBand(band);
   if (p.sinusoidal) {
-    // 4.1
+    // Sinusoidal: the latitude is y on the sphere; beyond a pole it is kept
+    // but the status says so.
     p.latitude = static_cast<double>(y / kR);
-    // 4.2
     p.beyondPole = fabsl(p.latitude) > kHalfPi;
-    // 4.3
+    // At a pole the parallel has no length and x cannot be divided out.
     const double Temp = static_cast<double>(fabsl(p.latitude) - kHalfPi);
     p.atPole = fabsl(Temp) <= static_cast<long double>(Epsilon);
-    // 4.4, the divisor
+    // Metres per radian of longitude along the parallel.
     if (!p.atPole) p.xScale = kR * cosl(p.latitude);
     return p;
   }
-  // 5.1 (these regions never see y = 0)
+  // Mollweide: the auxiliary angle theta from y, shifted towards the pole by
+  // the offset that joins the Mollweide band to the sinusoidal one (these
+  // regions never see y = 0).
   const long double signY = (y > 0) ? 1.0L : ((y < 0) ? -1.0L : 0.0L);
   double Arg = static_cast<double>((y + signY * kMollOffset) / kMollDivisor);
-  // 5.2
+  // Beyond the lobe's pole: no arcsine is taken.
   p.firstArgOutside = fabsl(Arg) > 1;
   if (p.firstArgOutside) return p;
-  // 5.3
   const double Theta = static_cast<double>(asinl(Arg));
-  // 5.4, the divisor
+  // Metres per radian of longitude along the parallel.
   p.xScale = kMollXScale * cosl(Theta);
-  // 5.6
+  // The latitude from theta, unless its arcsine argument leaves [-1, 1].
   const long double twoTheta = 2.0L * Theta;
   Arg = static_cast<double>((twoTheta + sinl(twoTheta)) / kPi);
   p.secondArgOutside = fabsl(Arg) > 1;
   if (p.secondArgOutside) return p;
-  // 5.7
   p.latitude = static_cast<double>(asinl(Arg));
   return p;
 }
 
 int32_t GoodeProjection::Goode_Inverse(double gx, double gy, double& Latitude, double& Longitude) {
   const long double x = gx;
-
-  // 1.
   int32_t status = kConverted;
 
-  // 2.
-  const int region = SelectRegion(gx, gy);
-  const size_t r = static_cast<size_t>(region);
+  // The region: the band from y, the lobe within it from x.
+  const int band = BandOf(gy);
+  const size_t r = static_cast<size_t>(
+      kRegionOfBandAndLobe[static_cast<size_t>(band)][static_cast<size_t>(LobeOf(band, x))]);
 
-  // 3.
+  // x from the region's central meridian.
   const double xPrime = static_cast<double>(x - static_cast<long double>(f_east[r]));
   const long double lonCenter = lon_center[r];
 
-  // Steps 4.1-4.3, 5.1-5.3 and 5.6-5.7 depend on y alone and are shared by
-  // the points of one parallel.
-  const ParallelValues& parallel = ParallelOf(gy);
+  // What depends on y alone is shared by the points of one parallel.
+  const ParallelValues& parallel = ParallelOf(gy, band);
   if (parallel.sinusoidal) {
-    // 4.1
     Latitude = parallel.latitude;
-    // 4.2 (the steps go on)
+    // Beyond a pole: reported, and the longitude is still computed.
     if (parallel.beyondPole) status = kBeyondPole;
-    // 4.3
     if (parallel.atPole) {
       Longitude = lon_center[r];
     } else {
-      // 4.4
       const double Temp = static_cast<double>(lonCenter + xPrime / parallel.xScale);
       Longitude = Adjust_Lon(Temp);
     }
   } else {
-    // 5.2 (outputs keep their values)
+    // Beyond the lobe's pole: the outputs keep their values.
     if (parallel.firstArgOutside) return kOutsideMap;
-    // 5.4 (no wrap)
+    // The Mollweide longitude is not wrapped; west of -pi it is off the map,
+    // and the latitude is still computed.
     Longitude = static_cast<double>(lonCenter + xPrime / parallel.xScale);
-    // 5.5 (the steps go on)
     if (Longitude < -kPi) status = kOutsideMap;
-    // 5.6
     if (parallel.secondArgOutside) return kOutsideMap;
-    // 5.7
     Latitude = parallel.latitude;
   }
 
-  // 6. Interruption check, both ends included; a NaN longitude fails it.
+  // Interruption check, both ends included; a NaN longitude fails it.
   const long double lon = Longitude;
   if (!(lon >= kAccepted[r].lo && lon <= kAccepted[r].hi)) status = kOutsideMap;
 
-  // 7.
+  // A failure found above is never set back to success.
   return status;
 }
 

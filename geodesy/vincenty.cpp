@@ -1,6 +1,6 @@
 // Vincenty's inverse formula on the WGS84 ellipsoid.
 //
-// Notation (the numbered comments below mark the steps of the formula):
+// Notation:
 //   a, b       semi-axes (m); f = (a - b) / a the flattening
 //   p1, p2     latitudes, l1, l2 longitudes (rad); L = l2 - l1
 //   U1, U2     reduced latitudes, tan U = (1 - f) tan p
@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "geodesy/extended_atan2.h"
 #include "geodesy/math_constants.h"
 
 namespace tilor::geodesy {
@@ -43,7 +44,7 @@ inline double D(long double v) {
 // f from a and b, rounded to a double working value once.
 constexpr double kFlattening = static_cast<double>((kA - kB) / kA);
 
-// The reduced latitude U of a latitude (degrees): steps 2 and 3 for one point.
+// The reduced latitude U of a latitude in degrees.
 struct ReducedLatitude {
   double tanU = 0;
   double cosU = 0;
@@ -93,16 +94,15 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
                const VincentyReporter& report, int* passes) {
   using LD = long double;
 
-  // 1.
   bool Erreur = false;
   const double f = kFlattening;
 
-  // 2. (the latitudes in ReducedLatitudeOf)
+  // Longitudes to radians; L is not normalised, only its sine and cosine matter.
   const double l1 = D(LD{lon1} * kDegToRad);
   const double l2 = D(LD{lon2} * kDegToRad);
   const double L = D(LD{l2} - LD{l1});
 
-  // 3. Reduced latitudes; copied, as the memo's next entry may replace them.
+  // Reduced latitudes; copied, as the memo's next entry may replace them.
   thread_local ReducedLatitudeMemo memo;
   const ReducedLatitude u1 = memo.Of(lat1);
   const ReducedLatitude u2 = memo.Of(lat2);
@@ -111,7 +111,14 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
   const double cosU2 = u2.cosU;
   const double sinU2 = u2.sinU;
 
-  // 4.
+  // The products of the reduced latitudes that every pass forms, formed once
+  // in extended precision: the same products as in the formulas, so each is
+  // rounded exactly as there (2 * sinU1 * sinU2 is twice sinU1sinU2 exactly).
+  const LD cosU1cosU2 = LD{cosU1} * cosU2;
+  const LD sinU1sinU2 = LD{sinU1} * sinU2;
+  const LD cosU1sinU2 = LD{cosU1} * sinU2;
+  const LD sinU1cosU2 = LD{sinU1} * cosU2;
+
   double lambda = L;  // Lambda0
   double lambdaPrev;  // Lambda1
   int32_t I = 0;
@@ -119,71 +126,77 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
   double sinLambda = 0, cosLambda = 0;
   double sinSqSigma = 0, sinSigma = 0, cosSigma = 0, sigma = 0;
   double sinAlpha = 0, cosSqAlpha = 0, cos2SigmaM = 0, C = 0;
+  // The two legs of sin sigma: sin sigma times the sine and the cosine of the
+  // azimuth at the first point. Those of the last pass give that azimuth.
+  LD sinSigmaSinAlpha1 = 0, sinSigmaCosAlpha1 = 0;
 
-  // 5.
+  // Iterate lambda, the longitude difference on the auxiliary sphere.
   for (;;) {
-    // 5.1
-    sinLambda = D(sinl(lambda));
-    cosLambda = D(cosl(lambda));
-    // 5.2
-    const LD t1 = LD{cosU2} * sinLambda;
-    const LD t2 = LD{cosU1} * sinU2 - LD{sinU1} * cosU2 * cosLambda;
-    sinSqSigma = D(t1 * t1 + t2 * t2);
+    // One call for both: glibc's sincosl gives the bits of sinl and cosl
+    // (the tests compare them), and optimised builds merged the two calls
+    // into it anyway; calling it here makes every build take the same path.
+    long double sinLambdaExtended = 0, cosLambdaExtended = 0;
+    sincosl(lambda, &sinLambdaExtended, &cosLambdaExtended);
+    sinLambda = D(sinLambdaExtended);
+    cosLambda = D(cosLambdaExtended);
+    // The angular distance sigma between the points on the auxiliary sphere.
+    sinSigmaSinAlpha1 = LD{cosU2} * sinLambda;
+    sinSigmaCosAlpha1 = cosU1sinU2 - sinU1cosU2 * cosLambda;
+    sinSqSigma = D(sinSigmaSinAlpha1 * sinSigmaSinAlpha1 + sinSigmaCosAlpha1 * sinSigmaCosAlpha1);
     sinSigma = D(sqrtl(sinSqSigma));
-    // 5.3
+    // Coincident points: no direction, no distance to iterate on.
     if (sinSigma == 0) {
       if (report) report(VincentyFailure::SamePoints);
       Erreur = true;
       break;
     }
-    // 5.4
-    cosSigma = D(LD{sinU1} * sinU2 + LD{cosU1} * cosU2 * cosLambda);
-    sigma = D(atan2l(sinSigma, cosSigma));
-    // 5.5
-    sinAlpha = D(LD{cosU1} * cosU2 * sinLambda / sinSigma);
+    cosSigma = D(sinU1sinU2 + cosU1cosU2 * cosLambda);
+    // The azimuth of the geodesic where it crosses the equator.
+    sinAlpha = D(cosU1cosU2 * sinLambda / sinSigma);
     cosSqAlpha = D(1 - LD{sinAlpha} * sinAlpha);
-    // 5.6
+    // From the equator to the midpoint of the line; a line along the equator
+    // (cos^2 alpha = 0) has no such point and takes 0, without dividing.
     if (cosSqAlpha == 0) {
       cos2SigmaM = 0;
     } else {
-      cos2SigmaM = D(LD{cosSigma} - 2 * LD{sinU1} * sinU2 / cosSqAlpha);
+      cos2SigmaM = D(LD{cosSigma} - 2 * sinU1sinU2 / cosSqAlpha);
     }
-    // 5.7
+    // The new lambda: L plus the ellipsoid's correction to the sphere,
+    // (1 - C) f sinAlpha (sigma + C sinSigma (cos2SigmaM + ...)). The two
+    // parts that do not need sigma are formed first (extended, as inside the
+    // whole expression), so that they are done while the arctangent of sigma,
+    // the longest step of a pass, runs.
     C = D(LD{f} / 16 * cosSqAlpha * (4 + LD{f} * (4 - 3 * LD{cosSqAlpha})));
-    // 5.8
+    const LD correctionScale = (1 - LD{C}) * f * sinAlpha;
+    const LD beyondSigma =
+        LD{C} * sinSigma * (cos2SigmaM + LD{C} * cosSigma * (-1 + 2 * LD{cos2SigmaM} * cos2SigmaM));
+    sigma = D(ExtendedAtan2(sinSigma, cosSigma));  // in [0, pi]
     lambdaPrev = lambda;
-    lambda = D(LD{L} + (1 - LD{C}) * f * sinAlpha *
-                           (sigma + LD{C} * sinSigma *
-                                        (cos2SigmaM + LD{C} * cosSigma *
-                                                          (-1 + 2 * LD{cos2SigmaM} * cos2SigmaM))));
-    // 5.9
+    lambda = D(LD{L} + correctionScale * (sigma + beyondSigma));
     ++I;
-    // 5.10
     if (fabsl(LD{lambda} - lambdaPrev) < kTolerance || I >= kVincentyPassLimit) break;
   }
 
   if (passes != nullptr) *passes = I;
 
-  // 6. Reaching the pass limit is a failure even if that pass met the tolerance.
+  // Reaching the pass limit is a failure even if that pass met the tolerance.
   if (I >= kVincentyPassLimit) {
     if (report) report(VincentyFailure::NoConvergence);
     Erreur = true;
   }
 
-  // 7.
   if (Erreur) {
     bea1 = 0;
     bea2 = 0;
     return kVincentyFailed;
   }
 
-  // 8.
+  // The distance on the ellipsoid from the last pass's sigma, by the series
+  // in u^2 = cos^2 alpha (a^2 - b^2) / b^2.
   const double uSq = D(LD{cosSqAlpha} * (kA * kA - kB * kB) / (kB * kB));
-  // 9.
   const double A =
       D(1 + LD{uSq} / 16384 * (4096 + LD{uSq} * (-768 + LD{uSq} * (320 - 175 * LD{uSq}))));
   const double B = D(LD{uSq} / 1024 * (256 + LD{uSq} * (-128 + LD{uSq} * (74 - 47 * LD{uSq}))));
-  // 10.
   const LD sinSq = LD{sinSigma} * sinSigma;
   const double deltaSigma =
       D(LD{B} * sinSigma *
@@ -191,14 +204,13 @@ double VincInv(double lat1, double lon1, double lat2, double lon2, double& bea1,
          LD{B} / 4 *
              (LD{cosSigma} * (-1 + 2 * LD{cos2SigmaM} * cos2SigmaM) -
               LD{B} / 6 * cos2SigmaM * (-3 + 4 * sinSq) * (-3 + 4 * LD{cos2SigmaM} * cos2SigmaM))));
-  // 11.
   const double s = D(kB * A * (LD{sigma} - deltaSigma));
-  // 12.
-  const double alpha1 =
-      D(atan2l(LD{cosU2} * sinLambda, LD{cosU1} * sinU2 - LD{sinU1} * cosU2 * cosLambda));
+
+  // The azimuths at both ends, from the last pass's sin lambda and cos lambda;
+  // the second one points away from the first point.
+  const double alpha1 = D(ExtendedAtan2(sinSigmaSinAlpha1, sinSigmaCosAlpha1));
   const double alpha2 =
-      D(atan2l(LD{cosU1} * sinLambda, -LD{sinU1} * cosU2 + LD{cosU1} * sinU2 * cosLambda));
-  // 13.
+      D(ExtendedAtan2(LD{cosU1} * sinLambda, -sinU1cosU2 + cosU1sinU2 * cosLambda));
   bea1 = D(LD{alpha1} * kRadToDeg);
   bea2 = D(LD{alpha2} * kRadToDeg);
   return s;
