@@ -36,8 +36,9 @@ std::string LeftColumn(const CommandLineOption& option) {
   for (const std::string& spelling : Spellings(option)) {
     if (spelling.size() == 2) shortNames += spelling + ", ";
   }
-  std::string column = (shortNames.empty() ? "    " : shortNames) + "--" + std::string(option.key);
-  if (!option.valueName.empty()) column += " " + std::string(option.valueName);
+  std::string column = shortNames.empty() ? "    " : shortNames;
+  column.append("--").append(option.key);
+  if (!option.valueName.empty()) column.append(" ").append(option.valueName);
   return column;
 }
 
