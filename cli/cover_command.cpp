@@ -19,6 +19,7 @@
 #include "export/xml_serializer.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
+#include "i18n/track_messages.h"
 #include "services/route_tiles.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
@@ -86,12 +87,9 @@ std::vector<std::string> Warnings(const tracks::CoverageResult& result) {
   return warnings;
 }
 
-// "Unable to read file \"FILE\": line N: PROBLEM" in the current language; the
-// problem is worded by the reader.
+// "Unable to read file \"FILE\": line N: PROBLEM" in the current language.
 std::string ReadErrorMessage(const tracks::TrackReadError& error) {
-  std::string problem = error.problem();
-  if (error.line() > 0) problem = "line " + std::to_string(error.line()) + ": " + problem;
-  return i18n::FileReadMessage(error.file(), problem);
+  return i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error));
 }
 
 std::string TilesText(const std::vector<geodesy::TileNumbers>& tiles) {

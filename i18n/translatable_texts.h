@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "tracks/track_problem.h"
+
 namespace tilor::i18n {
 
 struct ResourceString {
@@ -84,6 +86,35 @@ inline constexpr ResourceString rsLineNotRead     {"rsLineNotRead",      "unit1.
 inline constexpr ResourceString rsTilesNotSaved   {"rsTilesNotSaved",    "unit1.rstilesnotsaved",    "The tiles could not be saved:\n%1"};
 // The command line's error for a line file it cannot read.
 inline constexpr ResourceString rsErrReadFile     {"rsErrReadFile",      "unit1.rserrreadfile",      "Unable to read file"};
+// The line-file readers' problems (%1, %2: the values the reader names) and
+// the line a problem was found at (%1).
+inline constexpr ResourceString rsTrkLine{"rsTrkLine", "tracks.rstrkline", "line %1"};
+inline constexpr ResourceString rsTrkCannotOpen{"rsTrkCannotOpen", "tracks.rstrkcannotopen", tracks::EnglishPattern(tracks::TrackProblem::kCannotOpen)};
+inline constexpr ResourceString rsTrkNotRegular{"rsTrkNotRegular", "tracks.rstrknotregular", tracks::EnglishPattern(tracks::TrackProblem::kNotRegularFile)};
+inline constexpr ResourceString rsTrkCannotRead{"rsTrkCannotRead", "tracks.rstrkcannotread", tracks::EnglishPattern(tracks::TrackProblem::kCannotRead)};
+inline constexpr ResourceString rsTrkXmlMalformed{"rsTrkXmlMalformed", "tracks.rstrkxmlmalformed", tracks::EnglishPattern(tracks::TrackProblem::kXmlMalformed)};
+inline constexpr ResourceString rsTrkXmlEntity{"rsTrkXmlEntity", "tracks.rstrkxmlentity", tracks::EnglishPattern(tracks::TrackProblem::kXmlEntity)};
+inline constexpr ResourceString rsTrkGpxRoot{"rsTrkGpxRoot", "tracks.rstrkgpxroot", tracks::EnglishPattern(tracks::TrackProblem::kGpxRoot)};
+inline constexpr ResourceString rsTrkGpxVersion{"rsTrkGpxVersion", "tracks.rstrkgpxversion", tracks::EnglishPattern(tracks::TrackProblem::kGpxVersion)};
+inline constexpr ResourceString rsTrkGpxMissing{"rsTrkGpxMissing", "tracks.rstrkgpxmissing", tracks::EnglishPattern(tracks::TrackProblem::kGpxMissingCoordinate)};
+inline constexpr ResourceString rsTrkGpxNotNumber{"rsTrkGpxNotNumber", "tracks.rstrkgpxnotnumber", tracks::EnglishPattern(tracks::TrackProblem::kGpxNotNumber)};
+inline constexpr ResourceString rsTrkGpxRange{"rsTrkGpxRange", "tracks.rstrkgpxrange", tracks::EnglishPattern(tracks::TrackProblem::kGpxOutOfRange)};
+inline constexpr ResourceString rsTrkKmlRoot{"rsTrkKmlRoot", "tracks.rstrkkmlroot", tracks::EnglishPattern(tracks::TrackProblem::kKmlRoot)};
+inline constexpr ResourceString rsTrkKmlNoOuter{"rsTrkKmlNoOuter", "tracks.rstrkkmlnoouter", tracks::EnglishPattern(tracks::TrackProblem::kKmlNoOuterBoundary)};
+inline constexpr ResourceString rsTrkKmlTrackCoord{"rsTrkKmlTrackCoord", "tracks.rstrkkmltrackcoord", tracks::EnglishPattern(tracks::TrackProblem::kKmlTrackCoord)};
+inline constexpr ResourceString rsTrkKmlCoords{"rsTrkKmlCoords", "tracks.rstrkkmlcoords", tracks::EnglishPattern(tracks::TrackProblem::kKmlCoordinates)};
+inline constexpr ResourceString rsTrkKmzUnreadable{"rsTrkKmzUnreadable", "tracks.rstrkkmzunreadable", tracks::EnglishPattern(tracks::TrackProblem::kKmzUnreadable)};
+inline constexpr ResourceString rsTrkKmzNoKml{"rsTrkKmzNoKml", "tracks.rstrkkmznokml", tracks::EnglishPattern(tracks::TrackProblem::kKmzNoKml)};
+inline constexpr ResourceString rsTrkKmzUnpack{"rsTrkKmzUnpack", "tracks.rstrkkmzunpack", tracks::EnglishPattern(tracks::TrackProblem::kKmzCannotUnpack)};
+inline constexpr ResourceString rsTrkKmzTooLarge{"rsTrkKmzTooLarge", "tracks.rstrkkmztoolarge", tracks::EnglishPattern(tracks::TrackProblem::kKmzTooLarge)};
+inline constexpr ResourceString rsTrkJsonPosition{"rsTrkJsonPosition", "tracks.rstrkjsonposition", tracks::EnglishPattern(tracks::TrackProblem::kJsonPosition)};
+inline constexpr ResourceString rsTrkJsonMember{"rsTrkJsonMember", "tracks.rstrkjsonmember", tracks::EnglishPattern(tracks::TrackProblem::kJsonMemberMissing)};
+inline constexpr ResourceString rsTrkJsonTooDeep{"rsTrkJsonTooDeep", "tracks.rstrkjsontoodeep", tracks::EnglishPattern(tracks::TrackProblem::kJsonTooDeep)};
+inline constexpr ResourceString rsTrkJsonTypeText{"rsTrkJsonTypeText", "tracks.rstrkjsontypetext", tracks::EnglishPattern(tracks::TrackProblem::kJsonTypeNotString)};
+inline constexpr ResourceString rsTrkJsonType{"rsTrkJsonType", "tracks.rstrkjsontype", tracks::EnglishPattern(tracks::TrackProblem::kJsonUnknownType)};
+inline constexpr ResourceString rsTrkJsonTopLevel{"rsTrkJsonTopLevel", "tracks.rstrkjsontoplevel", tracks::EnglishPattern(tracks::TrackProblem::kJsonTopLevel)};
+inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks.rstrkjsontextafter", tracks::EnglishPattern(tracks::TrackProblem::kJsonTextAfter)};
+inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -104,7 +135,34 @@ inline constexpr std::array kResourceStrings = {
     &rsErrSystem,        &rsErrOutOfMemory,
     &rsLineFiles,        &rsTileCount,     &rsReadingLine,     &rsLineNotRead,
     &rsTilesNotSaved,
-    &rsErrReadFile};
+    &rsErrReadFile,
+    &rsTrkLine,
+    &rsTrkCannotOpen,
+    &rsTrkNotRegular,
+    &rsTrkCannotRead,
+    &rsTrkXmlMalformed,
+    &rsTrkXmlEntity,
+    &rsTrkGpxRoot,
+    &rsTrkGpxVersion,
+    &rsTrkGpxMissing,
+    &rsTrkGpxNotNumber,
+    &rsTrkGpxRange,
+    &rsTrkKmlRoot,
+    &rsTrkKmlNoOuter,
+    &rsTrkKmlTrackCoord,
+    &rsTrkKmlCoords,
+    &rsTrkKmzUnreadable,
+    &rsTrkKmzNoKml,
+    &rsTrkKmzUnpack,
+    &rsTrkKmzTooLarge,
+    &rsTrkJsonPosition,
+    &rsTrkJsonMember,
+    &rsTrkJsonTooDeep,
+    &rsTrkJsonTypeText,
+    &rsTrkJsonType,
+    &rsTrkJsonTopLevel,
+    &rsTrkJsonTextAfter,
+    &rsTrkJsonInvalid};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

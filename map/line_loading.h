@@ -5,20 +5,27 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
+#include "tracks/track_read_error.h"
 
 namespace tilor::map {
 
 struct LoadedLine {
   enum class Outcome { kRead, kFailed, kCancelled };
   Outcome outcome = Outcome::kRead;
-  std::string error;  // the reader's message, when failed
+  std::optional<tracks::TrackReadError> readError;  // when the file could not be read
+  std::string error;                                // any other failure's message, when failed
   tracks::ShapeCollection shapes;
   tracks::TileCoverage coverage;
 };
+
+// Why the line failed, in the current language; call it on the thread that
+// changes the language (the window's), not the worker's.
+std::string FailureMessage(const LoadedLine& line);
 
 // Reads the file at `path`; stops with kCancelled soon after `cancel` is set.
 std::shared_ptr<LoadedLine> LoadLine(const std::string& path, const std::atomic<bool>& cancel);

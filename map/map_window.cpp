@@ -248,7 +248,7 @@ void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
   JoinReader();
   if (line->outcome == LoadedLine::Outcome::kCancelled) return;
   if (line->outcome == LoadedLine::Outcome::kFailed) {
-    dialogs_->ShowMessage(Q(i18n::rsLineNotRead).arg(Q(line->error)));
+    dialogs_->ShowMessage(Q(i18n::rsLineNotRead).arg(Q(FailureMessage(*line))));
     return;
   }
   line_ = std::move(line);

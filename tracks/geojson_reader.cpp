@@ -22,8 +22,8 @@ class GeoJsonReader {
 
   void ReadObject(od::object object, int depth);
 
-  [[noreturn]] void Fail(const std::string& problem) const {
-    throw TrackReadError(fileName_, LineOfOffset(text_, offset_), problem);
+  [[noreturn]] void Fail(TrackProblem problem, std::vector<std::string> values = {}) const {
+    throw TrackReadError(fileName_, LineOfOffset(text_, offset_), problem, std::move(values));
   }
   void Mark(od::value& value) {
     const char* at = nullptr;
@@ -58,7 +58,7 @@ GeoPoint GeoJsonReader::ReadPosition(od::value position) {
   }
   const GeoPoint point{values[1], values[0]};
   if (count < 2 || !IsValidPosition(point)) {
-    Fail("a position is not [lon, lat] within -180..180 and -90..90");
+    Fail(TrackProblem::kJsonPosition);
   }
   return point;
 }
@@ -86,17 +86,17 @@ void GeoJsonReader::ReadArea(od::value rings) {
 
 void GeoJsonReader::ReadMember(od::object& object, std::string_view member, od::value& value) {
   if (object.find_field_unordered(member).get(value) != simdjson::SUCCESS) {
-    Fail("member \"" + std::string(member) + "\" is missing");
+    Fail(TrackProblem::kJsonMemberMissing, {std::string(member)});
   }
   Mark(value);
 }
 
 void GeoJsonReader::ReadObject(od::object object, int depth) {
-  if (depth > kMaxNesting) Fail("objects nested deeper than " + std::to_string(kMaxNesting));
+  if (depth > kMaxNesting) Fail(TrackProblem::kJsonTooDeep, {std::to_string(kMaxNesting)});
   od::value value;
   ReadMember(object, "type", value);
   std::string_view type;
-  if (value.get_string().get(type) != simdjson::SUCCESS) Fail("\"type\" is not a string");
+  if (value.get_string().get(type) != simdjson::SUCCESS) Fail(TrackProblem::kJsonTypeNotString);
   const std::string typeName(type);  // the view dies with the next read
 
   if (typeName == "Point" || typeName == "MultiPoint") return;
@@ -112,7 +112,7 @@ void GeoJsonReader::ReadObject(od::object object, int depth) {
   }
   if (typeName != "LineString" && typeName != "MultiLineString" && typeName != "Polygon" &&
       typeName != "MultiPolygon") {
-    Fail("unknown GeoJSON type \"" + typeName + "\"");
+    Fail(TrackProblem::kJsonUnknownType, {typeName});
   }
   ReadMember(object, "coordinates", value);
   if (typeName == "LineString") {
@@ -150,7 +150,7 @@ void ReadGeoJson(std::string bytes, const std::string& fileName, ShapeSink& sink
     od::object root;
     if (const auto error = document.get_object().get(root)) {
       if (error != simdjson::INCORRECT_TYPE) throw simdjson::simdjson_error(error);
-      reader.Fail("not a GeoJSON file: the top level is not an object");
+      reader.Fail(TrackProblem::kJsonTopLevel);
     }
     // Only blanks may follow the object: its raw text ends where they begin.
     // Taking it walks the object once; reset() goes back to its start.
@@ -158,7 +158,7 @@ void ReadGeoJson(std::string bytes, const std::string& fileName, ShapeSink& sink
     const size_t end = static_cast<size_t>(whole.data() - text.data()) + whole.size();
     const size_t extra = text.find_first_not_of(" \t\r\n", end);
     if (extra != std::string_view::npos) {
-      throw TrackReadError(fileName, LineOfOffset(text, extra), "text after the GeoJSON object");
+      throw TrackReadError(fileName, LineOfOffset(text, extra), TrackProblem::kJsonTextAfter);
     }
     root.reset();
     reader.ReadObject(root, 0);
@@ -170,7 +170,7 @@ void ReadGeoJson(std::string bytes, const std::string& fileName, ShapeSink& sink
     } else if (started) {
       reader.Mark(document);
     }
-    reader.Fail(std::string("not valid GeoJSON: ") + simdjson::error_message(error.error()));
+    reader.Fail(TrackProblem::kJsonInvalid, {simdjson::error_message(error.error())});
   }
 }
 

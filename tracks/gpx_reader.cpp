@@ -55,35 +55,37 @@ class GpxHandler : public XmlHandler {
   }
 
  private:
-  [[noreturn]] void Fail(const XmlTag& tag, const std::string& problem) const {
-    throw TrackReadError(fileName_, tag.Line(), problem);
+  [[noreturn]] void Fail(const XmlTag& tag, TrackProblem problem,
+                         std::vector<std::string> values = {}) const {
+    throw TrackReadError(fileName_, tag.Line(), problem, std::move(values));
   }
 
   void RequireGpxRoot(const XmlTag& root) const {
     if (!root.Is("gpx")) {
-      Fail(root, "not a GPX file: the root element is " + std::string(root.Name()));
+      Fail(root, TrackProblem::kGpxRoot, {std::string(root.Name())});
     }
     const char* version = root.Attribute("version");
     if (version == nullptr) return;
     for (const std::string_view known : kVersions) {
       if (known == version) return;
     }
-    Fail(root, "GPX version \"" + std::string(version) + "\" is not supported (1.0 and 1.1 are)");
+    Fail(root, TrackProblem::kGpxVersion, {std::string(version)});
   }
 
   double CoordinateAttribute(const XmlTag& point, const char* name) const {
     const char* text = point.Attribute(name);
     double value = 0;
-    if (text == nullptr) Fail(point, std::string(point.LocalName()) + " without " + name);
+    if (text == nullptr)
+      Fail(point, TrackProblem::kGpxMissingCoordinate, {std::string(point.LocalName()), name});
     if (!ParseCoordinate(text, value)) {
-      Fail(point, std::string(name) + " \"" + text + "\" is not a number");
+      Fail(point, TrackProblem::kGpxNotNumber, {name, text});
     }
     return value;
   }
 
   void ReadPoint(const XmlTag& point) {
     const GeoPoint position{CoordinateAttribute(point, "lat"), CoordinateAttribute(point, "lon")};
-    if (!IsValidPosition(position)) Fail(point, "lat or lon out of range");
+    if (!IsValidPosition(position)) Fail(point, TrackProblem::kGpxOutOfRange);
     sink_.AddPoint(position);
   }
 

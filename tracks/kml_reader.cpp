@@ -152,7 +152,7 @@ class KmlHandler : public XmlHandler {
     ++depth_;
     if (depth_ == kRootDepth) {
       if (!tag.Is("kml")) {
-        Fail(tag.Line(), "not a KML file: the root element is " + std::string(tag.Name()));
+        Fail(tag.Line(), TrackProblem::kKmlRoot, {std::string(tag.Name())});
       }
     } else if (geometry_ == Geometry::kNone) {
       StartGeometry(tag);
@@ -215,8 +215,9 @@ class KmlHandler : public XmlHandler {
     }
   };
 
-  [[noreturn]] void Fail(size_t line, const std::string& problem) const {
-    throw TrackReadError(fileName_, line, problem);
+  [[noreturn]] void Fail(size_t line, TrackProblem problem,
+                         std::vector<std::string> values = {}) const {
+    throw TrackReadError(fileName_, line, problem, std::move(values));
   }
 
   void StartGeometry(const XmlTag& tag) {
@@ -257,7 +258,7 @@ class KmlHandler : public XmlHandler {
 
   void EndGeometry() {
     if (geometry_ == Geometry::kPolygon && !outerSeen_) {
-      Fail(polygonLine_, "Polygon without outerBoundaryIs");
+      Fail(polygonLine_, TrackProblem::kKmlNoOuterBoundary);
     }
     geometry_ = Geometry::kNone;
     sink_.EndShape();
@@ -332,8 +333,7 @@ class KmlHandler : public XmlHandler {
     tuple = tuple.substr(0, tuple.find_last_not_of(kBlanks) + 1);
     GeoPoint point;
     if (!ParseTuple(tuple, kCoordSeparator, point)) {
-      Fail(coordLine_, "gx:coord \"" + std::string(tuple) +
-                           "\" is not \"lon lat alt\" within -180..180 and -90..90");
+      Fail(coordLine_, TrackProblem::kKmlTrackCoord, {std::string(tuple)});
     }
     sink_.AddPoint(point);
   }
@@ -344,9 +344,8 @@ class KmlHandler : public XmlHandler {
     if (waits && waitingError_) return;  // the hole's error stands; nothing after it counts
     GeoPoint point;
     if (!ParseTuple(tuple, kTupleSeparator, point)) {
-      TrackReadError error(fileName_, lineOf(),
-                           "coordinates \"" + std::string(tuple) +
-                               "\" are not lon,lat[,alt] within -180..180 and -90..90");
+      TrackReadError error(fileName_, lineOf(), TrackProblem::kKmlCoordinates,
+                           {std::string(tuple)});
       if (!waits) throw error;
       waitingError_ = std::move(error);
     } else if (waits) {

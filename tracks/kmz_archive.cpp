@@ -32,7 +32,7 @@ zip_t* OpenArchive(const std::string& bytes, const std::string& fileName) {
     const std::string reason = zip_error_strerror(&error);
     if (source != nullptr) zip_source_free(source);
     zip_error_fini(&error);
-    throw TrackReadError(fileName, 0, "not a readable KMZ (zip) archive: " + reason);
+    throw TrackReadError(fileName, 0, TrackProblem::kKmzUnreadable, {reason});
   }
   zip_error_fini(&error);
   return archive;
@@ -63,13 +63,12 @@ void KmzKmlEntry::FileCloser::operator()(zip_file_t* file) const {
 KmzKmlEntry::KmzKmlEntry(const std::string& archive, const std::string& fileName)
     : fileName_(fileName), archive_(OpenArchive(archive, fileName)) {
   const std::optional<zip_uint64_t> index = FindKmlEntry(archive_.get());
-  if (!index) throw TrackReadError(fileName_, 0, "the KMZ archive holds no .kml file");
+  if (!index) throw TrackReadError(fileName_, 0, TrackProblem::kKmzNoKml);
   name_ = zip_get_name(archive_.get(), *index, 0);
   file_.reset(zip_fopen_index(archive_.get(), *index, 0));
   if (!file_) {
-    throw TrackReadError(
-        fileName_, 0,
-        "cannot unpack " + name_ + " from the KMZ archive: " + zip_strerror(archive_.get()));
+    throw TrackReadError(fileName_, 0, TrackProblem::kKmzCannotUnpack,
+                         {name_, zip_strerror(archive_.get())});
   }
 }
 
@@ -78,15 +77,13 @@ KmzKmlEntry::~KmzKmlEntry() = default;
 size_t KmzKmlEntry::Read(char* buffer, size_t size) {
   const zip_int64_t read = zip_fread(file_.get(), buffer, size);
   if (read < 0) {
-    throw TrackReadError(
-        fileName_, 0,
-        "cannot unpack " + name_ + " from the KMZ archive: " + zip_file_strerror(file_.get()));
+    throw TrackReadError(fileName_, 0, TrackProblem::kKmzCannotUnpack,
+                         {name_, zip_file_strerror(file_.get())});
   }
   unpacked_ += static_cast<size_t>(read);
   if (unpacked_ > kMaxKmlBytes) {
-    throw TrackReadError(fileName_, 0,
-                         name_ + " in the KMZ archive is larger than " +
-                             std::to_string(kMaxKmlBytes >> 20) + " MiB");
+    throw TrackReadError(fileName_, 0, TrackProblem::kKmzTooLarge,
+                         {name_, std::to_string(kMaxKmlBytes >> 20)});
   }
   return static_cast<size_t>(read);
 }

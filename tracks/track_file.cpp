@@ -35,11 +35,11 @@ class OpenFile {
  public:
   explicit OpenFile(const std::string& path) : path_(path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw TrackReadError(path, 0, std::string("cannot open: ") + std::strerror(errno));
+    if (fd_ < 0) throw TrackReadError(path, 0, TrackProblem::kCannotOpen, {std::strerror(errno)});
     struct stat status {};
     if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
       ::close(fd_);
-      throw TrackReadError(path, 0, "not a regular file");
+      throw TrackReadError(path, 0, TrackProblem::kNotRegularFile);
     }
     size_ = static_cast<size_t>(status.st_size);
   }
@@ -56,7 +56,7 @@ class OpenFile {
       const ssize_t got = ::read(fd_, buffer, size);
       if (got >= 0) return static_cast<size_t>(got);
       if (errno != EINTR) {
-        throw TrackReadError(path_, 0, std::string("cannot read: ") + std::strerror(errno));
+        throw TrackReadError(path_, 0, TrackProblem::kCannotRead, {std::strerror(errno)});
       }
     }
   }

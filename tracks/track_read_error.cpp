@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace tilor::tracks {
 namespace {
@@ -21,11 +22,32 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-TrackReadError::TrackReadError(const std::string& file, size_t line, const std::string& problem)
-    : std::runtime_error(Message(file, line, problem)),
+TrackReadError::TrackReadError(const std::string& file, size_t line, TrackProblem id,
+                               std::vector<std::string> values)
+    : std::runtime_error(Message(file, line, FillPlaceholders(EnglishPattern(id), values))),
       file_(file),
       line_(line),
-      problem_(problem) {}
+      id_(id),
+      values_(std::move(values)),
+      problem_(FillPlaceholders(EnglishPattern(id), values_)) {}
+
+std::string FillPlaceholders(std::string_view pattern, const std::vector<std::string>& values) {
+  std::string text;
+  size_t i = 0;
+  while (i < pattern.size()) {
+    const bool placeholder = pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+                             pattern[i + 1] <= '9';
+    const size_t index = placeholder ? static_cast<size_t>(pattern[i + 1] - '1') : values.size();
+    if (index < values.size()) {
+      text += values[index];
+      i += 2;
+    } else {
+      text += pattern[i];
+      ++i;
+    }
+  }
+  return text;
+}
 
 size_t LineOfOffset(std::string_view text, size_t offset) {
   const size_t end = std::min(offset, text.size());

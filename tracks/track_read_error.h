@@ -1,27 +1,38 @@
 #pragma once
 // The error of every line-file reader: the file, the line of the file where
-// the fault was found (0 when the reader cannot tell) and what is wrong.
+// the fault was found (0 when the reader cannot tell) and what is wrong, both
+// as a problem identifier with its values (for a translated message) and as
+// English text.
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tracks/shape_sink.h"
+#include "tracks/track_problem.h"
 
 namespace tilor::tracks {
 
 class TrackReadError : public std::runtime_error {
  public:
-  // what(): "FILE: line N: PROBLEM", or "FILE: PROBLEM" when line is 0.
-  TrackReadError(const std::string& file, size_t line, const std::string& problem);
+  // what(): "FILE: line N: PROBLEM", or "FILE: PROBLEM" when line is 0, with
+  // PROBLEM the English pattern of `id` filled with `values`.
+  TrackReadError(const std::string& file, size_t line, TrackProblem id,
+                 std::vector<std::string> values = {});
   const std::string& file() const { return file_; }
   size_t line() const { return line_; }
+  TrackProblem id() const { return id_; }
+  const std::vector<std::string>& values() const { return values_; }
+  // The problem in English.
   const std::string& problem() const { return problem_; }
 
  private:
   std::string file_;
   size_t line_;
+  TrackProblem id_;
+  std::vector<std::string> values_;
   std::string problem_;
 };
 

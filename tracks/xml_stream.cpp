@@ -133,10 +133,8 @@ class XmlStream::Callbacks {
                                           const XML_Char* /*notationName*/) {
     XmlStream& stream = *static_cast<XmlStream*>(data);
     if (stream.failure_) return;
-    stream.Stop(std::make_exception_ptr(
-        TrackReadError(stream.fileName_, stream.position_.Line(),
-                       std::string("the document type declares the entity \"") + name +
-                           "\": declared entities are not read")));
+    stream.Stop(std::make_exception_ptr(TrackReadError(stream.fileName_, stream.position_.Line(),
+                                                       TrackProblem::kXmlEntity, {name})));
   }
 
   static int XMLCALL OnUnknownEncoding(void* /*data*/, const XML_Char* /*name*/,
@@ -179,9 +177,8 @@ void XmlStream::Parse(const char* data, size_t size, bool last) {
   const XML_Status status = XML_Parse(parser_, data, static_cast<int>(size), last);
   if (failure_) std::rethrow_exception(failure_);
   if (status == XML_STATUS_OK) return;
-  throw TrackReadError(
-      fileName_, position_.Line(),
-      std::string("not well-formed XML: ") + XML_ErrorString(XML_GetErrorCode(parser_)));
+  throw TrackReadError(fileName_, position_.Line(), TrackProblem::kXmlMalformed,
+                       {XML_ErrorString(XML_GetErrorCode(parser_))});
 }
 
 void XmlStream::Stop(std::exception_ptr failure) {

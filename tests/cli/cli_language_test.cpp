@@ -44,6 +44,15 @@ TEST_F(GermanEnvironment, FileErrorsOfEveryCommandComeInGerman) {
   }
 }
 
+TEST_F(GermanEnvironment, CoverNamesTheLineFileProblemInGerman) {
+  const std::string line = folder.File("line.gpx");
+  testing::WriteFile(
+      line, "<gpx version=\"1.1\">\n<trk><trkseg>\n<trkpt lon=\"2\"/></trkseg></trk></gpx>");
+  const testing::CliRun run = RunCommand({"cover", line});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.err, "Datei kann nicht gelesen werden \"" + line + "\": Zeile 3: trkpt ohne lat\n");
+}
+
 TEST_F(GermanEnvironment, LangWinsOverTheEnvironment) {
   // German O is east; in English the same text has an unknown letter.
   EXPECT_EQ(RunCommand({"locate", "50N 14O"}).status, kExitSuccess);
