@@ -25,6 +25,7 @@
 #include "geodesy/goode_constants.h"
 #include "geodesy/goode_forward.h"
 #include "geodesy/goode_projection.h"
+#include "geodesy/math_constants.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/vincenty.h"
@@ -93,9 +94,9 @@ const std::vector<Side>& WorldSides() {
 // Random points over the whole globe, radians.
 const std::vector<PJ_COORD>& WorldPoints() {
   static const std::vector<PJ_COORD> points = [] {
-    constexpr double kPi = 3.14159265358979323846;
+    const double pi = static_cast<double>(kPi);
     std::mt19937 random(kSeed);
-    std::uniform_real_distribution<double> lat(-kPi / 2, kPi / 2), lon(-kPi, kPi);
+    std::uniform_real_distribution<double> lat(-pi / 2, pi / 2), lon(-pi, pi);
     std::vector<PJ_COORD> out;
     for (size_t i = 0; i < kInputCount; ++i)
       out.push_back(proj_coord(lon(random), lat(random), 0, 0));
@@ -246,33 +247,43 @@ void BM_TileFourCorners_Proj(benchmark::State& state) {
 }
 BENCHMARK(BM_TileFourCorners_Proj);
 
+// The arguments of the library calls that Goode_Inverse makes for corner A
+// of each world tile.
+struct InverseLibmArguments {
+  bool sinusoidal;
+  long double latitude, arg1, theta, twoTheta, arg2;
+};
+const std::vector<InverseLibmArguments>& WorldTileLibmArguments() {
+  static const std::vector<InverseLibmArguments> arguments = [] {
+    using namespace tilor::geodesy::goode;
+    std::vector<InverseLibmArguments> out;
+    for (const Tile& tile : WorldTiles()) {
+      const long double y = ProjectedCorner(tile).xy.y;
+      InverseLibmArguments w{};
+      w.sinusoidal = GoodeProjection::IsSinusoidalRegion(GoodeProjection::SelectRegion(0, y));
+      w.latitude = static_cast<double>(y / kR);
+      const long double sign = y > 0 ? 1.0L : -1.0L;
+      w.arg1 = static_cast<double>((y + sign * kMollOffset) / kMollDivisor);
+      w.theta = static_cast<double>(asinl(w.arg1));
+      w.twoTheta = 2 * w.theta;
+      w.arg2 = static_cast<double>((w.twoTheta + sinl(w.twoTheta)) / kPi);
+      out.push_back(w);
+    }
+    return out;
+  }();
+  return arguments;
+}
+
 // What bounds the conversion: only the extended-precision library calls
 // that Goode_Inverse makes for the same tiles (sinusoidal band: one cosine;
 // Mollweide band: arcsine, cosine, sine of an angle beyond pi/4, arcsine).
 // glibc computes the 80-bit sine and cosine of an angle beyond pi/4 after a
 // multi-word reduction by pi/2 that alone costs more than PROJ's whole call.
 void BM_TileToLatLon_LibmFloor(benchmark::State& state) {
-  using namespace tilor::geodesy::goode;
-  struct Work {
-    bool sinusoidal;
-    long double latitude, arg1, theta, twoTheta, arg2;
-  };
-  std::vector<Work> work;
-  for (const Tile& tile : WorldTiles()) {
-    const long double y = ProjectedCorner(tile).xy.y;
-    Work w{};
-    w.sinusoidal = GoodeProjection::IsSinusoidalRegion(GoodeProjection::SelectRegion(0, y));
-    w.latitude = static_cast<double>(y / kR);
-    const long double sign = y > 0 ? 1.0L : -1.0L;
-    w.arg1 = static_cast<double>((y + sign * kMollOffset) / kMollDivisor);
-    w.theta = static_cast<double>(asinl(w.arg1));
-    w.twoTheta = 2 * w.theta;
-    w.arg2 = static_cast<double>((w.twoTheta + sinl(w.twoTheta)) / kPi);
-    work.push_back(w);
-  }
+  const std::vector<InverseLibmArguments>& work = WorldTileLibmArguments();
   size_t i = 0;
   for (auto _ : state) {
-    const Work& w = work[i++ % work.size()];
+    const InverseLibmArguments& w = work[i++ % work.size()];
     if (w.sinusoidal) {
       benchmark::DoNotOptimize(cosl(w.latitude));
     } else {
@@ -285,27 +296,39 @@ void BM_TileToLatLon_LibmFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_TileToLatLon_LibmFloor);
 
+// Arguments of the library calls that VincInv makes for each world tile side,
+// with its number of passes; sigma is taken on a sphere, which is close
+// enough for the calls' timing.
+struct SideLibmArguments {
+  int passes;
+  long double lambda, sinSigma, cosSigma, sinAzimuth, cosAzimuth;
+};
+const std::vector<SideLibmArguments>& WorldSideLibmArguments() {
+  static const std::vector<SideLibmArguments> arguments = [] {
+    constexpr long double kMeanEarthRadius = 6371000;  // m
+    std::vector<SideLibmArguments> out;
+    for (const Side& side : WorldSides()) {
+      double bea1 = 0, bea2 = 0;
+      int passes = 0;
+      const double s = VincInv(side.lat1, side.lon1, side.lat2, side.lon2, bea1, bea2, {}, &passes);
+      const long double azimuth = bea1 * kDegToRad;
+      out.push_back({passes, (side.lon2 - side.lon1) * kDegToRad, s / kMeanEarthRadius,
+                     cosl(s / kMeanEarthRadius), sinl(azimuth), cosl(azimuth)});
+    }
+    return out;
+  }();
+  return arguments;
+}
+
 // What bounds the geodesic inverse: only the extended-precision library calls
 // of VincInv for the same sides (per pass the sine and cosine of lambda and
 // the arctangent of sigma, then the two azimuths' arctangents; the tangents of
 // the latitudes are shared within a tile and left out).
 void BM_TileSide_LibmFloor(benchmark::State& state) {
-  struct Work {
-    int passes;
-    long double lambda, sinSigma, cosSigma, sinAzimuth, cosAzimuth;
-  };
-  std::vector<Work> work;
-  for (const Side& side : WorldSides()) {
-    double bea1 = 0, bea2 = 0;
-    int passes = 0;
-    const double s = VincInv(side.lat1, side.lon1, side.lat2, side.lon2, bea1, bea2, {}, &passes);
-    const long double azimuth = bea1 * 3.14159265358979323846L / 180;
-    work.push_back({passes, (side.lon2 - side.lon1) * 3.14159265358979323846L / 180, s / 6371000.0L,
-                    cosl(s / 6371000.0L), sinl(azimuth), cosl(azimuth)});
-  }
+  const std::vector<SideLibmArguments>& work = WorldSideLibmArguments();
   size_t i = 0;
   for (auto _ : state) {
-    const Work& w = work[i++ % work.size()];
+    const SideLibmArguments& w = work[i++ % work.size()];
     for (int pass = 0; pass < w.passes; ++pass) {
       long double sinLambda = 0, cosLambda = 0;
       sincosl(w.lambda, &sinLambda, &cosLambda);
@@ -325,27 +348,10 @@ BENCHMARK(BM_TileSide_LibmFloor);
 // different tiles may still overlap, as they do in Goode_Inverse. This is the
 // time no rearranging of the arithmetic around the calls can go below.
 void BM_TileToLatLon_LibmChain(benchmark::State& state) {
-  using namespace tilor::geodesy::goode;
-  struct Work {
-    bool sinusoidal;
-    long double latitude, arg1, theta, twoTheta, arg2;
-  };
-  std::vector<Work> work;
-  for (const Tile& tile : WorldTiles()) {
-    const long double y = ProjectedCorner(tile).xy.y;
-    Work w{};
-    w.sinusoidal = GoodeProjection::IsSinusoidalRegion(GoodeProjection::SelectRegion(0, y));
-    w.latitude = static_cast<double>(y / kR);
-    const long double sign = y > 0 ? 1.0L : -1.0L;
-    w.arg1 = static_cast<double>((y + sign * kMollOffset) / kMollDivisor);
-    w.theta = static_cast<double>(asinl(w.arg1));
-    w.twoTheta = 2 * w.theta;
-    w.arg2 = static_cast<double>((w.twoTheta + sinl(w.twoTheta)) / kPi);
-    work.push_back(w);
-  }
+  const std::vector<InverseLibmArguments>& work = WorldTileLibmArguments();
   size_t i = 0;
   for (auto _ : state) {
-    const Work& w = work[i++ % work.size()];
+    const InverseLibmArguments& w = work[i++ % work.size()];
     if (w.sinusoidal) {
       benchmark::DoNotOptimize(cosl(w.latitude));
     } else {
@@ -364,22 +370,10 @@ BENCHMARK(BM_TileToLatLon_LibmChain);
 // arctangents, which need that pass's sine and cosine. The arctangent is
 // FPATAN, as VincInv executes it (ExtendedAtan2).
 void BM_TileSide_LibmChain(benchmark::State& state) {
-  struct Work {
-    int passes;
-    long double lambda, sinSigma, cosSigma, sinAzimuth, cosAzimuth;
-  };
-  std::vector<Work> work;
-  for (const Side& side : WorldSides()) {
-    double bea1 = 0, bea2 = 0;
-    int passes = 0;
-    const double s = VincInv(side.lat1, side.lon1, side.lat2, side.lon2, bea1, bea2, {}, &passes);
-    const long double azimuth = bea1 * 3.14159265358979323846L / 180;
-    work.push_back({passes, (side.lon2 - side.lon1) * 3.14159265358979323846L / 180, s / 6371000.0L,
-                    cosl(s / 6371000.0L), sinl(azimuth), cosl(azimuth)});
-  }
+  const std::vector<SideLibmArguments>& work = WorldSideLibmArguments();
   size_t i = 0;
   for (auto _ : state) {
-    const Work& w = work[i++ % work.size()];
+    const SideLibmArguments& w = work[i++ % work.size()];
     long double wait = 0, sinLambda = 0, cosLambda = 0;
     for (int pass = 0; pass < w.passes; ++pass) {
       sincosl(w.lambda + wait, &sinLambda, &cosLambda);
