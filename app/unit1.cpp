@@ -19,17 +19,15 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTimer>
 #include <map>
 
 #include "app/app_icon.h"
+#include "app/button_icons.h"
 #include "app/handler_guard.h"
-#include "app/map_icon.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
-#include "dialogs/button_icon.h"
 #include "export/export_preparation.h"
 #include "export/tile_file_writer.h"
 #include "geodesy/tile_name.h"
@@ -127,19 +125,11 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) {
     letter->setFont(CornerLetterFont());
   }
-  BitBtn1->setIcon(
-      ButtonIcon(*this, QStringLiteral("accessories-calculator"), QStyle::SP_BrowserReload));
-  BitBtn2->setIcon(
-      ButtonIcon(*this, QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
-  // Both save buttons share one icon, looked up once.
-  const QIcon saveIcon =
-      ButtonIcon(*this, QStringLiteral("document-save"), QStyle::SP_DialogSaveButton);
+  BitBtn1->setIcon(CalculateIcon());
+  BitBtn2->setIcon(ExitIcon());
+  const QIcon saveIcon = SaveIcon();
   for (QPushButton* save : {BitBtn3, BitBtn4}) save->setIcon(saveIcon);
-  // The style has no map among its icons: where the theme has none either,
-  // the map icon is drawn.
-  BitBtn5->setIcon(QIcon::hasThemeIcon(QStringLiteral("mark-location"))
-                       ? QIcon::fromTheme(QStringLiteral("mark-location"))
-                       : DrawnMapIcon());
+  BitBtn5->setIcon(MapIcon());
 
   // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
   connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));
