@@ -25,6 +25,7 @@
 #include "app/app_icon.h"
 #include "app/button_icons.h"
 #include "app/handler_guard.h"
+#include "app/map_module.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
@@ -35,9 +36,6 @@
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
-#include "map/map_settings.h"
-#include "map/map_window.h"
-#include "map/tile_source.h"
 #include "ui_unit1.h"
 #include "version/version.h"
 
@@ -294,7 +292,7 @@ void TFApp::BitBtn1Click() {
   }
   cornersTile_ = tile;
   ShowDistances(calculation.sides);
-  if (map_) map_->Map()->ShowTile({tile.x, tile.z});
+  if (mapWindow_) mapControl_->ShowTile({tile.x, tile.z});
   CopyResultsAction->setEnabled(true);
 }
 
@@ -401,30 +399,39 @@ void TFApp::BitBtn4Click() {
 
 // ---------------------------------------------------------------- Map
 
-map::TFMap* TFApp::MapWindow() const {
-  return map_;
+QWidget* TFApp::MapWindow() const {
+  return mapWindow_;
+}
+
+void TFApp::UseMapWindowFrom(map::OpenMapWindowFunction open) {
+  openMap_ = open;
+}
+
+void TFApp::UseMapModuleAt(const QString& path) {
+  mapModulePath_ = path;
 }
 
 void TFApp::BitBtn5Click() {
-  if (!map_) {
-    std::optional<QString> server =
-        map::ChooseTileServer(QCoreApplication::arguments(), *map::OpenTilorSettings());
-    if (!server) {
-      qWarning(
-          "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
-          "the map shows no tiles.");
-      server = map::kNoTileServer;
+  if (!mapWindow_) {
+    if (!openMap_) {
+      QString error;
+      openMap_ = LoadMapModule(mapModulePath_.isEmpty() ? MapModulePath() : mapModulePath_, error);
+      if (!openMap_) {
+        dialogs_.ShowMessage(Q(i18n::rsErrMapModule).arg(error));
+        return;
+      }
     }
-    map_ = new map::TFMap(
-        *server, [this] { return ReadDisplayOptions(); }, this);
-    connect(map_, &map::TFMap::TilePicked, this, [this](const geodesy::TileNumbers& tile) {
-      RunGuarded(dialogs_, [this, tile] { MapTilePicked(tile); });
-    });
+    mapControl_ = openMap_({[this] { return ReadDisplayOptions(); },
+                            [this](const geodesy::TileNumbers& tile) {
+                              RunGuarded(dialogs_, [this, tile] { MapTilePicked(tile); });
+                            }},
+                           this);
+    mapWindow_ = mapControl_->Window();
   }
-  map_->show();
-  map_->raise();
-  map_->activateWindow();
-  if (cornersTile_) map_->Map()->ShowTile({cornersTile_->x, cornersTile_->z});
+  mapWindow_->show();
+  mapWindow_->raise();
+  mapWindow_->activateWindow();
+  if (cornersTile_) mapControl_->ShowTile({cornersTile_->x, cornersTile_->z});
 }
 
 void TFApp::MapTilePicked(const geodesy::TileNumbers& tile) {
