@@ -561,11 +561,8 @@ void TFApp::SetupKeyboard() {
   // Long corner texts stay readable from their start: KeepCornerTextStartInView.
   for (QLineEdit* field : CornerFields()) field->installEventFilter(this);
 
-  // The read-only result fields have no cursor and a label draws no focus
-  // frame: both show a frame while they have the focus.
-  const QString focusMark = QStringLiteral("%1:focus { border: 1px solid palette(highlight); }");
-  for (QLineEdit* field : CornerFields()) field->setStyleSheet(focusMark.arg("QLineEdit"));
-  StaticText12->setStyleSheet(focusMark.arg("QLabel"));
+  // The read-only result fields show the style's focus frame; the help link's
+  // label draws its own (LinkLabel).
 }
 
 void TFApp::SetupCopyResults() {
