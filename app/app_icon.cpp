@@ -1,19 +1,13 @@
 #include "app/app_icon.h"
 
-#include <QIconEngine>
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
-#include <array>
+#include <algorithm>
+
+#include "dialogs/drawn_icon.h"
 
 namespace {
 
-QPixmap DrawIcon(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const qreal s = size;
+void PaintTile(QPainter& painter, qreal s) {
   // Sea-blue tile with a grid, corners marked as on a map.
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0x2e, 0x7d, 0x9a));
@@ -34,42 +28,17 @@ QPixmap DrawIcon(int size) {
        {QPointF(0.28, 0.28), QPointF(0.72, 0.28), QPointF(0.28, 0.72), QPointF(0.72, 0.72)}) {
     painter.drawEllipse(QPointF(corner.x() * s, corner.y() * s), r, r);
   }
-  return pixmap;
 }
 
 // The sizes a desktop may ask for.
-constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
-
-// Draws each size the first time it is asked for, not at start-up: the
-// window's first paint needs none of them.
-class DrawnIconEngine : public QIconEngine {
- public:
-  QIconEngine* clone() const override { return new DrawnIconEngine; }
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-  }
-
-  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    const int side = std::max(1, std::min(size.width(), size.height()));
-    const QString key = QStringLiteral("tilor-app-icon-%1").arg(side);
-    QPixmap drawn;
-    if (!QPixmapCache::find(key, &drawn)) {
-      drawn = DrawIcon(side);
-      QPixmapCache::insert(key, drawn);
-    }
-    return drawn;
-  }
-
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    QList<QSize> sizes;
-    for (int side : kIconSizes) sizes.append(QSize(side, side));
-    return sizes;
-  }
-};
+QList<QSize> DesktopIconSizes() {
+  QList<QSize> sizes;
+  for (const int side : {16, 24, 32, 48, 64, 128, 256}) sizes.append(QSize(side, side));
+  return sizes;
+}
 
 }  // namespace
 
 QIcon AppIcon() {
-  return QIcon(new DrawnIconEngine);
+  return DrawnIcon(QStringLiteral("app"), PaintTile, DesktopIconSizes());
 }

@@ -19,17 +19,16 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTimer>
 #include <map>
 
 #include "app/app_icon.h"
+#include "app/button_icons.h"
 #include "app/handler_guard.h"
-#include "app/map_icon.h"
+#include "app/map_module.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
-#include "dialogs/button_icon.h"
 #include "export/export_preparation.h"
 #include "export/tile_file_writer.h"
 #include "geodesy/tile_name.h"
@@ -37,9 +36,6 @@
 #include "i18n/locale_codes.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
-#include "map/map_settings.h"
-#include "map/map_window.h"
-#include "map/tile_source.h"
 #include "ui_unit1.h"
 #include "version/version.h"
 
@@ -127,19 +123,11 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   for (QLabel* letter : {StaticText2, StaticText3, StaticText4, StaticText5}) {
     letter->setFont(CornerLetterFont());
   }
-  BitBtn1->setIcon(
-      ButtonIcon(*this, QStringLiteral("accessories-calculator"), QStyle::SP_BrowserReload));
-  BitBtn2->setIcon(
-      ButtonIcon(*this, QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
-  // Both save buttons share one icon, looked up once.
-  const QIcon saveIcon =
-      ButtonIcon(*this, QStringLiteral("document-save"), QStyle::SP_DialogSaveButton);
+  BitBtn1->setIcon(CalculateIcon());
+  BitBtn2->setIcon(ExitIcon());
+  const QIcon saveIcon = SaveIcon();
   for (QPushButton* save : {BitBtn3, BitBtn4}) save->setIcon(saveIcon);
-  // The style has no map among its icons: where the theme has none either,
-  // the map icon is drawn.
-  BitBtn5->setIcon(QIcon::hasThemeIcon(QStringLiteral("mark-location"))
-                       ? QIcon::fromTheme(QStringLiteral("mark-location"))
-                       : DrawnMapIcon());
+  BitBtn5->setIcon(MapIcon());
 
   // Every handler runs guarded: an error it raises is shown, not thrown into Qt.
   connect(BitBtn1, &QPushButton::clicked, this, Guarded(dialogs_, [this] { BitBtn1Click(); }));
@@ -304,7 +292,7 @@ void TFApp::BitBtn1Click() {
   }
   cornersTile_ = tile;
   ShowDistances(calculation.sides);
-  if (map_) map_->Map()->ShowTile({tile.x, tile.z});
+  if (mapWindow_) mapControl_->ShowTile({tile.x, tile.z});
   CopyResultsAction->setEnabled(true);
 }
 
@@ -411,30 +399,39 @@ void TFApp::BitBtn4Click() {
 
 // ---------------------------------------------------------------- Map
 
-map::TFMap* TFApp::MapWindow() const {
-  return map_;
+QWidget* TFApp::MapWindow() const {
+  return mapWindow_;
+}
+
+void TFApp::UseMapWindowFrom(map::OpenMapWindowFunction open) {
+  openMap_ = open;
+}
+
+void TFApp::UseMapModuleAt(const QString& path) {
+  mapModulePath_ = path;
 }
 
 void TFApp::BitBtn5Click() {
-  if (!map_) {
-    std::optional<QString> server =
-        map::ChooseTileServer(QCoreApplication::arguments(), *map::OpenTilorSettings());
-    if (!server) {
-      qWarning(
-          "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
-          "the map shows no tiles.");
-      server = map::kNoTileServer;
+  if (!mapWindow_) {
+    if (!openMap_) {
+      QString error;
+      openMap_ = LoadMapModule(mapModulePath_.isEmpty() ? MapModulePath() : mapModulePath_, error);
+      if (!openMap_) {
+        dialogs_.ShowMessage(Q(i18n::rsErrMapModule).arg(error));
+        return;
+      }
     }
-    map_ = new map::TFMap(
-        *server, [this] { return ReadDisplayOptions(); }, this);
-    connect(map_, &map::TFMap::TilePicked, this, [this](const geodesy::TileNumbers& tile) {
-      RunGuarded(dialogs_, [this, tile] { MapTilePicked(tile); });
-    });
+    mapControl_ = openMap_({[this] { return ReadDisplayOptions(); },
+                            [this](const geodesy::TileNumbers& tile) {
+                              RunGuarded(dialogs_, [this, tile] { MapTilePicked(tile); });
+                            }},
+                           this);
+    mapWindow_ = mapControl_->Window();
   }
-  map_->show();
-  map_->raise();
-  map_->activateWindow();
-  if (cornersTile_) map_->Map()->ShowTile({cornersTile_->x, cornersTile_->z});
+  mapWindow_->show();
+  mapWindow_->raise();
+  mapWindow_->activateWindow();
+  if (cornersTile_) mapControl_->ShowTile({cornersTile_->x, cornersTile_->z});
 }
 
 void TFApp::MapTilePicked(const geodesy::TileNumbers& tile) {
@@ -564,11 +561,8 @@ void TFApp::SetupKeyboard() {
   // Long corner texts stay readable from their start: KeepCornerTextStartInView.
   for (QLineEdit* field : CornerFields()) field->installEventFilter(this);
 
-  // The read-only result fields have no cursor and a label draws no focus
-  // frame: both show a frame while they have the focus.
-  const QString focusMark = QStringLiteral("%1:focus { border: 1px solid palette(highlight); }");
-  for (QLineEdit* field : CornerFields()) field->setStyleSheet(focusMark.arg("QLineEdit"));
-  StaticText12->setStyleSheet(focusMark.arg("QLabel"));
+  // The read-only result fields show the style's focus frame; the help link's
+  // label draws its own (LinkLabel).
 }
 
 void TFApp::SetupCopyResults() {

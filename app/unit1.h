@@ -14,6 +14,7 @@
 #include "export/tile_file_writer.h"
 #include "geodesy/tile_corners.h"
 #include "i18n/calculation_messages.h"
+#include "map/map_window_module.h"
 #include "services/tile_service.h"
 
 namespace Ui {
@@ -22,9 +23,6 @@ class TFApp;
 namespace tilor::i18n {
 struct ResourceString;
 }
-namespace tilor::map {
-class TFMap;
-}  // namespace tilor::map
 class QAction;
 class QComboBox;
 class QFrame;
@@ -114,7 +112,12 @@ class TFApp : public QWidget {
  public:
   bool CalcIsExportable() const;
   // The map window, once opened.
-  tilor::map::TFMap* MapWindow() const;
+  QWidget* MapWindow() const;
+  // The map window is opened by `open` instead of the map module's entry
+  // point: for programs that link the map library themselves (tests).
+  void UseMapWindowFrom(tilor::map::OpenMapWindowFunction open);
+  // The map module is looked for at `path` instead of beside the program.
+  void UseMapModuleAt(const QString& path);
   // The results as CopyResults puts them on the clipboard: one line per corner
   // (B, C above A, D) with its letter, then the four side lines with their labels.
   QString ResultsText() const;
@@ -170,5 +173,8 @@ class TFApp : public QWidget {
   int pickedLanguage_ = -1;  // the list item picked last; -1 before the first pick
   bool shown_ = false;
   bool iconShown_ = false;
-  QPointer<tilor::map::TFMap> map_;
+  QString mapModulePath_;
+  tilor::map::OpenMapWindowFunction openMap_ = nullptr;  // loaded on the first Map press
+  tilor::map::MapWindowControl* mapControl_ = nullptr;   // valid while mapWindow_ is
+  QPointer<QWidget> mapWindow_;
 };

@@ -2,10 +2,13 @@
 // window of the same size, both built by the benchmark build and linked with
 // startup_probe.cpp, which reports when the first window has been exposed and
 // painted. The runs alternate so that a busy machine slows both alike; the
-// medians and their ratio are printed. A third program, the bare window with
-// one label, is timed alongside for diagnosis only: it pays what any window
-// that shows text pays (the font database, the first glyphs), which tells how
-// much of the gap is Tilor's own. The ratio stays against the bare window. The platform is
+// medians and their ratio are printed. Two more programs are timed alongside
+// for diagnosis only: the bare window with one label, which pays what any
+// window that shows text pays (the font database, the first glyphs), and
+// Tilor's controls alone, built by the window description's setup code
+// without any of the program's own work. Together they tell how much of the
+// gap is the toolkit's price of the controls and how much is Tilor's own. The
+// ratio stays against the bare window. The platform is
 // QT_QPA_PLATFORM, or offscreen when it is not set (run under xvfb-run with QT_QPA_PLATFORM=xcb for
 // a real X server).
 //   bench_startup [--runs=N]
@@ -97,47 +100,51 @@ int main(int argc, char* argv[]) {
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const std::string folder = ProgramFolder();
-  const std::vector<std::string> tilor = {folder + "/startup_probe/Tilor"};
 
   // A first run warms the file cache and tells the window's size.
+  const std::vector<std::string> tilor = {folder + "/startup_probe/Tilor"};
   const std::optional<Shown> first = TimeToShown(tilor);
   if (!first) {
     std::fprintf(stderr, "bench_startup: %s did not show a window\n", tilor[0].c_str());
     return 1;
   }
-  const std::vector<std::string> bare = {
-      folder + "/startup_probe_bare", std::to_string(first->width), std::to_string(first->height)};
-  if (!TimeToShown(bare)) {
-    std::fprintf(stderr, "bench_startup: %s did not show a window\n", bare[0].c_str());
-    return 1;
-  }
-
-  const std::vector<std::string> label = {
-      folder + "/startup_probe_label", std::to_string(first->width), std::to_string(first->height)};
-
-  std::vector<double> tilorTimes, bareTimes, labelTimes;
+  const auto sized = [&](const char* probe) {
+    return std::vector<std::string>{folder + "/" + probe, std::to_string(first->width),
+                                    std::to_string(first->height)};
+  };
+  struct Timed {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<double> milliseconds;
+  };
+  // Tilor against the bare window; the other two are for diagnosis only.
+  std::vector<Timed> programs = {
+      {"Tilor", tilor, {}},
+      {"bare Qt window", sized("startup_probe_bare"), {}},
+      {"bare window with one label", sized("startup_probe_label"), {}},
+      {"Tilor's controls alone, without the program", sized("startup_probe_controls"), {}},
+  };
   for (int run = 0; run < runs; ++run) {
-    for (const auto* args : {&tilor, &bare, &label}) {
-      const std::optional<Shown> shown = TimeToShown(*args);
+    for (Timed& program : programs) {
+      const std::optional<Shown> shown = TimeToShown(program.args);
       if (!shown) {
-        std::fprintf(stderr, "bench_startup: %s failed\n", (*args)[0].c_str());
+        std::fprintf(stderr, "bench_startup: %s did not show a window\n", program.args[0].c_str());
         return 1;
       }
-      (args == &tilor  ? tilorTimes
-       : args == &bare ? bareTimes
-                       : labelTimes)
-          .push_back(shown->milliseconds);
+      program.milliseconds.push_back(shown->milliseconds);
     }
   }
-  const double tilorMedian = Median(tilorTimes);
-  const double bareMedian = Median(bareTimes);
-  const double labelMedian = Median(labelTimes);
+  const double tilorMedian = Median(programs[0].milliseconds);
+  const double bareMedian = Median(programs[1].milliseconds);
   std::printf("start-up until the window is shown (%s, %d x %d, median of %d alternating runs)\n",
               std::getenv("QT_QPA_PLATFORM"), first->width, first->height, runs);
   std::printf("  Tilor            %8.1f ms\n", tilorMedian);
   std::printf("  bare Qt window   %8.1f ms\n", bareMedian);
   std::printf("  ratio            %8.2fx\n", tilorMedian / bareMedian);
-  std::printf("  diagnosis: bare window with one label %.1f ms (%.2fx the bare window)\n",
-              labelMedian, labelMedian / bareMedian);
+  for (size_t i = 2; i < programs.size(); ++i) {
+    const double median = Median(programs[i].milliseconds);
+    std::printf("  diagnosis: %s %.1f ms (%.2fx the bare window)\n", programs[i].what, median,
+                median / bareMedian);
+  }
   return 0;
 }

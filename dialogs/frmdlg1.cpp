@@ -2,10 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <algorithm>
 
-#include "dialogs/button_icon.h"
+#include "dialogs/dialog_icons.h"
 #include "i18n/translation_service.h"
 #include "ui_frmdlg1.h"
 
@@ -34,6 +33,8 @@ TFormDlg::TFormDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
   StaticText1 = ui->StaticText1;
 
   setFixedSize(size());
+  BitBtn1->setIcon(OkIcon());
+  BitBtn2->setIcon(CancelIcon());
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -41,19 +42,6 @@ TFormDlg::TFormDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
 }
 
 TFormDlg::~TFormDlg() = default;
-
-void TFormDlg::showEvent(QShowEvent* event) {
-  // The buttons' icons are looked up when the dialog is first shown, not
-  // while the main window starts: the dialog is made with it but shown later,
-  // if ever. No layout sizes the buttons, so their icons move nothing.
-  if (!iconsSet_) {
-    iconsSet_ = true;
-    BitBtn1->setIcon(ButtonIcon(*this, QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton));
-    BitBtn2->setIcon(
-        ButtonIcon(*this, QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton));
-  }
-  QDialog::showEvent(event);
-}
 
 bool TFormDlg::Execute(const QString& ACaption, const QString& APrompt, const QString& ADefault) {
   setWindowTitle(ACaption);

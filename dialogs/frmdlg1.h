@@ -31,10 +31,6 @@ class TFormDlg : public QDialog {
   QLineEdit* Edit1;
   QLabel* StaticText1;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   std::unique_ptr<Ui::TFormDlg> ui;
-  bool iconsSet_ = false;
 };

@@ -84,6 +84,7 @@ inline constexpr ResourceString rsTileCount       {"rsTileCount",        "unit1.
 inline constexpr ResourceString rsReadingLine     {"rsReadingLine",      "unit1.rsreadingline",      "Reading %1…"};
 inline constexpr ResourceString rsLineNotRead     {"rsLineNotRead",      "unit1.rslinenotread",      "The line could not be read:\n%1"};
 inline constexpr ResourceString rsTilesNotSaved   {"rsTilesNotSaved",    "unit1.rstilesnotsaved",    "The tiles could not be saved:\n%1"};
+inline constexpr ResourceString rsErrMapModule    {"rsErrMapModule",     "unit1.rserrmapmodule",     "The map could not be opened:\n%1"};
 // The command line's error for a line file it cannot read.
 inline constexpr ResourceString rsErrReadFile     {"rsErrReadFile",      "unit1.rserrreadfile",      "Unable to read file"};
 // The line-file readers' problems (%1, %2: the values the reader names) and
@@ -134,7 +135,7 @@ inline constexpr std::array kResourceStrings = {
     &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
     &rsErrSystem,        &rsErrOutOfMemory,
     &rsLineFiles,        &rsTileCount,     &rsReadingLine,     &rsLineNotRead,
-    &rsTilesNotSaved,
+    &rsTilesNotSaved,    &rsErrMapModule,
     &rsErrReadFile,
     &rsTrkLine,
     &rsTrkCannotOpen,

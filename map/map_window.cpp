@@ -1,6 +1,7 @@
 #include "map/map_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -312,6 +313,22 @@ void TFMap::SaveTilesClicked() {
   } catch (const exports::FileCreateError& error) {
     dialogs_->ShowMessage(Q(i18n::rsTilesNotSaved).arg(Q(error.what())));
   }
+}
+
+MapWindowControl* OpenMapWindow(const MapWindowSetup& setup, QWidget* parent) {
+  std::optional<QString> server =
+      ChooseTileServer(QCoreApplication::arguments(), *OpenTilorSettings());
+  if (!server) {
+    qWarning(
+        "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
+        "the map shows no tiles.");
+    server = kNoTileServer;
+  }
+  auto* window = new TFMap(*server, setup.notation, parent);
+  if (setup.tilePicked) {
+    QObject::connect(window, &TFMap::TilePicked, window, setup.tilePicked);
+  }
+  return window;
 }
 
 }  // namespace tilor::map

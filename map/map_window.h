@@ -13,6 +13,7 @@
 #include "geodesy/tile_corners.h"
 #include "map/map_dialogs.h"
 #include "map/map_widget.h"
+#include "map/map_window_module.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,7 @@ struct LoadedLine;
 // The overlay of the line opened with "Open line…".
 inline constexpr char kLineOverlayName[] = "line";
 
-class TFMap : public QWidget {
+class TFMap : public QWidget, public MapWindowControl {
   Q_OBJECT
 
  public:
@@ -57,6 +58,9 @@ class TFMap : public QWidget {
 
   // Centres on `position`, then picks its tile as a click there would.
   void GoTo(const LatLon& position);
+
+  QWidget* Window() override { return this; }
+  void ShowTile(const geodesy::TileNumbers& tile) override { map_->ShowTile(tile); }
 
  signals:
   void TilePicked(tilor::geodesy::TileNumbers tile);

@@ -23,7 +23,7 @@ bool ExecuteAnswering(TFormDlg& dialog, const std::function<void()>& answer) {
 TEST(TextEntryDialog, ShowsCaptionPromptAndDefault) {
   TFormDlg dialog;
   QString caption, prompt, text;
-  bool iconsShown = false;  // the buttons take their icons when the dialog is first shown
+  bool iconsShown = false;  // both buttons show a picture
   ExecuteAnswering(dialog, [&] {
     caption = dialog.windowTitle();
     prompt = dialog.StaticText1->text();

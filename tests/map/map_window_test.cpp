@@ -29,9 +29,12 @@ class MapWindowTest : public MainWindowFixture<> {
   }
 
   map::TFMap* OpenMap() {
+    // The map library linked into this test, not the module: the test looks
+    // into the window's own classes.
+    window->UseMapWindowFrom(&map::OpenMapWindow);
     QApplication::setActiveWindow(window.get());
     QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    return window->MapWindow();
+    return qobject_cast<map::TFMap*>(window->MapWindow());
   }
 
   MapTestEnvironment environment;  // first: the settings are in place before the window
