@@ -44,6 +44,11 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@# Start-up once more on a real X server, as a user meets it.
+	@if command -v xvfb-run >/dev/null; then \
+	  echo "== $(BENCH_BUILD)/bin/bench_startup under Xvfb"; \
+	  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" $(BENCH_BUILD)/bin/bench_startup; \
+	fi
 
 # Every fuzzer in FUZZERS (target fuzz_NAME) runs FUZZ_SECONDS on its own
 # corpus folder fuzz-corpus/NAME, seeded from the files fuzz-seeds-NAME names.
