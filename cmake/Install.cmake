@@ -6,7 +6,9 @@
 #   bin/tilor-cli -> ../lib/tilor/tilor-cli lib/tilor/help/index[.<code>].html
 #                                          lib/tilor/libtilor-i18n*.so, tilor-map.so
 #
-# plus the desktop entry, the icons and the AppStream metainfo under share/.
+# plus the desktop entry, the icons and the AppStream metainfo under share/,
+# and the manual pages, the bash completion, the changelog and the copyright
+# file (cmake/UserDocs.cmake).
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 
 set(TILOR_INSTALL_LIBEXEC lib/tilor)
@@ -43,7 +45,6 @@ if(TILOR_BUILD_TESTS)
   endif()
 endif()
 install(FILES ${TILOR_PACKAGING_DIR}/tilor.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/tilor RENAME copyright)
 
 # Bitmap icons are rendered from the SVG with rsvg-convert (librsvg2-bin).
 find_program(TILOR_RSVG_CONVERT rsvg-convert)
@@ -63,3 +64,4 @@ if(TILOR_RSVG_CONVERT)
 else()
   message(WARNING "rsvg-convert (librsvg2-bin) not found: only the scalable icon is installed")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/UserDocs.cmake)

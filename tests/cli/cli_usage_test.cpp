@@ -123,5 +123,47 @@ TEST(CliHelp, EveryCommandExplainsItselfWithinEightyColumns) {
   }
 }
 
+// The words of a help text's rows under `heading` ("Commands:", "Options:"):
+// the first of each row for commands, every option spelling for options.
+std::vector<std::string> HelpRows(const std::string& help, const std::string& heading) {
+  std::vector<std::string> words;
+  std::istringstream lines(help);
+  bool listing = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) listing = false;
+    if (line == heading) listing = true;
+    if (!listing || line.rfind("  ", 0) != 0 || line[2] == ' ') continue;
+    std::istringstream row(line);
+    for (std::string word; row >> word;) {
+      if (!word.empty() && word.back() == ',') word.pop_back();
+      if (heading == "Commands:") {
+        words.push_back(word);
+        break;
+      }
+      if (word.front() != '-') break;
+      words.push_back(word);
+    }
+  }
+  return words;
+}
+
+// The manual page and the shell completion are made from the help texts, so an
+// option the help lists must be one the command reads, under that spelling.
+TEST(CliHelp, EveryOptionTheHelpListsIsOneTheCommandKnows) {
+  const std::vector<std::string> commands = HelpRows(RunCommand({"--help"}).out, "Commands:");
+  ASSERT_GE(commands.size(), 4u);
+  for (const std::string& command : commands) {
+    const std::vector<std::string> options =
+        HelpRows(RunCommand({command, "--help"}).out, "Options:");
+    EXPECT_GE(options.size(), 2u) << command;  // at least -h, --help
+    for (const std::string& option : options) {
+      // Alone, an option either runs or stops at a missing value or argument;
+      // only an option the command does not know is an unknown option.
+      const testing::CliRun run = RunCommand({command, option});
+      EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << command << ' ' << option;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tilor::cli
