@@ -60,6 +60,12 @@ const ResourceString& PatternOf(tracks::TrackProblem problem) {
       return rsTrkJsonTextAfter;
     case TrackProblem::kJsonInvalid:
       return rsTrkJsonInvalid;
+    case TrackProblem::kXmlMarkupTooLong:
+      return rsTrkXmlMarkupLong;
+    case TrackProblem::kEmptyFile:
+      return rsTrkEmptyFile;
+    case TrackProblem::kUnknownFormat:
+      return rsTrkUnknownFormat;
   }
   return rsTrkJsonInvalid;  // not reached: every problem has its text above
 }

@@ -116,6 +116,9 @@ inline constexpr ResourceString rsTrkJsonType{"rsTrkJsonType", "tracks.rstrkjson
 inline constexpr ResourceString rsTrkJsonTopLevel{"rsTrkJsonTopLevel", "tracks.rstrkjsontoplevel", tracks::EnglishPattern(tracks::TrackProblem::kJsonTopLevel)};
 inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks.rstrkjsontextafter", tracks::EnglishPattern(tracks::TrackProblem::kJsonTextAfter)};
 inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
+inline constexpr ResourceString rsTrkXmlMarkupLong{"rsTrkXmlMarkupLong", "tracks.rstrkxmlmarkuplong", tracks::EnglishPattern(tracks::TrackProblem::kXmlMarkupTooLong)};
+inline constexpr ResourceString rsTrkEmptyFile{"rsTrkEmptyFile", "tracks.rstrkemptyfile", tracks::EnglishPattern(tracks::TrackProblem::kEmptyFile)};
+inline constexpr ResourceString rsTrkUnknownFormat{"rsTrkUnknownFormat", "tracks.rstrkunknownformat", tracks::EnglishPattern(tracks::TrackProblem::kUnknownFormat)};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -163,7 +166,10 @@ inline constexpr std::array kResourceStrings = {
     &rsTrkJsonType,
     &rsTrkJsonTopLevel,
     &rsTrkJsonTextAfter,
-    &rsTrkJsonInvalid};
+    &rsTrkJsonInvalid,
+    &rsTrkXmlMarkupLong,
+    &rsTrkEmptyFile,
+    &rsTrkUnknownFormat};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

@@ -112,7 +112,7 @@ void GeoJsonReader::ReadObject(od::object object, int depth) {
   }
   if (typeName != "LineString" && typeName != "MultiLineString" && typeName != "Polygon" &&
       typeName != "MultiPolygon") {
-    Fail(TrackProblem::kJsonUnknownType, {typeName});
+    Fail(TrackProblem::kJsonUnknownType, {Quote(typeName)});
   }
   ReadMember(object, "coordinates", value);
   if (typeName == "LineString") {
@@ -135,15 +135,18 @@ size_t GeoJsonPadding() {
 }
 
 void ReadGeoJson(std::string bytes, const std::string& fileName, ShapeSink& sink) {
-  const size_t length = bytes.size();
+  // A byte order mark is no JSON; it is passed over, and lines count as before.
+  const size_t start = std::string_view(bytes).starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const size_t length = bytes.size() - start;
   bytes.append(simdjson::SIMDJSON_PADDING, '\0');
-  const std::string_view text(bytes.data(), length);
+  const std::string_view text(bytes.data() + start, length);
   GeoJsonReader reader(text, fileName, sink);
   od::parser parser;
   od::document document;
   bool started = false;  // a document that never started has no location to ask for
   try {
-    if (const auto error = parser.iterate(bytes.data(), length, bytes.size()).get(document)) {
+    if (const auto error =
+            parser.iterate(text.data(), length, bytes.size() - start).get(document)) {
       throw simdjson::simdjson_error(error);
     }
     started = true;

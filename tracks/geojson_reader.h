@@ -4,10 +4,15 @@
 // FeatureCollection and GeometryCollection. Point and MultiPoint are skipped.
 
 #include <string>
+#include <string_view>
 
 #include "tracks/shape_sink.h"
 
 namespace tilor::tracks {
+
+// The UTF-8 byte order mark, which may start a file of any kind read; here
+// it is passed over.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Bytes a GeoJSON buffer should have spare beyond its content so that the
 // parser can read it without a copy (ReadGeoJson appends them otherwise).

@@ -62,14 +62,14 @@ class GpxHandler : public XmlHandler {
 
   void RequireGpxRoot(const XmlTag& root) const {
     if (!root.Is("gpx")) {
-      Fail(root, TrackProblem::kGpxRoot, {std::string(root.Name())});
+      Fail(root, TrackProblem::kGpxRoot, {Quote(root.Name())});
     }
     const char* version = root.Attribute("version");
     if (version == nullptr) return;
     for (const std::string_view known : kVersions) {
       if (known == version) return;
     }
-    Fail(root, TrackProblem::kGpxVersion, {std::string(version)});
+    Fail(root, TrackProblem::kGpxVersion, {Quote(version)});
   }
 
   double CoordinateAttribute(const XmlTag& point, const char* name) const {
@@ -78,7 +78,7 @@ class GpxHandler : public XmlHandler {
     if (text == nullptr)
       Fail(point, TrackProblem::kGpxMissingCoordinate, {std::string(point.LocalName()), name});
     if (!ParseCoordinate(text, value)) {
-      Fail(point, TrackProblem::kGpxNotNumber, {name, text});
+      Fail(point, TrackProblem::kGpxNotNumber, {name, Quote(text)});
     }
     return value;
   }

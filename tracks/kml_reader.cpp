@@ -18,6 +18,10 @@ constexpr size_t kMinTupleValues = 2;  // lon, lat
 constexpr size_t kMaxTupleValues = 3;  // lon, lat, altitude
 constexpr size_t kRootDepth = 1;
 constexpr size_t kKmzReadChunk = size_t{1} << 16;
+// A tuple ("lon,lat[,alt]") or a gx:coord text is a few numbers: one far
+// longer is refused as soon as it has grown so long, never held on to the
+// end. A coordinate list, made of many tuples, may be as long as it likes.
+constexpr size_t kMaxTupleBytes = 1024;
 
 // The blanks of kBlanks, tested without a search: every character of a
 // coordinates text is tested.
@@ -81,6 +85,8 @@ class FirstTextRun {
 // between two pieces is put together again. Each tuple comes with the line
 // where it starts, found only when asked for (see XmlPosition): from the line
 // where the parser stands and the line ends counted in the text since then.
+// A tuple that grows beyond kMaxTupleBytes is handed on at once, its first
+// kMaxTupleBytes marked as cut (take's third argument).
 class TupleSplitter {
  public:
   // A new text starts; `where` follows the parser through it.
@@ -109,8 +115,11 @@ class TupleSplitter {
       const size_t end = FindBlank(piece, at);
       const std::string_view part = piece.substr(at, end - at);
       if (pending_.empty()) tupleLineEnds_ = lineEnds_;
-      if (pending_.empty() && end < piece.size()) {
-        take(part, lineInPiece);
+      if (pending_.empty() && end < piece.size() && part.size() <= kMaxTupleBytes) {
+        take(part, lineInPiece, false);
+      } else if (pending_.size() + part.size() > kMaxTupleBytes) {
+        pending_.append(part.substr(0, kMaxTupleBytes - pending_.size()));
+        take(std::string_view(pending_), lineInPiece, true);
       } else {
         pending_.append(part);
       }
@@ -128,7 +137,7 @@ class TupleSplitter {
  private:
   template <typename Take, typename LineOf>
   void TakePending(Take take, LineOf lineOf) {
-    take(std::string_view(pending_), lineOf);
+    take(std::string_view(pending_), lineOf, false);
     pending_.clear();
   }
 
@@ -152,7 +161,7 @@ class KmlHandler : public XmlHandler {
     ++depth_;
     if (depth_ == kRootDepth) {
       if (!tag.Is("kml")) {
-        Fail(tag.Line(), TrackProblem::kKmlRoot, {std::string(tag.Name())});
+        Fail(tag.Line(), TrackProblem::kKmlRoot, {Quote(tag.Name())});
       }
     } else if (geometry_ == Geometry::kNone) {
       StartGeometry(tag);
@@ -185,7 +194,7 @@ class KmlHandler : public XmlHandler {
     if (text_ == TextOf::kCoordinates) {
       tuples_.Piece(piece, ReadTupleOf{this});
     } else {
-      coordText_.append(piece);
+      CollectTrackCoord(piece);
     }
   }
 
@@ -210,7 +219,11 @@ class KmlHandler : public XmlHandler {
   struct ReadTupleOf {
     KmlHandler* handler;
     template <typename LineOf>
-    void operator()(std::string_view tuple, LineOf lineOf) const {
+    void operator()(std::string_view tuple, LineOf lineOf, bool cut) const {
+      if (cut) {
+        throw TrackReadLimitError(handler->fileName_, lineOf(), TrackProblem::kKmlCoordinates,
+                                  {Quote(tuple)});
+      }
       handler->ReadTuple(tuple, lineOf);
     }
   };
@@ -326,6 +339,20 @@ class KmlHandler : public XmlHandler {
     text_ = TextOf::kNone;
   }
 
+  // Blanks before the numbers are not kept, so that only the numbers and
+  // what follows them count against the bound.
+  void CollectTrackCoord(std::string_view piece) {
+    if (coordText_.empty()) {
+      const size_t first = piece.find_first_not_of(kBlanks);
+      piece.remove_prefix(first == std::string_view::npos ? piece.size() : first);
+    }
+    coordText_.append(piece.substr(0, kMaxTupleBytes + 1 - coordText_.size()));
+    if (coordText_.size() > kMaxTupleBytes) {
+      throw TrackReadLimitError(fileName_, coordLine_, TrackProblem::kKmlTrackCoord,
+                                {Quote(coordText_)});
+    }
+  }
+
   void ReadTrackCoord() {
     std::string_view tuple = coordText_;
     const size_t first = tuple.find_first_not_of(kBlanks);
@@ -333,7 +360,7 @@ class KmlHandler : public XmlHandler {
     tuple = tuple.substr(0, tuple.find_last_not_of(kBlanks) + 1);
     GeoPoint point;
     if (!ParseTuple(tuple, kCoordSeparator, point)) {
-      Fail(coordLine_, TrackProblem::kKmlTrackCoord, {std::string(tuple)});
+      Fail(coordLine_, TrackProblem::kKmlTrackCoord, {Quote(tuple)});
     }
     sink_.AddPoint(point);
   }
@@ -344,8 +371,7 @@ class KmlHandler : public XmlHandler {
     if (waits && waitingError_) return;  // the hole's error stands; nothing after it counts
     GeoPoint point;
     if (!ParseTuple(tuple, kTupleSeparator, point)) {
-      TrackReadError error(fileName_, lineOf(), TrackProblem::kKmlCoordinates,
-                           {std::string(tuple)});
+      TrackReadError error(fileName_, lineOf(), TrackProblem::kKmlCoordinates, {Quote(tuple)});
       if (!waits) throw error;
       waitingError_ = std::move(error);
     } else if (waits) {
@@ -394,7 +420,7 @@ void ReadKml(std::string_view bytes, const std::string& fileName, ShapeSink& sin
 
 void ReadKmz(const std::string& bytes, const std::string& fileName, ShapeSink& sink) {
   KmzKmlEntry entry(bytes, fileName);
-  const std::string entryFileName = fileName + " (" + entry.Name() + ")";
+  const std::string entryFileName = fileName + " (" + Quote(entry.Name()) + ")";
   KmlHandler handler(entryFileName, sink);
   XmlStream stream(entryFileName, handler);
   std::vector<char> chunk(kKmzReadChunk);
@@ -405,6 +431,8 @@ void ReadKmz(const std::string& bytes, const std::string& fileName, ShapeSink& s
     if (xmlFault) continue;
     try {
       stream.Feed(std::string_view(chunk.data(), read));
+    } catch (const TrackReadLimitError&) {
+      throw;  // nothing after it is worth unpacking
     } catch (const TrackReadError&) {
       xmlFault = std::current_exception();
     }

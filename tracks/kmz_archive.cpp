@@ -68,7 +68,7 @@ KmzKmlEntry::KmzKmlEntry(const std::string& archive, const std::string& fileName
   file_.reset(zip_fopen_index(archive_.get(), *index, 0));
   if (!file_) {
     throw TrackReadError(fileName_, 0, TrackProblem::kKmzCannotUnpack,
-                         {name_, zip_strerror(archive_.get())});
+                         {Quote(name_), zip_strerror(archive_.get())});
   }
 }
 
@@ -78,12 +78,12 @@ size_t KmzKmlEntry::Read(char* buffer, size_t size) {
   const zip_int64_t read = zip_fread(file_.get(), buffer, size);
   if (read < 0) {
     throw TrackReadError(fileName_, 0, TrackProblem::kKmzCannotUnpack,
-                         {name_, zip_file_strerror(file_.get())});
+                         {Quote(name_), zip_file_strerror(file_.get())});
   }
   unpacked_ += static_cast<size_t>(read);
   if (unpacked_ > kMaxKmlBytes) {
     throw TrackReadError(fileName_, 0, TrackProblem::kKmzTooLarge,
-                         {name_, std::to_string(kMaxKmlBytes >> 20)});
+                         {Quote(name_), std::to_string(kMaxKmlBytes >> 20)});
   }
   return static_cast<size_t>(read);
 }

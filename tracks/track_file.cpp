@@ -20,7 +20,10 @@ namespace tilor::tracks {
 namespace {
 
 constexpr std::string_view kZipMagic = "PK\x03\x04";
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+constexpr size_t kUtf16Bytes = 2;
+constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr std::string_view kBlanks = " \t\r\n";
 // The root element's name is looked for this far into an XML file, past the
 // declaration, comments and a document type.
@@ -30,17 +33,24 @@ constexpr size_t kRootSearchBytes = 4096;
 // streamed on from there in pieces of kStreamChunk.
 constexpr size_t kHeadBytes = size_t{1} << 16;
 constexpr size_t kStreamChunk = size_t{1} << 18;
+// Blanks are read on to the first character that tells the kind, but not
+// without end: past this many the file is no line file of any kind.
+constexpr size_t kMaxLeadingBlanks = size_t{1} << 20;
 
 class OpenFile {
  public:
   explicit OpenFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a pipe waits for its writer, perhaps for ever: opened without
+    // waiting, it is refused below like any other file that is not regular.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw TrackReadError(path, 0, TrackProblem::kCannotOpen, {std::strerror(errno)});
     struct stat status {};
     if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
       ::close(fd_);
       throw TrackReadError(path, 0, TrackProblem::kNotRegularFile);
     }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     size_ = static_cast<size_t>(status.st_size);
   }
   ~OpenFile() { ::close(fd_); }
@@ -96,7 +106,9 @@ std::string ReadHead(OpenFile& file) {
   while (true) {
     const size_t before = head.size();
     file.AppendTo(head, kHeadBytes);
-    if (head.size() == before || !HoldsOnlyBlanks(head)) return head;
+    if (head.size() == before || !HoldsOnlyBlanks(head) || head.size() > kMaxLeadingBlanks) {
+      return head;
+    }
   }
 }
 
@@ -109,6 +121,8 @@ void StreamXml(OpenFile& file, std::string_view head, const std::string& path,
   const auto feed = [&](std::string_view piece) {
     try {
       if (!xmlFault) stream.Feed(piece);
+    } catch (const TrackReadLimitError&) {
+      throw;  // nothing after it is worth reading
     } catch (const TrackReadError&) {
       xmlFault = std::current_exception();
     }
@@ -120,6 +134,27 @@ void StreamXml(OpenFile& file, std::string_view head, const std::string& path,
   }
   if (xmlFault) std::rethrow_exception(xmlFault);
   stream.Finish();
+}
+
+// The characters of a UTF-16 head (byte order mark or '<' first), each
+// non-ASCII one as '?': enough to find the root's name. Empty when `bytes`
+// do not start as UTF-16 XML.
+std::string Utf16Head(std::string_view bytes) {
+  size_t low = 0;  // which byte of each pair holds the ASCII
+  if (bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(std::string_view("<\0", 2))) {
+    low = 0;
+  } else if (bytes.starts_with(kUtf16BigMark) || bytes.starts_with(std::string_view("\0<", 2))) {
+    low = 1;
+  } else {
+    return {};
+  }
+  std::string text;
+  for (size_t at = 0; at + 1 < bytes.size() && at < kRootSearchBytes; at += kUtf16Bytes) {
+    const bool ascii =
+        bytes[at + 1 - low] == '\0' && static_cast<unsigned char>(bytes[at + low]) < kFirstNonAscii;
+    text += ascii ? bytes[at + low] : '?';
+  }
+  return text;
 }
 
 bool HasGpxRoot(std::string_view text) {
@@ -137,26 +172,49 @@ bool HasGpxRoot(std::string_view text) {
   return false;
 }
 
+// A file of no kind read (kEmpty or kUnknown).
+[[noreturn]] void RefuseKind(TrackFormat kind, const std::string& fileName) {
+  throw TrackReadError(
+      fileName, 0,
+      kind == TrackFormat::kEmpty ? TrackProblem::kEmptyFile : TrackProblem::kUnknownFormat);
+}
+
 }  // namespace
 
 TrackFormat DetectTrackFormat(std::string_view bytes) {
   if (bytes.starts_with(kZipMagic)) return TrackFormat::kKmz;
+  if (const std::string text = Utf16Head(bytes); !text.empty()) {
+    return HasGpxRoot(text) ? TrackFormat::kGpx : TrackFormat::kKml;
+  }
   if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   const size_t first = bytes.find_first_not_of(kBlanks);
-  if (first != std::string_view::npos && bytes[first] == '{') return TrackFormat::kGeoJson;
-  return HasGpxRoot(bytes) ? TrackFormat::kGpx : TrackFormat::kKml;
+  if (first == std::string_view::npos) return TrackFormat::kEmpty;
+  switch (bytes[first]) {
+    case '{':
+    case '[':
+      return TrackFormat::kGeoJson;
+    case '<':
+      return HasGpxRoot(bytes) ? TrackFormat::kGpx : TrackFormat::kKml;
+    default:
+      return TrackFormat::kUnknown;
+  }
 }
 
 void ReadTrackFile(const std::string& path, ShapeSink& sink) {
   OpenFile file(path);
   std::string head = ReadHead(file);
-  switch (DetectTrackFormat(head)) {
+  const TrackFormat format = DetectTrackFormat(head);
+  switch (format) {
     case TrackFormat::kGpx:
       StreamXml(file, head, path, *MakeGpxHandler(path, sink));
       return;
     case TrackFormat::kKml:
       StreamXml(file, head, path, *MakeKmlHandler(path, sink));
       return;
+    case TrackFormat::kEmpty:
+    case TrackFormat::kUnknown:
+      // Blanks not read to their end may hide anything: no kind, but not empty.
+      RefuseKind(head.size() > kMaxLeadingBlanks ? TrackFormat::kUnknown : format, path);
     case TrackFormat::kKmz:
     case TrackFormat::kGeoJson:
       break;
@@ -169,7 +227,8 @@ void ReadTrackFile(const std::string& path, ShapeSink& sink) {
 }
 
 void ReadTrackBytes(std::string bytes, const std::string& fileName, ShapeSink& sink) {
-  switch (DetectTrackFormat(bytes)) {
+  const TrackFormat format = DetectTrackFormat(bytes);
+  switch (format) {
     case TrackFormat::kKmz:
       ReadKmz(bytes, fileName, sink);
       return;
@@ -182,6 +241,9 @@ void ReadTrackBytes(std::string bytes, const std::string& fileName, ShapeSink& s
     case TrackFormat::kKml:
       ReadKml(std::move(bytes), fileName, sink);
       return;
+    case TrackFormat::kEmpty:
+    case TrackFormat::kUnknown:
+      RefuseKind(format, fileName);
   }
 }
 

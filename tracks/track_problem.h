@@ -38,6 +38,9 @@ enum class TrackProblem {
   kJsonTopLevel,          //
   kJsonTextAfter,         //
   kJsonInvalid,           // %1: simdjson's error text
+  kXmlMarkupTooLong,      // %1: the limit in MiB
+  kEmptyFile,             //
+  kUnknownFormat,         //
 };
 
 // The English pattern of `problem`, e.g. "not a GPX file: the root element is %1".
@@ -95,6 +98,12 @@ constexpr const char* EnglishPattern(TrackProblem problem) {
       return "text after the GeoJSON object";
     case TrackProblem::kJsonInvalid:
       return "not valid GeoJSON: %1";
+    case TrackProblem::kXmlMarkupTooLong:
+      return "a tag or comment is longer than %1 MiB";
+    case TrackProblem::kEmptyFile:
+      return "the file is empty";
+    case TrackProblem::kUnknownFormat:
+      return "not a GPX, KML, KMZ or GeoJSON file";
   }
   return "";
 }

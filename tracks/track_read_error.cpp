@@ -9,6 +9,9 @@ namespace tilor::tracks {
 namespace {
 
 constexpr double kLatitudeLimit = 90;
+// Enough for any name or number a reader quotes, and a good start of anything else.
+constexpr size_t kQuotedCharacters = 40;
+constexpr std::string_view kEllipsis = "\u2026";
 constexpr double kLongitudeLimit = 180;
 
 std::string Message(const std::string& file, size_t line, const std::string& problem) {
@@ -47,6 +50,19 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
     }
   }
   return text;
+}
+
+std::string Quote(std::string_view text) {
+  // Counted in UTF-8 characters, each a first byte and its continuation bytes.
+  const auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (isContinuation(text[at])) continue;
+    if (characters == kQuotedCharacters)
+      return std::string(text.substr(0, at)) + std::string(kEllipsis);
+    ++characters;
+  }
+  return std::string(text);
 }
 
 size_t LineOfOffset(std::string_view text, size_t offset) {

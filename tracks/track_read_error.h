@@ -36,6 +36,19 @@ class TrackReadError : public std::runtime_error {
   std::string problem_;
 };
 
+// A fault that makes reading on pointless, such as a value far longer than
+// any sensible one: the reading stops at once, and this is the fault
+// reported, even before XML that turns out not to be well-formed further on.
+class TrackReadLimitError : public TrackReadError {
+ public:
+  using TrackReadError::TrackReadError;
+};
+
+// A value taken from the file as a message quotes it: its first few dozen
+// characters, and "…" when there was more. A message stays short and quick
+// to lay out, however long the text the file holds.
+std::string Quote(std::string_view text);
+
 // The 1-based line of byte `offset` in `text` (offsets past the end count as the end).
 size_t LineOfOffset(std::string_view text, size_t offset);
 

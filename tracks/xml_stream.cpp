@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "tracks/track_read_error.h"
 
@@ -13,6 +14,22 @@ namespace {
 // expat takes the length of a piece as an int.
 constexpr size_t kMaxParseBytes = size_t{1} << 30;
 constexpr int kByteValues = 256;
+constexpr char kCarriageReturn = '\r';
+constexpr size_t kBytesPerMiB = size_t{1} << 20;
+
+// How much of the end of `piece` waits for the next one: a carriage return,
+// in one byte or in two (UTF-16). expat takes a CR that ends its input
+// after the root element for a line end of its own, and then the LF that
+// starts the next piece for another, which puts every later line one too
+// far; a CR fed together with what follows it is counted once. Holding
+// back a byte that is no CR (half a UTF-16 character) changes nothing.
+size_t HeldBackBytes(std::string_view piece) {
+  if (piece.ends_with(kCarriageReturn)) return 1;
+  if (piece.size() >= 2 && piece[piece.size() - 2] == kCarriageReturn && piece.back() == '\0') {
+    return 2;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -46,11 +63,11 @@ class XmlStream::Callbacks {
     XML_SetElementHandler(parser, &OnStartElement, &OnEndElement);
     XML_SetEntityDeclHandler(parser, &OnEntityDeclaration);
     XML_SetUnknownEncodingHandler(parser, &OnUnknownEncoding, nullptr);
+    XML_SetCommentHandler(parser, &OnComment);
+    XML_SetProcessingInstructionHandler(parser, &OnProcessingInstruction);
     if (!stream.handler_.ReadsText()) return;
     XML_SetCharacterDataHandler(parser, &OnCharacters);
     XML_SetCdataSectionHandler(parser, &OnCdataStart, &OnCdataEnd);
-    XML_SetCommentHandler(parser, &OnComment);
-    XML_SetProcessingInstructionHandler(parser, &OnProcessingInstruction);
   }
 
  private:
@@ -60,10 +77,24 @@ class XmlStream::Callbacks {
     if (stream.failure_ || stream.fault_) return;
     try {
       action(stream);
+    } catch (const TrackReadLimitError&) {
+      stream.Stop(std::current_exception());
     } catch (const TrackReadError&) {
       stream.fault_ = std::current_exception();
     } catch (...) {
       stream.Stop(std::current_exception());
+    }
+  }
+
+  // Markup read whole by expat, a tag or comment, is refused beyond
+  // kMaxMarkupBytes here as it is while it arrives (see Parse), so that
+  // where the pieces end changes nothing.
+  static void CheckMarkupLength(void* data) {
+    XmlStream& stream = *static_cast<XmlStream*>(data);
+    if (stream.failure_) return;
+    const int length = XML_GetCurrentByteCount(stream.parser_);
+    if (length > 0 && static_cast<size_t>(length) > kMaxMarkupBytes) {
+      stream.Stop(std::make_exception_ptr(stream.MarkupTooLong()));
     }
   }
 
@@ -75,6 +106,7 @@ class XmlStream::Callbacks {
 
   static void XMLCALL OnStartElement(void* data, const XML_Char* name,
                                      const XML_Char** attributes) {
+    CheckMarkupLength(data);
     Guarded(data, [&](XmlStream& stream) {
       EndRun(stream);
       // Attributes defaulted by a document type follow the written ones.
@@ -84,6 +116,7 @@ class XmlStream::Callbacks {
   }
 
   static void XMLCALL OnEndElement(void* data, const XML_Char* /*name*/) {
+    CheckMarkupLength(data);
     Guarded(data, [](XmlStream& stream) {
       EndRun(stream);
       stream.handler_.EndElement();
@@ -117,11 +150,13 @@ class XmlStream::Callbacks {
   }
 
   static void XMLCALL OnComment(void* data, const XML_Char* /*text*/) {
+    CheckMarkupLength(data);
     Guarded(data, [](XmlStream& stream) { EndRun(stream); });
   }
 
   static void XMLCALL OnProcessingInstruction(void* data, const XML_Char* /*target*/,
                                               const XML_Char* /*text*/) {
+    CheckMarkupLength(data);
     Guarded(data, [](XmlStream& stream) { EndRun(stream); });
   }
 
@@ -134,7 +169,7 @@ class XmlStream::Callbacks {
     XmlStream& stream = *static_cast<XmlStream*>(data);
     if (stream.failure_) return;
     stream.Stop(std::make_exception_ptr(TrackReadError(stream.fileName_, stream.position_.Line(),
-                                                       TrackProblem::kXmlEntity, {name})));
+                                                       TrackProblem::kXmlEntity, {Quote(name)})));
   }
 
   static int XMLCALL OnUnknownEncoding(void* /*data*/, const XML_Char* /*name*/,
@@ -161,24 +196,47 @@ XmlStream::~XmlStream() {
 }
 
 void XmlStream::Feed(std::string_view piece) {
+  std::string joined;
+  if (!heldBack_.empty()) {
+    joined = heldBack_;
+    joined.append(piece);
+    piece = joined;
+  }
+  const size_t held = HeldBackBytes(piece);
+  heldBack_.assign(piece.substr(piece.size() - held));
+  piece.remove_suffix(held);
   while (!piece.empty()) {
-    const size_t size = std::min(piece.size(), kMaxParseBytes);
+    size_t size = std::min(piece.size(), kMaxParseBytes);
+    if (size < piece.size()) size -= HeldBackBytes(piece.substr(0, size));
     Parse(piece.data(), size, false);
     piece.remove_prefix(size);
   }
 }
 
 void XmlStream::Finish() {
-  Parse(nullptr, 0, true);
+  Parse(heldBack_.data(), heldBack_.size(), true);
   if (fault_) std::rethrow_exception(fault_);
 }
 
 void XmlStream::Parse(const char* data, size_t size, bool last) {
   const XML_Status status = XML_Parse(parser_, data, static_cast<int>(size), last);
   if (failure_) std::rethrow_exception(failure_);
-  if (status == XML_STATUS_OK) return;
-  throw TrackReadError(fileName_, position_.Line(), TrackProblem::kXmlMalformed,
-                       {XML_ErrorString(XML_GetErrorCode(parser_))});
+  if (status != XML_STATUS_OK) {
+    throw TrackReadError(fileName_, position_.Line(), TrackProblem::kXmlMalformed,
+                         {XML_ErrorString(XML_GetErrorCode(parser_))});
+  }
+  parsedBytes_ += size;
+  // Between pieces expat stands at the start of the markup it could not yet
+  // finish, which it keeps and scans again with every piece.
+  const XML_Index markupStart = XML_GetCurrentByteIndex(parser_);
+  if (markupStart >= 0 && parsedBytes_ - static_cast<size_t>(markupStart) > kMaxMarkupBytes) {
+    throw MarkupTooLong();
+  }
+}
+
+TrackReadLimitError XmlStream::MarkupTooLong() const {
+  return TrackReadLimitError(fileName_, position_.Line(), TrackProblem::kXmlMarkupTooLong,
+                             {std::to_string(kMaxMarkupBytes / kBytesPerMiB)});
 }
 
 void XmlStream::Stop(std::exception_ptr failure) {

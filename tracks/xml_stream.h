@@ -11,7 +11,9 @@
 // - a document type declaring entities is refused, so no entity is ever
 //   expanded or loaded (no billion laughs, no external files);
 // - an encoding expat does not know (windows-1252 and the like) is read as
-//   Latin-1: every name and number the readers use is ASCII.
+//   Latin-1: every name and number the readers use is ASCII;
+// - a tag or comment longer than kMaxMarkupBytes is refused as soon as it
+//   has grown so long: expat holds such markup whole until its end.
 
 #include <cstddef>
 #include <exception>
@@ -21,6 +23,12 @@
 struct XML_ParserStruct;
 
 namespace tilor::tracks {
+
+class TrackReadLimitError;
+
+// Far beyond any tag or comment of a line file; a coordinate list, which
+// may be longer, is text, and text is never held whole.
+inline constexpr size_t kMaxMarkupBytes = size_t{1} << 20;
 
 // Where the parser stands in the document during an event. Its line is
 // found only when asked for: finding it takes a pass over the bytes since
@@ -66,8 +74,8 @@ class XmlTag {
 // handler may throw, and then sees no further event. A TrackReadError (a
 // fault in the content) is handed on once the whole document has been
 // parsed, unless the document turns out not to be well-formed, which is the
-// fault reported then, wherever it lies; anything else (a sink's
-// cancellation, ...) stops the stream at once and is handed on.
+// fault reported then, wherever it lies; a TrackReadLimitError, and anything
+// else (a sink's cancellation, ...), stops the stream at once and is handed on.
 class XmlHandler {
  public:
   virtual ~XmlHandler() = default;
@@ -111,6 +119,7 @@ class XmlStream {
 
   void Parse(const char* data, size_t size, bool last);
   void Stop(std::exception_ptr failure);
+  TrackReadLimitError MarkupTooLong() const;
 
   std::string fileName_;
   XmlHandler& handler_;
@@ -120,6 +129,8 @@ class XmlStream {
   std::exception_ptr fault_;    // waits for the end of the document
   bool inText_ = false;
   bool inCdata_ = false;
+  std::string heldBack_;    // the end of the last piece, fed with the next (see Feed)
+  size_t parsedBytes_ = 0;  // handed to expat so far
 };
 
 }  // namespace tilor::tracks

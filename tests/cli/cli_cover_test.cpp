@@ -2,6 +2,7 @@
 // warning for points outside the world, and refusals.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -165,13 +166,20 @@ TEST_F(CoverCommand, PointsOutsideTheWorldAreAWarningNotAFailure) {
 TEST_F(CoverCommand, UnreadableOrMalformedFilesAreRefusedAndWriteNothing) {
   const std::string kml = Output("never.kml");
   const std::string bad = Write("bad.gpx", "<gpx>\n<trk><trkseg><trkpt lat=\"x\" lon=\"1\"/>");
+  // A pipe without a writer: refused, not waited on.
+  const std::string pipe = Output("pipe.gpx");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const std::vector<std::vector<std::string>> commands = {
       {"cover", Write("good.gpx", kGpxLine), bad, "--kml", kml},
       {"cover", Output("missing.geojson"), "--kml", kml},
+      {"cover", pipe, "--kml", kml},
+      {"cover", Write("empty.kml", ""), "--kml", kml},
   };
   const std::vector<std::string> messages = {
       "Unable to read file \"" + bad + "\": line 2: not well-formed XML",
-      "Unable to read file \"" + Output("missing.geojson") + "\": cannot open"};
+      "Unable to read file \"" + Output("missing.geojson") + "\": cannot open",
+      "Unable to read file \"" + pipe + "\": not a regular file\n",
+      "Unable to read file \"" + Output("empty.kml") + "\": the file is empty\n"};
   for (size_t i = 0; i < commands.size(); ++i) {
     const testing::CliRun run = RunCommand(commands[i]);
     EXPECT_EQ(run.status, kExitRefused);

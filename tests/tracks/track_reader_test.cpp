@@ -61,12 +61,35 @@ TEST(TrackReaders, ReadEveryLineAndAreaOfEachFormat) {
   }
 }
 
+// `text` (ASCII) in UTF-16, little- or big-endian, after a byte order mark.
+std::string Utf16(std::string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : text) {
+    bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return bytes;
+}
+
 TEST(TrackReaders, FormatIsToldByContent) {
-  EXPECT_EQ(DetectTrackFormat("\xEF\xBB\xBF  {\"type\": 1}"), TrackFormat::kGeoJson);
-  EXPECT_EQ(DetectTrackFormat("PK\x03\x04rest"), TrackFormat::kKmz);
-  EXPECT_EQ(DetectTrackFormat("<?xml version=\"1.0\"?>\n<!-- c --><gpx version=\"1.1\">"),
-            TrackFormat::kGpx);
-  EXPECT_EQ(DetectTrackFormat("<?xml version=\"1.0\"?><kml>"), TrackFormat::kKml);
+  const struct {
+    std::string bytes;
+    TrackFormat format;
+  } cases[] = {
+      {"\xEF\xBB\xBF  {\"type\": 1}", TrackFormat::kGeoJson},
+      {" [1, 2]", TrackFormat::kGeoJson},
+      {"PK\x03\x04rest", TrackFormat::kKmz},
+      {"<?xml version=\"1.0\"?>\n<!-- c --><gpx version=\"1.1\">", TrackFormat::kGpx},
+      {"<?xml version=\"1.0\"?><kml>", TrackFormat::kKml},
+      {Utf16("<?xml version=\"1.0\"?><gpx>", false), TrackFormat::kGpx},
+      {Utf16("<gpx>", true), TrackFormat::kGpx},
+      {Utf16("<kml>", false).substr(2), TrackFormat::kKml},
+      {"", TrackFormat::kEmpty},
+      {"\xEF\xBB\xBF \r\n", TrackFormat::kEmpty},
+      {"lat,lon\n50,14\n", TrackFormat::kUnknown},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DetectTrackFormat(c.bytes), c.format) << c.bytes;
+  }
 }
 
 struct ErrorCase {
@@ -177,6 +200,47 @@ TEST(TrackReaders, UnreadableFileIsAnErrorNamingIt) {
     EXPECT_THAT(error.problem(), HasSubstr("cannot open"));
   }
   EXPECT_THROW(ReadTrackFile(DataPath(""), sink), TrackReadError);
+}
+
+// What a file is, in plain words, when it is none of the kinds read; a JSON
+// file that is not GeoJSON is refused in JSON's words, not XML's; a byte
+// order mark before GeoJSON and UTF-16 GPX read.
+TEST(TrackReaders, FilesOfNoKindReadAreNamedForWhatTheyAre) {
+  ExpectErrors({
+      {"", "the file is empty", 0},
+      {" \n\t", "the file is empty", 0},
+      {"lat,lon\n50,14\n", "not a GPX, KML, KMZ or GeoJSON file", 0},
+      {"[[14, 50], [15, 51]]", "not a GeoJSON file: the top level is not an object", 1},
+  });
+  const tilor::testing::TemporaryFolder folder;
+  folder.Write("empty.gpx", "");
+  RecordingSink sink;
+  try {
+    ReadTrackFile(folder.File("empty.gpx"), sink);
+    ADD_FAILURE() << "no error";
+  } catch (const TrackReadError& error) {
+    EXPECT_EQ(error.problem(), "the file is empty");
+  }
+
+  const std::string gpx =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx version=\"1.1\"><rte>"
+      "<rtept lat=\"1\" lon=\"2\"/></rte></gpx>";
+  for (const std::string& bytes :
+       {Utf16(gpx, false), Utf16(gpx, true),
+        std::string("\xEF\xBB\xBF{\"type\": \"LineString\", \"coordinates\": [[2, 1]]}")}) {
+    RecordingSink read;
+    ReadTrackBytes(bytes, "in.file", read);
+    EXPECT_EQ(read.Text(), "line 1 2\n");
+  }
+}
+
+TEST(TrackReaders, QuotesAreCutAfterFortyCharacters) {
+  const std::string forty(40, 'x');
+  std::string czech;
+  for (int i = 0; i < 50; ++i) czech += "\u0159";  // two bytes each
+  EXPECT_EQ(Quote(forty), forty);
+  EXPECT_EQ(Quote(forty + "y"), forty + "\u2026");
+  EXPECT_EQ(Quote(czech), czech.substr(0, 80) + "\u2026");
 }
 
 }  // namespace

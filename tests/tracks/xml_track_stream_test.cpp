@@ -4,12 +4,18 @@
 // or a file cut off names its line, and the parser's own dangers (entities,
 // defaulted attributes) stay shut.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "recording_sink.h"
@@ -162,6 +168,40 @@ TEST(XmlTrackStream, FaultsNameTheirLineWhereverThePiecesSplit) {
   }
 }
 
+// A CR ending one piece and the LF starting the next are one line end, also
+// after the root element, where expat would count them as two: junk there
+// names its own line wherever the document is cut.
+TEST(XmlTrackStream, ACrlfCutBetweenPiecesIsOneLineEnd) {
+  const struct {
+    MakeHandler make;
+    std::string document;
+    size_t junkLine;
+  } cases[] = {
+      {MakeGpxHandler,
+       "<?xml version=\"0.0\"?>\r\n<gpx version=\"1.1\" xmlns=\"h0.62\"/>\r\n"
+       "<trkpt lat=\"15.69\" lon=\"10.66\"/>\r\n</trkseg>\r\n</trk>\r\n</gpx>",
+       3},
+      {MakeKmlHandler, "<kml>\r\n<Placemark/>\r\n</kml>\r\n<!-- c -->\r\n\r\n<junk/>\r\n", 6},
+  };
+  for (const auto& c : cases) {
+    for (size_t cut = 1; cut < c.document.size(); ++cut) {
+      SCOPED_TRACE(c.document.substr(0, cut));
+      RecordingSink sink;
+      const std::unique_ptr<XmlHandler> handler = c.make("in.file", sink);
+      XmlStream stream("in.file", *handler);
+      try {
+        stream.Feed(std::string_view(c.document).substr(0, cut));
+        stream.Feed(std::string_view(c.document).substr(cut));
+        stream.Finish();
+        ADD_FAILURE() << "no error";
+      } catch (const TrackReadError& error) {
+        EXPECT_EQ(error.problem(), "not well-formed XML: junk after document element");
+        EXPECT_EQ(error.line(), c.junkLine);
+      }
+    }
+  }
+}
+
 // A file of `points` track points, one a line after two lines of header, with
 // `fault` written in place of point number `faultAt` (none when empty).
 std::string LongGpx(int points, int faultAt, const std::string& fault) {
@@ -241,6 +281,100 @@ TEST(XmlTrackStream, LargeFilesReadWholeAndNameTheLineOfALateFault) {
       EXPECT_EQ(error.line(), LineOfOffset(cut, cut.size()));
     }
   }
+}
+
+// The file's first piece (64 KiB) ends between a CR and its LF, after the
+// root element; junk follows on the next lines.
+TEST(XmlTrackStream, ACrlfAtTheEndOfTheFilesFirstPieceIsOneLineEnd) {
+  constexpr size_t kFirstPiece = size_t{1} << 16;
+  constexpr size_t kLineEnds = 40'000;
+  const tilor::testing::TemporaryFolder folder;
+  for (const std::string root : {"<gpx version=\"1.1\"/>", "<kml/>"}) {
+    SCOPED_TRACE(root);
+    // Spaces put a CR on the last byte of the first piece.
+    const std::string padding((kFirstPiece - 1 - root.size()) % 2, ' ');
+    std::string document = root + padding;
+    for (size_t i = 0; i < kLineEnds; ++i) document += "\r\n";
+    ASSERT_EQ(document[kFirstPiece - 1], '\r');
+    folder.Write("junk.xml", document + "<junk/>\r\n");
+    RecordingSink sink;
+    try {
+      ReadTrackFile(folder.File("junk.xml"), sink);
+      ADD_FAILURE() << "no error";
+    } catch (const TrackReadError& error) {
+      EXPECT_THAT(error.problem(), HasSubstr("junk after document element"));
+      EXPECT_EQ(error.line(), 1 + kLineEnds);
+    }
+  }
+}
+
+// A single token of megabytes, where a number belongs or in markup, is
+// refused once it has grown far beyond any sensible length: the message
+// quotes only its start, and reading stops there (the broken end tag after
+// it is never reached), whether it comes from a file in pieces or whole.
+TEST(XmlTrackStream, AHugeTokenIsRefusedAtOnceWithAShortMessage) {
+  const std::string huge(size_t{10} << 20, '1');
+  const std::string quoted = "\"" + std::string(40, '1') + "\u2026\"";
+  const tilor::testing::TemporaryFolder folder;
+  const struct {
+    std::string document;
+    std::string problem;
+    size_t line;
+  } cases[] = {
+      {"<kml><Placemark><LineString>\n<coordinates>1,2\n" + huge + " 5,6</coordinates>",
+       "coordinates " + quoted + " are not lon,lat", 3},
+      {"<kml>\n<gx:Track>\n<gx:coord> " + huge + "</gx:coord>", "gx:coord " + quoted, 3},
+      {"<gpx><trk>\n<trkseg><trkpt lon=\"1\"\n lat=\"" + huge + "\"/>",
+       "a tag or comment is longer than 1 MiB", 2},
+      {"<gpx>\n<!-- " + huge + " -->", "a tag or comment is longer than 1 MiB", 2},
+      {"<kml>\n\n<" + std::string(huge.size(), 'a') + "/>", "a tag or comment is longer than 1 MiB",
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const std::string document = c.document + "\n</wrong>";
+    folder.Write("huge.xml", document);
+    for (const bool whole : {false, true}) {
+      RecordingSink sink;
+      try {
+        if (whole) {
+          ReadTrackBytes(document, "huge.xml", sink);
+        } else {
+          ReadTrackFile(folder.File("huge.xml"), sink);
+        }
+        ADD_FAILURE() << "no error";
+      } catch (const TrackReadError& error) {
+        EXPECT_EQ(error.problem().rfind(c.problem, 0), 0u) << error.problem();
+        EXPECT_EQ(error.line(), c.line);
+        EXPECT_LT(std::string_view(error.what()).size(), folder.File("huge.xml").size() + 200);
+      }
+    }
+  }
+}
+
+// Opening a pipe for reading waits for a writer; the reader must refuse it
+// at once instead. Should it wait after all, opening the pipe's other end
+// lets it go, so that the test fails rather than hangs.
+TEST(XmlTrackStream, APipeIsRefusedWithoutWaitingForAWriter) {
+  const tilor::testing::TemporaryFolder folder;
+  const std::string pipe = folder.File("line.gpx");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::promise<std::string> problem;
+  std::future<std::string> outcome = problem.get_future();
+  std::thread reader([&] {
+    RecordingSink sink;
+    try {
+      ReadTrackFile(pipe, sink);
+      problem.set_value("no error");
+    } catch (const TrackReadError& error) {
+      problem.set_value(error.problem());
+    }
+  });
+  const bool answered = outcome.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!answered) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+  reader.join();
+  EXPECT_TRUE(answered) << "the reader waited for a writer";
+  EXPECT_EQ(outcome.get(), "not a regular file");
 }
 
 TEST(XmlTrackStream, CancellingStopsTheReadingWithoutAnError) {
