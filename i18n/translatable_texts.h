@@ -116,6 +116,12 @@ inline constexpr ResourceString rsTrkJsonType{"rsTrkJsonType", "tracks.rstrkjson
 inline constexpr ResourceString rsTrkJsonTopLevel{"rsTrkJsonTopLevel", "tracks.rstrkjsontoplevel", tracks::EnglishPattern(tracks::TrackProblem::kJsonTopLevel)};
 inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks.rstrkjsontextafter", tracks::EnglishPattern(tracks::TrackProblem::kJsonTextAfter)};
 inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
+// The map's tile source: the credit option of the command line, a refused
+// tile server (%1: the value, shortened) and a pause the server asked for
+// (%1: the time it ends).
+inline constexpr ResourceString rsCmdTileAttribution{"rsCmdTileAttribution", "unit1.rscmdtileattribution", "credit the map's tiles to TEXT, or none for no credit"};
+inline constexpr ResourceString rsTileServerRefused{"rsTileServerRefused", "unit1.rstileserverrefused", "The tile server \"%1\" is not an http(s) address with {z}, {x} and {y}: the map shows no tiles."};
+inline constexpr ResourceString rsTilesPaused{"rsTilesPaused", "unit1.rstilespaused", "The tile server asked for a pause: no tiles are requested until %1."};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -163,7 +169,10 @@ inline constexpr std::array kResourceStrings = {
     &rsTrkJsonType,
     &rsTrkJsonTopLevel,
     &rsTrkJsonTextAfter,
-    &rsTrkJsonInvalid};
+    &rsTrkJsonInvalid,
+    &rsCmdTileAttribution,
+    &rsTileServerRefused,
+    &rsTilesPaused};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
