@@ -118,7 +118,13 @@ inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks
 inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
 inline constexpr ResourceString rsTrkXmlMarkupLong{"rsTrkXmlMarkupLong", "tracks.rstrkxmlmarkuplong", tracks::EnglishPattern(tracks::TrackProblem::kXmlMarkupTooLong)};
 inline constexpr ResourceString rsTrkEmptyFile{"rsTrkEmptyFile", "tracks.rstrkemptyfile", tracks::EnglishPattern(tracks::TrackProblem::kEmptyFile)};
-inline constexpr ResourceString rsTrkUnknownFormat{"rsTrkUnknownFormat", "tracks.rstrkunknownformat", tracks::EnglishPattern(tracks::TrackProblem::kUnknownFormat)};
+inline constexpr ResourceString rsTrkUnknownFormat{"rsTrkUnknownFormat", "tracks.rstrkunknownformat", tracks::EnglishPattern(tracks::TrackProblem::kUnknownFormat),
+// The map's tile source: the credit option of the command line, a refused
+// tile server (%1: the value, shortened) and a pause the server asked for
+// (%1: the time it ends).
+inline constexpr ResourceString rsCmdTileAttribution{"rsCmdTileAttribution", "unit1.rscmdtileattribution", "credit the map's tiles to TEXT, or none for no credit"};
+inline constexpr ResourceString rsTileServerRefused{"rsTileServerRefused", "unit1.rstileserverrefused", "The tile server \"%1\" is not an http(s) address with {z}, {x} and {y}: the map shows no tiles."};
+inline constexpr ResourceString rsTilesPaused{"rsTilesPaused", "unit1.rstilespaused", "The tile server asked for a pause: no tiles are requested until %1."};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -169,7 +175,10 @@ inline constexpr std::array kResourceStrings = {
     &rsTrkJsonInvalid,
     &rsTrkXmlMarkupLong,
     &rsTrkEmptyFile,
-    &rsTrkUnknownFormat};
+    &rsTrkUnknownFormat,
+    &rsCmdTileAttribution,
+    &rsTileServerRefused,
+    &rsTilesPaused};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

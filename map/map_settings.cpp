@@ -7,6 +7,41 @@
 
 namespace tilor::map {
 
+namespace {
+
+// Characters of a value a message quotes.
+constexpr qsizetype kQuotedChars = 60;
+constexpr const char* kOpenStreetMapDomain = "openstreetmap.org";
+
+// The value of `--option VALUE` or `--option=VALUE`, the last one given.
+std::optional<QString> OptionValue(const QStringList& arguments, const QString& option) {
+  std::optional<QString> value;
+  const QString joined = option + "=";
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == option && i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else if (arguments[i].startsWith(joined)) {
+      value = arguments[i].mid(joined.size());
+    }
+  }
+  return value;
+}
+
+// A setting as text. The settings file reads an unquoted value with commas
+// ("© A, © B") as a list; it is joined back as it was written.
+QString SettingText(const QSettings& settings, const char* key) {
+  const QVariant value = settings.value(key);
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(", ");
+  return value.toString();
+}
+
+TileAttribution AttributionOf(const QString& value) {
+  if (value.trimmed() == kNoAttribution || value.trimmed().isEmpty()) return {};
+  return {TileAttribution::Kind::kText, value};
+}
+
+}  // namespace
+
 std::unique_ptr<QSettings> OpenTilorSettings() {
   // The native format on Linux is the INI-style text file Tilor.conf.
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Tilor",
@@ -23,18 +58,43 @@ bool IsTileServerValue(const QString& value) {
          !url.host().isEmpty();
 }
 
-std::optional<QString> ChooseTileServer(const QStringList& arguments, const QSettings& settings) {
-  QString value = settings.value(kTileServerKey, QString(kDefaultTileServer)).toString();
-  const QString joined = QString(kTileServerOption) + "=";
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == kTileServerOption && i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else if (arguments[i].startsWith(joined)) {
-      value = arguments[i].mid(joined.size());
-    }
+bool IsOpenStreetMapServer(const QString& urlTemplate) {
+  if (urlTemplate == kNoTileServer) return false;
+  QString sample = urlTemplate;
+  sample.replace("{z}", "0").replace("{x}", "0").replace("{y}", "0");
+  const QString host = QUrl(sample).host().toLower();
+  return host == kOpenStreetMapDomain || host.endsWith(QString(".") + kOpenStreetMapDomain);
+}
+
+MapSource ChooseMapSource(const QStringList& arguments, const QSettings& settings) {
+  MapSource source;
+  const std::optional<QString> serverOption = OptionValue(arguments, kTileServerOption);
+  const QString server = serverOption.value_or(settings.contains(kTileServerKey)
+                                                   ? SettingText(settings, kTileServerKey)
+                                                   : QString(kDefaultTileServer));
+  if (IsTileServerValue(server)) {
+    source.server = server;
+  } else {
+    source.server = kNoTileServer;
+    source.refused = server;
   }
-  if (!IsTileServerValue(value)) return std::nullopt;
-  return value;
+  if (source.server == kNoTileServer) return source;
+
+  std::optional<QString> attribution = OptionValue(arguments, kTileAttributionOption);
+  if (!attribution && !serverOption && settings.contains(kTileAttributionKey)) {
+    attribution = SettingText(settings, kTileAttributionKey);
+  }
+  if (attribution) {
+    source.attribution = AttributionOf(*attribution);
+  } else if (IsOpenStreetMapServer(source.server)) {
+    source.attribution.kind = TileAttribution::Kind::kOpenStreetMap;
+  }
+  return source;
+}
+
+QString QuotedValue(const QString& value) {
+  if (value.size() <= kQuotedChars) return value;
+  return value.left(kQuotedChars) + QString::fromUtf8("…");
 }
 
 }  // namespace tilor::map

@@ -1,6 +1,6 @@
 #pragma once
 // Tilor's settings file (QSettings, ~/.config/Tilor/Tilor.conf) and the
-// choice of the map's tile server.
+// choice of the map's tile server and of the credit shown for its tiles.
 
 #include <QString>
 #include <QStringList>
@@ -16,15 +16,56 @@ std::unique_ptr<QSettings> OpenTilorSettings();
 
 inline constexpr const char* kTileServerKey = "tile_server";
 inline constexpr const char* kTileServerOption = "--tile-server";
+inline constexpr const char* kTileAttributionKey = "tile_attribution";
+inline constexpr const char* kTileAttributionOption = "--tile-attribution";
+// The attribution value that shows no credit at all.
+inline constexpr const char* kNoAttribution = "none";
 
 // A usable tile server value: "none", or an http(s) address with {z}, {x} and
 // {y}. Anything else is refused, so a mistyped value never sends requests
 // somewhere unintended.
 bool IsTileServerValue(const QString& value);
 
-// The tile server: `--tile-server URL` (or `--tile-server=URL`) on the
-// command line, else the setting tile_server, else the default server. An
-// unusable value gives nothing; the caller reports it.
-std::optional<QString> ChooseTileServer(const QStringList& arguments, const QSettings& settings);
+// Whether tiles from this address are OpenStreetMap's own (a host under
+// openstreetmap.org), which are credited to its contributors.
+bool IsOpenStreetMapServer(const QString& urlTemplate);
+
+// The credit in the map's corner.
+struct TileAttribution {
+  enum class Kind {
+    kNone,           // nothing shown
+    kOpenStreetMap,  // "© OpenStreetMap contributors" in the user's language
+    kText,           // the user's own text, shown as it is
+  };
+  Kind kind = Kind::kNone;
+  QString text;  // for kText
+
+  bool operator==(const TileAttribution&) const = default;
+};
+
+// Where the map's tiles come from and how they are credited.
+struct MapSource {
+  // kNoTileServer, or an http(s) address with {z}, {x} and {y}.
+  QString server;
+  // The unusable tile server value that was given, when one was: the map
+  // then shows no tiles and says why.
+  std::optional<QString> refused;
+  TileAttribution attribution;
+
+  bool operator==(const MapSource&) const = default;
+};
+
+// The tile server: `--tile-server URL` (or `--tile-server=URL`) on the command
+// line, else the setting tile_server, else the default server.
+// The credit: `--tile-attribution TEXT` on the command line, else the setting
+// tile_attribution unless the server came from the command line (the setting
+// belongs to the server set beside it), else OpenStreetMap's credit for its
+// own servers and nothing for any other. "none" shows no credit. A source
+// without tiles is credited to no one.
+MapSource ChooseMapSource(const QStringList& arguments, const QSettings& settings);
+
+// A value quoted in a message: at most a few dozen characters, the rest
+// replaced by "…", so a huge value never makes a huge message.
+QString QuotedValue(const QString& value);
 
 }  // namespace tilor::map

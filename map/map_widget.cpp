@@ -1,6 +1,7 @@
 #include "map/map_widget.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include "geodesy/tile_corners.h"
+#include "i18n/translatable_texts.h"
 #include "map/tile_source.h"
 
 namespace tilor::map {
@@ -21,6 +23,7 @@ namespace {
 const QColor kBackground(242, 239, 233);  // the colour of land on most map styles
 const QColor kGridColor(60, 60, 60, 150);
 const QColor kPickedColor(220, 0, 0);
+const QColor kNoticeColor(160, 0, 0);
 constexpr int kParentLevels = 4;      // how far up a parent tile may be scaled from
 constexpr int kGridLatticeStep = 12;  // px between located points; tiles are >= 27 px from zoom 11
 // An 800 x 600 map at zoom 11 shows about 30 x 22 tiles; the limit bounds the
@@ -48,6 +51,9 @@ QLabel* FloatingLabel(QWidget* parent, const char* name, const char* text) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setObjectName(name);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Plain text: these labels show values from settings and servers, which
+  // must never be read as markup (an image tag would make Qt load a file).
+  label->setTextFormat(Qt::PlainText);
   label->setAutoFillBackground(true);
   label->setMargin(2);
   QPalette palette = label->palette();
@@ -63,14 +69,18 @@ MapWidget::MapWidget(TileSource& source, QWidget* parent)
     : QWidget(parent),
       source_(source),
       attribution_(FloatingLabel(this, "MapAttribution", "© OpenStreetMap contributors")),
-      notice_(FloatingLabel(this, "MapNotice", "Some map tiles could not be loaded.")) {
+      notice_(FloatingLabel(this, "MapNotice", "Some map tiles could not be loaded.")),
+      sourceNotice_(FloatingLabel(this, "MapSourceNotice", "")) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(kMinimumMapSize);
-  QPalette palette = notice_->palette();
-  palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
-  notice_->setPalette(palette);
-  notice_->hide();
+  for (QLabel* notice : {notice_, sourceNotice_}) {
+    QPalette palette = notice->palette();
+    palette.setColor(QPalette::WindowText, kNoticeColor);
+    notice->setPalette(palette);
+    notice->hide();
+  }
+  sourceNotice_->setWordWrap(true);
   view_.width = width();
   view_.height = height();
   view_.center = {WorldPixels(view_.zoom) / 2, WorldPixels(view_.zoom) / 2};
@@ -79,6 +89,7 @@ MapWidget::MapWidget(TileSource& source, QWidget* parent)
     update();
   });
   connect(&source_, &TileSource::TileFailed, this, [this](MapTile) { UpdateNotice(); });
+  connect(&source_, &TileSource::PauseChanged, this, &MapWidget::UpdateNotice);
 }
 
 void MapWidget::CenterOn(const LatLon& position, int zoom) {
@@ -129,6 +140,15 @@ bool MapWidget::NoticeShown() const {
   return !notice_->isHidden();
 }
 
+QString MapWidget::SourceNotice() const {
+  return sourceNotice_->isHidden() ? QString() : sourceNotice_->text();
+}
+
+void MapWidget::SetSourceProblem(const QString& text) {
+  sourceProblem_ = text;
+  UpdateNotice();
+}
+
 void MapWidget::SetView(const MapView& view) {
   view_ = Clamped(view);
   ViewChanged();
@@ -157,6 +177,15 @@ void MapWidget::UpdateNotice() {
   bool failed = false;
   for (const MapTile& tile : TilesInView(view_)) failed = failed || source_.Failed(tile);
   notice_->setVisible(failed);
+  // A pause the server asked for, else a lasting problem of the source.
+  QString source = sourceProblem_;
+  if (source_.Paused()) {
+    source = QString::fromStdString(i18n::Current(i18n::rsTilesPaused))
+                 .arg(source_.PausedUntil().time().toString("HH:mm:ss"));
+  }
+  sourceNotice_->setText(source);
+  sourceNotice_->setVisible(!source.isEmpty());
+  PlaceLabels();
 }
 
 void MapWidget::PlaceLabels() {
@@ -164,6 +193,16 @@ void MapWidget::PlaceLabels() {
   attribution_->move(width() - attribution_->width(), height() - attribution_->height());
   notice_->adjustSize();
   notice_->move((width() - notice_->width()) / 2, kLabelMargin);
+  // Below the tile notice when both show; wrapped to the map's width.
+  sourceNotice_->setMaximumWidth(std::max(1, width() - 2 * kLabelMargin));
+  sourceNotice_->adjustSize();
+  const int top = notice_->isHidden() ? kLabelMargin : notice_->geometry().bottom() + kLabelMargin;
+  sourceNotice_->move((width() - sourceNotice_->width()) / 2, top);
+}
+
+void MapWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) UpdateNotice();
 }
 
 // ---------------------------------------------------------------- Painting

@@ -55,6 +55,15 @@ class MapWidget : public QWidget {
 
   // Whether the short notice about tiles that could not be loaded shows.
   bool NoticeShown() const;
+  // The notice about the source as a whole (a pause the server asked for, a
+  // tile server that was refused), or empty when none shows.
+  QString SourceNotice() const;
+  // A lasting problem of the source to show, in the current language; empty
+  // for none. The caller sets it again after a language switch.
+  void SetSourceProblem(const QString& text);
+  // The credit for the map's tiles in the corner; the caller hides it or
+  // changes its text as the source asks.
+  QLabel* Attribution() const { return attribution_; }
 
  signals:
   void TilePicked(tilor::geodesy::TileNumbers tile);
@@ -64,6 +73,7 @@ class MapWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -91,6 +101,8 @@ class MapWidget : public QWidget {
   bool requestScheduled_ = false;
   QLabel* attribution_;
   QLabel* notice_;
+  QLabel* sourceNotice_;
+  QString sourceProblem_;
   QPoint pressPos_;
   QPoint lastPos_;
   bool pressed_ = false;

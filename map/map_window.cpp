@@ -154,7 +154,33 @@ void TFMap::closeEvent(QCloseEvent* event) {
 
 void TFMap::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::LanguageChange) ShowTileCount();
+  if (event->type() == QEvent::LanguageChange) {
+    ShowTileCount();
+    ShowSourceProblem();
+  }
+}
+
+void TFMap::DescribeSource(const MapSource& source) {
+  QLabel* attribution = map_->Attribution();
+  switch (source.attribution.kind) {
+    case TileAttribution::Kind::kNone:
+      attribution->hide();
+      break;
+    case TileAttribution::Kind::kOpenStreetMap:
+      attribution->show();  // the window's own text, in the user's language
+      break;
+    case TileAttribution::Kind::kText:
+      attribution->setText(source.attribution.text);
+      attribution->show();
+      break;
+  }
+  refusedServer_ = source.refused;
+  ShowSourceProblem();
+}
+
+void TFMap::ShowSourceProblem() {
+  map_->SetSourceProblem(
+      refusedServer_ ? Q(i18n::rsTileServerRefused).arg(QuotedValue(*refusedServer_)) : QString());
 }
 
 void TFMap::SaveGeometry() const {
@@ -316,15 +342,14 @@ void TFMap::SaveTilesClicked() {
 }
 
 MapWindowControl* OpenMapWindow(const MapWindowSetup& setup, QWidget* parent) {
-  std::optional<QString> server =
-      ChooseTileServer(QCoreApplication::arguments(), *OpenTilorSettings());
-  if (!server) {
+  const MapSource source = ChooseMapSource(QCoreApplication::arguments(), *OpenTilorSettings());
+  if (source.refused) {
     qWarning(
         "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
         "the map shows no tiles.");
-    server = kNoTileServer;
   }
-  auto* window = new TFMap(*server, setup.notation, parent);
+  auto* window = new TFMap(source.server, setup.notation, parent);
+  window->DescribeSource(source);
   if (setup.tilePicked) {
     QObject::connect(window, &TFMap::TilePicked, window, setup.tilePicked);
   }

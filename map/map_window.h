@@ -12,6 +12,7 @@
 
 #include "geodesy/tile_corners.h"
 #include "map/map_dialogs.h"
+#include "map/map_settings.h"
 #include "map/map_widget.h"
 #include "map/map_window_module.h"
 
@@ -56,6 +57,11 @@ class TFMap : public QWidget, public MapWindowControl {
   // Gives up the line file being read; the map stays as it was.
   void CancelLineRead();
 
+  // Credits the map's tiles as the source asks and says on the map when its
+  // tile server was refused. Called once the window is made, since its texts
+  // are translated as it is made.
+  void DescribeSource(const MapSource& source);
+
   // Centres on `position`, then picks its tile as a click there would.
   void GoTo(const LatLon& position);
 
@@ -81,6 +87,7 @@ class TFMap : public QWidget, public MapWindowControl {
   void ShowTileCount();
   void SaveTilesClicked();
   void JoinReader();
+  void ShowSourceProblem();
 
   TileSource* source_;
   MapWidget* map_;
@@ -103,6 +110,8 @@ class TFMap : public QWidget, public MapWindowControl {
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QProgressDialog* progress_ = nullptr;
+  // The tile server value that was refused, if one was.
+  std::optional<QString> refusedServer_;
 };
 
 }  // namespace tilor::map

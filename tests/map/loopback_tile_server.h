@@ -1,8 +1,11 @@
 #pragma once
 // A tile server on 127.0.0.1 for the map tests: answers every GET with a
-// generated PNG (cacheable for a day), an HTTP 500, a broken image, or not at
-// all, after an optional delay; records each request and how many
-// connections and requests were open at once.
+// generated PNG (cacheable for a day), an HTTP 500, a broken image, not at
+// all, one byte at a time, a redirect (a chain that ends in a PNG, or a loop),
+// a request to pause (429 or 503 with Retry-After), an endless body or an
+// image far larger than a tile, after an optional delay; records each request,
+// how many connections and requests were open at once, and the body bytes it
+// sent.
 
 #include <QBuffer>
 #include <QHash>
@@ -15,7 +18,18 @@
 
 class LoopbackTileServer : public QObject {
  public:
-  enum class Answer { kPng, kError500, kBrokenImage, kStall };
+  enum class Answer {
+    kPng,
+    kError500,
+    kBrokenImage,
+    kStall,
+    kDrip,          // a long body, one byte every dripIntervalMs
+    kRedirect,      // redirectHops redirects, then the PNG
+    kRedirectLoop,  // a redirect to the same address, for ever
+    kPause,         // pauseStatus with Retry-After: retryAfter
+    kHugeBody,      // hugeBodyBytes of body, its length announced or not
+    kHugeImage,     // a valid PNG, hugeImageSide pixels square
+  };
 
   struct Request {
     QByteArray path;
@@ -36,6 +50,14 @@ class LoopbackTileServer : public QObject {
 
   Answer answer = Answer::kPng;
   int delayMs = 0;
+  int dripIntervalMs = 100;
+  int redirectHops = 0;
+  int pauseStatus = 429;
+  QByteArray retryAfter = "120";
+  qint64 hugeBodyBytes = 200LL * 1024 * 1024;
+  bool announceLength = true;
+  int hugeImageSide = 4096;
+  qint64 bodyBytesSent = 0;
 
   std::vector<Request> requests;
   int openConnections = 0;
@@ -74,24 +96,42 @@ class LoopbackTileServer : public QObject {
       maxOpenRequests = std::max(maxOpenRequests, ++openRequests);
       ++pending_[socket];
       if (answer == Answer::kStall) continue;
-      QTimer::singleShot(delayMs, this, [this, socket = QPointer<QTcpSocket>(socket)] {
-        if (socket) Respond(socket);
-      });
+      QTimer::singleShot(delayMs, this,
+                         [this, socket = QPointer<QTcpSocket>(socket), path = request.path] {
+                           if (socket) Respond(socket, path);
+                         });
     }
   }
 
-  void Respond(QTcpSocket* socket) {
+  void Respond(QTcpSocket* socket, const QByteArray& path) {
     --openRequests;
     --pending_[socket];
+    Send(socket, answer, path);
+  }
+
+  void Send(QTcpSocket* socket, Answer kind, const QByteArray& path) {
+    switch (kind) {
+      case Answer::kDrip:
+        return Drip(socket);
+      case Answer::kRedirect:
+      case Answer::kRedirectLoop:
+        return Redirect(socket, kind, path);
+      case Answer::kPause:
+        socket->write("HTTP/1.1 " + QByteArray::number(pauseStatus) + " Wait\r\nRetry-After: " +
+                      retryAfter + "\r\nContent-Length: 0\r\nConnection: keep-alive\r\n\r\n");
+        return;
+      case Answer::kHugeBody:
+        return SendHugeBody(socket);
+      default:
+        break;
+    }
     QByteArray body;
     QByteArray status = "200 OK";
-    if (answer == Answer::kPng) {
-      QImage image(256, 256, QImage::Format_RGB32);
-      image.fill(QColor(170, 211, 223));
-      QBuffer buffer(&body);
-      buffer.open(QIODevice::WriteOnly);
-      image.save(&buffer, "PNG");
-    } else if (answer == Answer::kBrokenImage) {
+    if (kind == Answer::kPng) {
+      body = Png(256);
+    } else if (kind == Answer::kHugeImage) {
+      body = Png(hugeImageSide);
+    } else if (kind == Answer::kBrokenImage) {
       body = "\x89PNG this is no image";
     } else {
       status = "500 Internal Server Error";
@@ -102,7 +142,62 @@ class LoopbackTileServer : public QObject {
                   "\r\nCache-Control: max-age=86400\r\nConnection: keep-alive\r\n\r\n" + body);
   }
 
+  // Made once for each size.
+  QByteArray Png(int side) {
+    QByteArray& png = pngs_[side];
+    if (!png.isEmpty()) return png;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor(170, 211, 223));
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+  }
+
+  // Announces a body of 100 kB and sends one byte of it at a time.
+  void Drip(QTcpSocket* socket) {
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n");
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [this, socket] {
+      socket->write("x");
+      ++bodyBytesSent;
+    });
+    timer->start(dripIntervalMs);
+  }
+
+  // To the next hop of the chain (the query counts the hops), or to itself.
+  void Redirect(QTcpSocket* socket, Answer kind, const QByteArray& path) {
+    const qsizetype query = path.indexOf("?hop=");
+    const int hop = query < 0 ? 0 : path.mid(query + 5).toInt();
+    QByteArray location = path;
+    if (kind == Answer::kRedirect) {
+      if (hop >= redirectHops) return Send(socket, Answer::kPng, path);
+      location = path.left(query < 0 ? path.size() : query) + "?hop=" + QByteArray::number(hop + 1);
+    }
+    socket->write("HTTP/1.1 302 Found\r\nLocation: " + location +
+                  "\r\nContent-Length: 0\r\nConnection: keep-alive\r\n\r\n");
+  }
+
+  // Sends the body in blocks as fast as the client takes them.
+  void SendHugeBody(QTcpSocket* socket) {
+    socket->write(announceLength
+                      ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                            QByteArray::number(hugeBodyBytes) + "\r\n\r\n"
+                      : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                   "Connection: close\r\n\r\n"));
+    const auto sendMore = [this, socket] {
+      constexpr qint64 kBlock = 64 * 1024;
+      while (socket->bytesToWrite() < 4 * kBlock && bodyBytesSent < hugeBodyBytes) {
+        socket->write(QByteArray(kBlock, 'x'));
+        bodyBytesSent += kBlock;
+      }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, sendMore);
+    sendMore();
+  }
+
   QTcpServer server_;
   QHash<QTcpSocket*, QByteArray> buffers_;
   QHash<QTcpSocket*, int> pending_;
+  QHash<int, QByteArray> pngs_;
 };

@@ -15,6 +15,7 @@
 #include "loopback_tile_server.h"
 #include "main_window_fixture.h"
 #include "map/map_settings.h"
+#include "map/tile_source.h"
 #include "map_test_environment.h"
 
 using namespace tilor;
@@ -134,6 +135,7 @@ TEST_F(MapWindowTest, TheStatusLineNamesTheTileUnderTheMouse) {
 }
 
 TEST_F(MapWindowTest, TheAttributionIsAlwaysVisible) {
+  map::OpenTilorSettings()->setValue(map::kTileAttributionKey, "© Loopback Maps");
   map::TFMap* map = OpenMap();
   const auto* attribution = map->Map()->findChild<QLabel*>("MapAttribution");
   ASSERT_NE(attribution, nullptr);
@@ -143,7 +145,36 @@ TEST_F(MapWindowTest, TheAttributionIsAlwaysVisible) {
     EXPECT_TRUE(attribution->isVisible());
     EXPECT_TRUE(map->Map()->rect().contains(attribution->geometry())) << size.width();
   }
-  EXPECT_EQ(attribution->text(), QString::fromUtf8("© OpenStreetMap contributors"));
+  EXPECT_EQ(attribution->text(), QString::fromUtf8("© Loopback Maps"));
+}
+
+TEST_F(MapWindowTest, ARefusedTileServerIsSaidOnTheMapWithoutACredit) {
+  // A huge value is quoted in part; markup in it is shown as text.
+  const QString refused = "javascript:<img src=x>{z}{x}" + QString(100000, 'y');
+  map::OpenTilorSettings()->setValue(map::kTileServerKey, refused);
+  map::TFMap* map = OpenMap();
+  const QString notice = map->Map()->SourceNotice();
+  EXPECT_TRUE(notice.startsWith("The tile server \"javascript:<img src=x>{z}{x}yyy"))
+      << notice.toStdString();
+  EXPECT_TRUE(notice.endsWith(QString::fromUtf8("…\" is not an http(s) address with {z}, {x} and "
+                                                "{y}: the map shows no tiles.")))
+      << notice.toStdString();
+  const auto* shown = map->Map()->findChild<QLabel*>("MapSourceNotice");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(map->Map()->rect().contains(shown->geometry()));
+  EXPECT_FALSE(map->Map()->findChild<QLabel*>("MapAttribution")->isVisible());
+  EXPECT_FALSE(map->Source().Enabled());
+  // It follows a language switch.
+  auto& service = i18n::TranslationService::Instance();
+  service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
+  ASSERT_TRUE(service.SetDefaultLang("de"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return map->Map()->SourceNotice().startsWith("Der Kachelserver"); }, 5000))
+      << map->Map()->SourceNotice().toStdString();
+  QTest::qWait(200);
+  EXPECT_TRUE(server.requests.empty());
 }
 
 TEST_F(MapWindowTest, TheWindowRemembersItsSize) {

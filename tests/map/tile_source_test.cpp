@@ -1,10 +1,11 @@
 // The tile source and the map widget against a tile server on the loopback
-// address: what is requested, how often, how many at once, and what a
-// failing server leaves on the screen.
+// address: what is requested, how often, how many at once, what a failing or
+// misbehaving server leaves on the screen, and what it cannot do to the map.
 #include "map/tile_source.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTest>
@@ -36,6 +37,22 @@ class TileSourceTest : public ::testing::Test {
       if (!map.Source().Image(tile)) return false;
     }
     return true;
+  }
+
+  static bool AllTilesFailed(const TFMap& map) {
+    for (const MapTile& tile : TilesInView(map.Map()->View())) {
+      if (!map.Source().Failed(tile)) return false;
+    }
+    return true;
+  }
+
+  // A new start: nothing cached, nothing counted.
+  void Reset(LoopbackTileServer::Answer answer) {
+    QDir(environment.CacheFolder()).removeRecursively();
+    server.answer = answer;
+    server.requests.clear();
+    server.maxOpenRequests = 0;
+    server.bodyBytesSent = 0;
   }
 
   MapTestEnvironment environment;
@@ -105,7 +122,7 @@ TEST_F(TileSourceTest, AFailingServerShowsTheNoticeAndTheMapStillAnswers) {
     server.answer = answer;
     QDir(environment.CacheFolder()).removeRecursively();
     const auto map = OpenMap(server.UrlTemplate());
-    map->Source().SetTransferTimeout(300);
+    map->Source().SetRequestDeadline(300);
     map->Map()->CenterOn({-20, -50 - 10.0 * int(answer)}, kZoom);  // tiles not tried before
     EXPECT_TRUE(QTest::qWaitFor([&] { return map->Map()->NoticeShown(); }, kWaitMs)) << int(answer);
     // Picking still works while the server fails.
@@ -150,6 +167,127 @@ TEST_F(TileSourceTest, NoServerMakesNoRequest) {
   EXPECT_TRUE(server.requests.empty());
   EXPECT_FALSE(map->Map()->NoticeShown());
   EXPECT_EQ(map->Map()->View().zoom, 15);
+}
+
+using Answer = LoopbackTileServer::Answer;
+
+TEST_F(TileSourceTest, ADrippingServerIsGivenUpAtTheDeadlineAndFreesTheSlots) {
+  server.answer = Answer::kDrip;
+  server.dripIntervalMs = 50;  // a byte far more often than any idle timeout
+  const auto map = OpenMap(server.UrlTemplate());
+  map->Source().SetRequestDeadline(800);
+  map->Map()->CenterOn({-20, -30}, kZoom);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return map->Map()->NoticeShown(); }, kWaitMs));
+  // The two slots went on to further tiles.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests.size() > 2; }, kWaitMs));
+  EXPECT_GT(server.bodyBytesSent, 0);
+}
+
+TEST_F(TileSourceTest, ABodyTooLargeForATileIsRefusedAsSoonAsItShows) {
+  struct Case {
+    Answer answer;
+    bool announced;
+    const char* what;
+  };
+  const Case cases[] = {
+      {Answer::kHugeBody, true, "200 MB announced"},
+      {Answer::kHugeBody, false, "200 MB without a length"},
+      {Answer::kHugeImage, true, "a 4096 px image"},
+  };
+  double longitude = -60;
+  for (const Case& c : cases) {
+    Reset(c.answer);
+    server.announceLength = c.announced;
+    const auto map = OpenMap(server.UrlTemplate());
+    map->Map()->CenterOn({-20, longitude += 10}, kZoom);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return map->Map()->NoticeShown(); }, kWaitMs)) << c.what;
+    // By the first refusal at most a few blocks beyond the limit went out
+    // for each request, far from the whole body.
+    EXPECT_LT(server.bodyBytesSent, 16 * kMaxTileBytes) << c.what;
+  }
+}
+
+TEST_F(TileSourceTest, AFewRedirectsAreFollowedWithinTheRequestSlots) {
+  struct Case {
+    Answer answer;
+    int hops;
+    bool shown;
+  };
+  const Case cases[] = {
+      {Answer::kRedirect, kMaxRedirects, true},
+      {Answer::kRedirect, kMaxRedirects + 1, false},
+      {Answer::kRedirectLoop, 0, false},
+  };
+  double longitude = -60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hops);
+    Reset(c.answer);
+    server.redirectHops = c.hops;
+    const auto map = OpenMap(server.UrlTemplate());
+    map->Map()->CenterOn({-20, longitude += 10}, kZoom);
+    const std::size_t tiles = TilesInView(map->Map()->View()).size();
+    if (c.shown) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return AllTilesShown(*map); }, kWaitMs));
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return AllTilesFailed(*map); }, kWaitMs));
+      EXPECT_TRUE(map->Map()->NoticeShown());
+    }
+    // Every request of a tile, the first and each redirect, in one of the two slots.
+    EXPECT_LE(server.requests.size(), tiles * (kMaxRedirects + 1));
+    EXPECT_LE(server.maxOpenRequests, kMaxConnections);
+    const std::size_t asked = server.requests.size();
+    QTest::qWait(200);
+    EXPECT_EQ(server.requests.size(), asked);
+  }
+}
+
+TEST_F(TileSourceTest, AServerThatAsksForAPauseGetsItUpToTheLongestPause) {
+  double longitude = -60;
+  for (const int status : {429, 503}) {
+    SCOPED_TRACE(status);
+    Reset(Answer::kPause);
+    server.pauseStatus = status;
+    server.retryAfter = "120";
+    const auto map = OpenMap(server.UrlTemplate());
+    map->Source().SetLongestPause(3000);
+    map->Map()->CenterOn({-20, longitude += 10}, kZoom);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->Source().Paused(); }, kWaitMs));
+    // The notice names the end of the pause: three seconds, not the two
+    // minutes asked for.
+    const QDateTime end = map->Source().PausedUntil();
+    EXPECT_LE(QDateTime::currentDateTime().msecsTo(end), 3000);
+    EXPECT_EQ(map->Map()->SourceNotice(),
+              QString("The tile server asked for a pause: no tiles are requested until %1.")
+                  .arg(end.time().toString("HH:mm:ss")));
+    // Nothing is asked during the pause.
+    const std::size_t asked = server.requests.size();
+    EXPECT_LE(asked, std::size_t(kMaxConnections));
+    QTest::qWait(1000);
+    EXPECT_EQ(server.requests.size(), asked);
+    // After it, the server is asked again and the notice goes.
+    server.answer = Answer::kPng;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AllTilesShown(*map); }, kWaitMs));
+    EXPECT_TRUE(map->Map()->SourceNotice().isEmpty());
+    EXPECT_FALSE(map->Map()->NoticeShown());
+  }
+}
+
+TEST(RetryAfter, SecondsOrAnHttpDate) {
+  const QDateTime now(QDate(2026, 12, 16), QTime(20, 0), Qt::UTC);
+  const std::pair<const char*, std::optional<qint64>> cases[] = {
+      {"120", 120000},
+      {" 7 ", 7000},
+      {"0", 0},
+      {"Wed, 16 Dec 2026 20:02:00 GMT", 120000},
+      {"Wed, 16 Dec 2026 19:00:00 GMT", 0},  // already past
+      {"86400000000000", kLongestPauseMs + 1000},
+      {"-5", std::nullopt},
+      {"soon", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [value, expected] : cases) {
+    EXPECT_EQ(RetryAfterMs(value, now), expected) << value;
+  }
 }
 
 TEST(TileSourceTls, HttpsIsAvailable) {
