@@ -49,6 +49,7 @@ add_custom_target(user_docs ALL DEPENDS ${tilor_man_pages} ${TILOR_COMPLETION} $
 # licence text taken from LICENSE (a licence text is indented by one blank,
 # with " ." for an empty line).
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE tilor_license)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" tilor_notice "${tilor_license}")
 set(tilor_notice "${CMAKE_MATCH_1}")
 string(FIND "${tilor_license}" "Permission is hereby granted" tilor_grant)
