@@ -193,9 +193,12 @@ void MapWidget::PlaceLabels() {
   attribution_->move(width() - attribution_->width(), height() - attribution_->height());
   notice_->adjustSize();
   notice_->move((width() - notice_->width()) / 2, kLabelMargin);
-  // Below the tile notice when both show; wrapped to the map's width.
-  sourceNotice_->setMaximumWidth(std::max(1, width() - 2 * kLabelMargin));
-  sourceNotice_->adjustSize();
+  // Below the tile notice when both show; on one line where it fits, else
+  // wrapped to the map's width.
+  const int natural = sourceNotice_->fontMetrics().horizontalAdvance(sourceNotice_->text()) +
+                      2 * (sourceNotice_->margin() + sourceNotice_->frameWidth()) + 1;
+  const int noticeWidth = std::clamp(natural, 1, std::max(1, width() - 2 * kLabelMargin));
+  sourceNotice_->resize(noticeWidth, sourceNotice_->heightForWidth(noticeWidth));
   const int top = notice_->isHidden() ? kLabelMargin : notice_->geometry().bottom() + kLabelMargin;
   sourceNotice_->move((width() - sourceNotice_->width()) / 2, top);
 }

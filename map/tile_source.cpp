@@ -35,9 +35,17 @@ bool IsWebScheme(const QUrl& url) {
   return url.scheme() == "http" || url.scheme() == "https";
 }
 
-// The decoded tile in body, or nothing when it is no image or one larger
-// than a tile can be; the size is read from the image's header first, so a
-// huge image is refused before it is unpacked.
+}  // namespace
+
+quint64 TileKey(const MapTile& tile) {
+  return (quint64(quint32(tile.zoom)) << 58) | (quint64(quint32(tile.x)) << 29) |
+         quint64(quint32(tile.y));
+}
+
+QByteArray UserAgent() {
+  return QByteArray("Tilor/") + tilor::kVersion;
+}
+
 std::unique_ptr<QImage> DecodeTile(QByteArray body) {
   QBuffer buffer(&body);
   buffer.open(QIODevice::ReadOnly);
@@ -49,17 +57,6 @@ std::unique_ptr<QImage> DecodeTile(QByteArray body) {
   auto image = std::make_unique<QImage>();
   if (!reader.read(image.get()) || image->isNull() || tooLarge(image->size())) return nullptr;
   return image;
-}
-
-}  // namespace
-
-quint64 TileKey(const MapTile& tile) {
-  return (quint64(quint32(tile.zoom)) << 58) | (quint64(quint32(tile.x)) << 29) |
-         quint64(quint32(tile.y));
-}
-
-QByteArray UserAgent() {
-  return QByteArray("Tilor/") + tilor::kVersion;
 }
 
 std::optional<qint64> RetryAfterMs(const QByteArray& value, const QDateTime& now) {

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -142,6 +143,11 @@ quint64 TileKey(const MapTile& tile);
 
 // The User-Agent of every request: "Tilor/" and the version.
 QByteArray UserAgent();
+
+// The decoded tile in body, or nothing when it is no image or one wider or
+// higher than kMaxTileSide; the size is read from the image's header first,
+// so a huge image is refused before it is unpacked.
+std::unique_ptr<QImage> DecodeTile(QByteArray body);
 
 // The wait an HTTP Retry-After value asks for (ms) at `now` (UTC): a number
 // of seconds or an HTTP date; nothing when the value is neither. Values far

@@ -43,15 +43,18 @@ TEST(CommandLineTest, HelpListsEveryOptionInTheCurrentLanguage) {
   tilor::i18n::ResetAllToEnglish();
   const std::string help = HelpText("Tilor", {"cs", "de", "en"});
   EXPECT_THAT(help, HasSubstr("Usage: Tilor [OPTION]...\n"));
-  EXPECT_THAT(help,
-              HasSubstr("  -l, --lang CODE              show the window in the language CODE (cs de en)\n"));
+  EXPECT_THAT(
+      help,
+      HasSubstr(
+          "  -l, --lang CODE              show the window in the language CODE (cs de en)\n"));
   EXPECT_THAT(help, HasSubstr("  -h, --help                   show this help and exit\n"));
   EXPECT_THAT(help, HasSubstr("      --version                show the version and exit\n"));
   EXPECT_THAT(help, HasSubstr("      --tile-server URL        take the map's tiles from URL"));
   EXPECT_THAT(help, HasSubstr("      --tile-attribution TEXT  credit the map's tiles to TEXT"));
 
   tilor::i18n::SetCurrent(tilor::i18n::rsCmdHelp, "diese Hilfe zeigen und beenden");
-  EXPECT_THAT(HelpText("Tilor", {}), HasSubstr("--help                   diese Hilfe zeigen und beenden\n"));
+  EXPECT_THAT(HelpText("Tilor", {}),
+              HasSubstr("--help                   diese Hilfe zeigen und beenden\n"));
   tilor::i18n::ResetAllToEnglish();
   EXPECT_EQ(VersionText(), "Tilor 0.1.0\n");
 }

@@ -2,10 +2,8 @@
 // A tile server on 127.0.0.1 for the map tests: answers every GET with a
 // generated PNG (cacheable for a day), an HTTP 500, a broken image, not at
 // all, one byte at a time, a redirect (a chain that ends in a PNG, or a loop),
-// a request to pause (429 or 503 with Retry-After), an endless body or an
-// image far larger than a tile, after an optional delay; records each request,
-// how many connections and requests were open at once, and the body bytes it
-// sent.
+// a request to pause (429 or 503 with Retry-After) or a huge body, after an optional delay; records
+// each request, how many connections and requests were open at once, and the body bytes it sent.
 
 #include <QBuffer>
 #include <QHash>
@@ -28,7 +26,6 @@ class LoopbackTileServer : public QObject {
     kRedirectLoop,  // a redirect to the same address, for ever
     kPause,         // pauseStatus with Retry-After: retryAfter
     kHugeBody,      // hugeBodyBytes of body, its length announced or not
-    kHugeImage,     // a valid PNG, hugeImageSide pixels square
   };
 
   struct Request {
@@ -56,7 +53,6 @@ class LoopbackTileServer : public QObject {
   QByteArray retryAfter = "120";
   qint64 hugeBodyBytes = 200LL * 1024 * 1024;
   bool announceLength = true;
-  int hugeImageSide = 4096;
   qint64 bodyBytesSent = 0;
 
   std::vector<Request> requests;
@@ -129,8 +125,6 @@ class LoopbackTileServer : public QObject {
     QByteArray status = "200 OK";
     if (kind == Answer::kPng) {
       body = Png(256);
-    } else if (kind == Answer::kHugeImage) {
-      body = Png(hugeImageSide);
     } else if (kind == Answer::kBrokenImage) {
       body = "\x89PNG this is no image";
     } else {

@@ -64,7 +64,7 @@ TEST(TileServerChoice, UnusableServersAreRefusedAndNamed) {
   MapTestEnvironment environment;
   const QString none = kNoTileServer;
   for (const QString& bad : {
-           QString("http://127.0.0.1/tile.png"),         // no placeholders
+           QString("http://127.0.0.1/tile.png"),          // no placeholders
            QString("https://a.example.org/{z}/{x}.png"),  // no {y}
            QString("file:///etc/{z}/{x}/{y}"),            // not the web
            QString("javascript:alert({z}+{x}+{y})"),
@@ -95,7 +95,10 @@ TEST(TileServerChoice, TheCreditBelongsToTheServerItWasSetFor) {
       // A server given once on the command line does not take the credit set
       // for the server of the settings.
       {{"Tilor", "--tile-server", other}, "", "© Settings Maps", {other, {}, kNoCredit}},
-      {{"Tilor", "--tile-server", osmMirror}, other, "© Settings Maps", {osmMirror, {}, kOsmCredit}},
+      {{"Tilor", "--tile-server", osmMirror},
+       other,
+       "© Settings Maps",
+       {osmMirror, {}, kOsmCredit}},
       // No tiles, no credit.
       {{"Tilor", "--tile-attribution", "© Example Maps"}, "none", "", {"none", {}, kNoCredit}},
   });

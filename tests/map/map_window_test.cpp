@@ -156,8 +156,9 @@ TEST_F(MapWindowTest, ARefusedTileServerIsSaidOnTheMapWithoutACredit) {
   const QString notice = map->Map()->SourceNotice();
   EXPECT_TRUE(notice.startsWith("The tile server \"javascript:<img src=x>{z}{x}yyy"))
       << notice.toStdString();
-  EXPECT_TRUE(notice.endsWith(QString::fromUtf8("…\" is not an http(s) address with {z}, {x} and "
-                                                "{y}: the map shows no tiles.")))
+  EXPECT_TRUE(
+      notice.endsWith(QString::fromUtf8("…\" is not an http(s) address with {z}, {x} and "
+                                        "{y}: the map shows no tiles.")))
       << notice.toStdString();
   const auto* shown = map->Map()->findChild<QLabel*>("MapSourceNotice");
   ASSERT_NE(shown, nullptr);

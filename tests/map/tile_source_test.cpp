@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QSslSocket>
@@ -192,7 +193,6 @@ TEST_F(TileSourceTest, ABodyTooLargeForATileIsRefusedAsSoonAsItShows) {
   const Case cases[] = {
       {Answer::kHugeBody, true, "200 MB announced"},
       {Answer::kHugeBody, false, "200 MB without a length"},
-      {Answer::kHugeImage, true, "a 4096 px image"},
   };
   double longitude = -60;
   for (const Case& c : cases) {
@@ -270,6 +270,23 @@ TEST_F(TileSourceTest, AServerThatAsksForAPauseGetsItUpToTheLongestPause) {
     EXPECT_TRUE(map->Map()->SourceNotice().isEmpty());
     EXPECT_FALSE(map->Map()->NoticeShown());
   }
+}
+
+TEST(TileDecoding, AnImageLargerThanATileIsNotUnpacked) {
+  const auto png = [](int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+  };
+  const std::unique_ptr<QImage> largest = DecodeTile(png(kMaxTileSide));
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(largest->size(), QSize(kMaxTileSide, kMaxTileSide));
+  EXPECT_EQ(DecodeTile(png(kMaxTileSide + 1)), nullptr);
+  EXPECT_EQ(DecodeTile("\x89PNG this is no image"), nullptr);
 }
 
 TEST(RetryAfter, SecondsOrAnHttpDate) {
