@@ -116,6 +116,13 @@ inline constexpr ResourceString rsTrkJsonType{"rsTrkJsonType", "tracks.rstrkjson
 inline constexpr ResourceString rsTrkJsonTopLevel{"rsTrkJsonTopLevel", "tracks.rstrkjsontoplevel", tracks::EnglishPattern(tracks::TrackProblem::kJsonTopLevel)};
 inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks.rstrkjsontextafter", tracks::EnglishPattern(tracks::TrackProblem::kJsonTextAfter)};
 inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
+// A save's own refusal, a failed standard output, the place reader's tiles
+// that do not exist, and standard input named as a file.
+inline constexpr ResourceString rsErrNotRegularFile{"rsErrNotRegularFile", "unit1.rserrnotregularfile", "It is a device, a pipe or a socket, not a regular file."};
+inline constexpr ResourceString rsErrWriteOutput{"rsErrWriteOutput", "unit1.rserrwriteoutput", "Unable to write to the standard output"};
+inline constexpr ResourceString rsPlaceNearPole{"rsPlaceNearPole", "places.rsplacenearpole", "No world tile lies this close to a pole."};
+inline constexpr ResourceString rsPlaceMapEdge{"rsPlaceMapEdge", "places.rsplacemapedge", "The tile here is cut by an edge of the map (the 180° meridian or an interruption of the projection) and has no corners to compute."};
+inline constexpr ResourceString rsStandardInput{"rsStandardInput", "unit1.rsstandardinput", "standard input"};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -163,7 +170,12 @@ inline constexpr std::array kResourceStrings = {
     &rsTrkJsonType,
     &rsTrkJsonTopLevel,
     &rsTrkJsonTextAfter,
-    &rsTrkJsonInvalid};
+    &rsTrkJsonInvalid,
+    &rsErrNotRegularFile,
+    &rsErrWriteOutput,
+    &rsPlaceNearPole,
+    &rsPlaceMapEdge,
+    &rsStandardInput};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

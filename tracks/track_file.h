@@ -3,6 +3,7 @@
 // archive is KMZ, '{' starts GeoJSON, an XML root gpx or kml), so a file
 // whose name lies about it still reads.
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ TrackFormat DetectTrackFormat(std::string_view bytes);
 // as they are read from the file, GeoJSON and KMZ from the whole file. Throws
 // TrackReadError naming `path` when the file cannot be read or is malformed.
 void ReadTrackFile(const std::string& path, ShapeSink& sink);
+
+// The same for the bytes of `in` (standard input), read to its end and named
+// `name` in messages.
+void ReadTrackStream(std::istream& in, const std::string& name, ShapeSink& sink);
 
 // The same for bytes already in memory, named `fileName` in messages.
 void ReadTrackBytes(std::string bytes, const std::string& fileName, ShapeSink& sink);
