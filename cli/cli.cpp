@@ -12,6 +12,7 @@
 #include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
+#include "cli/standard_output.h"
 #include "i18n/file_messages.h"
 
 namespace tilor::cli {
@@ -34,7 +35,7 @@ int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostre
 constexpr std::array<Command, 4> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
                                                {"export", WithoutInput<RunExport>},
-                                               {"cover", WithoutInput<RunCover>}}};
+                                               {"cover", RunCover}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
@@ -58,7 +59,10 @@ int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) 
   return RunCli(std::move(args), nothing, out, err);
 }
 
-int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
   if (args.empty()) {
     err << kProgramName << ": missing command (corners, locate, export or cover)\n";
     PrintTryHelp(err, {});
@@ -78,14 +82,14 @@ int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, s
     PrintTryHelp(err, {});
     return kExitUsage;
   }
-  // Every command, and each message below, speaks the same language.
-  const ScopedLanguage language;
   try {
     return command->run(args, in, out, err);
   } catch (const UsageError& error) {
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
     PrintTryHelp(err, command->name);
     return kExitUsage;
+  } catch (const StandardOutputError&) {
+    throw;  // reported by RunCli with the output's other failures
   } catch (const std::bad_alloc&) {
     err << kProgramName << ' ' << command->name << ": " << i18n::OutOfMemoryMessage() << '\n';
     return kExitRefused;
@@ -94,6 +98,26 @@ int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, s
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
     return kExitRefused;
   }
+}
+
+}  // namespace
+
+int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
+  // Every command, and each message, speaks the same language.
+  const ScopedLanguage language;
+  int status = kExitRefused;
+  int outputError = 0;
+  try {
+    status = RunCommandLine(std::move(args), in, out, err);
+    // Output that never arrived is a failure, whatever the command thought:
+    // a full disk must not leave a cut file behind an exit status of 0.
+    outputError = FinishOutput(out);
+  } catch (const StandardOutputError& error) {
+    outputError = error.systemError();
+  }
+  if (outputError == 0) return status;
+  err << kProgramName << ": " << i18n::OutputWriteMessage(outputError) << '\n';
+  return status == kExitSuccess ? kExitRefused : status;
 }
 
 }  // namespace tilor::cli

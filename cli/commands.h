@@ -2,7 +2,8 @@
 // The commands of the command line. Each takes the arguments after its name,
 // writes its result to `out` and refusals to `err`, returns the exit status,
 // and throws UsageError for a command line it cannot use. locate also reads
-// places from `in`.
+// places from `in`, and
+// cover a file named "-".
 
 #include <iosfwd>
 #include <string>
@@ -14,6 +15,7 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
               std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace tilor::cli

@@ -1,7 +1,9 @@
 // tilor-cli cover FILE...: the world tiles that the lines and areas of GPX,
 // KML, KMZ and GeoJSON files cover, as text, JSON, KML or GPX.
 
+#include <algorithm>
 #include <array>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <pugixml.hpp>
@@ -13,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
+#include "cli/standard_output.h"
 #include "export/coverage_export.h"
 #include "export/route_export.h"
 #include "export/tile_file_writer.h"
@@ -20,6 +23,7 @@
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
+#include "i18n/translatable_texts.h"
 #include "services/route_tiles.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
@@ -36,6 +40,8 @@ constexpr std::string_view kGpx = "--gpx";
 constexpr std::array<OptionSpec, 4> kOptions = {
     {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
 constexpr char kWarningPrefix[] = "warning: ";
+// The FILE that names standard input.
+constexpr std::string_view kStandardInputName = "-";
 
 enum class Output { kText, kJson, kKml, kGpx };
 
@@ -50,6 +56,9 @@ CoverRequest ReadRequest(const Arguments& arguments) {
   CoverRequest request;
   if (arguments.positional.empty()) throw UsageError("missing FILE");
   request.files = arguments.positional;
+  if (std::count(request.files.begin(), request.files.end(), kStandardInputName) > 1) {
+    throw UsageError("standard input (\"-\") can be read only once");
+  }
   if (const std::string* margin = arguments.Value(kMargin)) {
     request.margin = ParseInteger(*margin, kMargin, 0, tracks::kMaxMargin);
   }
@@ -116,13 +125,28 @@ std::string TilesJson(const std::vector<geodesy::TileNumbers>& tiles,
          "\n";
 }
 
+// What messages and the KML file call FILE: standard input in words.
+std::string DisplayName(const std::string& file) {
+  return file == kStandardInputName ? i18n::Current(i18n::rsStandardInput) : file;
+}
+
 std::string ShapesName(const std::vector<std::string>& files) {
   std::string name;
   for (const std::string& file : files) {
     if (!name.empty()) name += ", ";
-    name += file.substr(file.rfind('/') + 1);
+    const std::string shown = DisplayName(file);
+    name += shown.substr(shown.rfind('/') + 1);
   }
   return name;
+}
+
+// Reads FILE, or standard input for "-", the kind told by the content.
+void ReadFile(const std::string& file, std::istream& in, tracks::ShapeSink& sink) {
+  if (file == kStandardInputName) {
+    tracks::ReadTrackStream(in, DisplayName(file), sink);
+  } else {
+    tracks::ReadTrackFile(file, sink);
+  }
 }
 
 // The file of --gpx (the tiles' corners, as the export command writes them)
@@ -151,7 +175,8 @@ void WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& sh
 
 }  // namespace
 
-int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
   const Arguments arguments = ReadArguments(args, kOptions);
   if (arguments.help) {
     out << CoverHelp();
@@ -167,7 +192,7 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
       request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
   for (const std::string& file : request.files) {
     try {
-      tracks::ReadTrackFile(file, sink);
+      ReadFile(file, in, sink);
     } catch (const tracks::TrackReadError& error) {
       err << ReadErrorMessage(error) << '\n';
       return kExitRefused;
@@ -194,8 +219,9 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
   try {
     WriteFile(request, shapes.Shapes(), std::move(tiles), out);
   } catch (const exports::FileCreateError& error) {
-    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
-        << '\n';
+    if (error.path() == exports::kStandardOutputName)
+      throw StandardOutputError(error.systemError());
+    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
     return kExitRefused;
   }
   if (request.path == exports::kStandardOutputName) return kExitSuccess;

@@ -12,6 +12,7 @@
 #include "cli/command_limits.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
+#include "cli/standard_output.h"
 #include "cli/world_files.h"
 #include "export/tile_file_writer.h"
 #include "export/xml_serializer.h"
@@ -208,8 +209,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   } catch (const RefusedTiles&) {
     return kExitRefused;
   } catch (const exports::FileCreateError& error) {
-    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
-        << '\n';
+    if (error.path() == exports::kStandardOutputName)
+      throw StandardOutputError(error.systemError());
+    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
     return kExitRefused;
   } catch (const std::bad_alloc&) {
     err << i18n::OutOfMemoryMessage() << '\n';

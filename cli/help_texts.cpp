@@ -183,7 +183,8 @@ std::string CoverHelp() {
          "sorted by X, then Z.\n"
          "\n"
          "Arguments:\n"
-         "  FILE            a GPX, KML, KMZ or GeoJSON file; the kind is told by its content\n"
+         "  FILE            a GPX, KML, KMZ or GeoJSON file, or \"-\" for standard input;\n"
+         "                  the kind is told by its content\n"
          "\n"
          "Options:\n"
          "  --margin N      add every tile within N tiles of a covered one, 0 to " +

@@ -73,7 +73,9 @@ std::string Locate(double lat, double lon, bool json, std::string& out) {
     return i18n::ConversionFailureMessage(location.status);
   }
   const geodesy::TileLocation& tile = location.tile;
-  if (!geodesy::IsInsideWorld(tile.tileX, tile.tileZ)) return i18n::OutOfWorldMessage();
+  // The tile must be one that corners computes and cover counts.
+  const geodesy::TilePresence presence = geodesy::PresenceOfTile(tile.tileX, tile.tileZ);
+  if (presence != geodesy::TilePresence::kPresent) return i18n::TileAbsenceMessage(presence);
   if (json) {
     AppendLocationJson(lat, lon, tile, out);
   } else {
@@ -128,6 +130,8 @@ int LocateLines(std::istream& in, bool json, std::ostream& out, std::ostream& er
       out << answers;
       answers.clear();
     }
+    // Once the answers cannot be written, reading on would only hide that.
+    if (!out) return kExitRefused;
   }
   out << answers;
   return status;

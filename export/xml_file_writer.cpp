@@ -197,11 +197,11 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileCreateError::FileCreateError(const std::string& path, int systemError, bool writeProtected)
+FileCreateError::FileCreateError(const std::string& path, int systemError, FileRefusal refusal)
     : std::runtime_error("Unable to create file \"" + path + "\""),
       path_(path),
       systemError_(systemError),
-      writeProtected_(writeProtected) {}
+      refusal_(refusal) {}
 
 void WriteFileSafely(const std::string& path, const ByteProducer& produce) {
   const std::string target = ResolvedTarget(path);
@@ -211,11 +211,17 @@ void WriteFileSafely(const std::string& path, const ByteProducer& produce) {
   // a folder that cannot be searched) is the save's.
   if (!exists && errno != ENOENT) Fail(path, errno);
   if (exists && S_ISDIR(existing.st_mode)) Fail(path, EISDIR);
-  const bool replacesFile = exists && S_ISREG(existing.st_mode);
+  // The rename would put a regular file in place of a device node or a pipe
+  // (a privileged writer may replace /dev/full), and whoever reads there
+  // would never see the file.
+  if (exists && !S_ISREG(existing.st_mode)) {
+    throw FileCreateError(path, 0, FileRefusal::kNotRegularFile);
+  }
+  const bool replacesFile = exists;
   // The mode bits decide, not access(): a privileged writer may write anything,
   // but a file marked read-only is kept as its owner asked.
   if (replacesFile && (existing.st_mode & kWriteBits) == 0) {
-    throw FileCreateError(path, EACCES, true);
+    throw FileCreateError(path, EACCES, FileRefusal::kWriteProtected);
   }
 
   const std::string folder = FolderOf(target);

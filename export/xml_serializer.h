@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "export/file_refusal.h"
+
 namespace tilor::exports {
 
 // Where serialised bytes go. Write throws when the bytes cannot be written.
@@ -96,17 +98,18 @@ std::string SerializeXml(const pugi::xml_document& document);
 class FileCreateError : public std::runtime_error {
  public:
   // `systemError` is the errno value of the failing call (0 when unknown);
-  // `writeProtected` marks an existing file without write permission.
+  // `refusal` names a target the writer refused itself.
   explicit FileCreateError(const std::string& path, int systemError = 0,
-                           bool writeProtected = false);
+                           FileRefusal refusal = FileRefusal::kNone);
   const std::string& path() const { return path_; }
   int systemError() const { return systemError_; }
-  bool writeProtected() const { return writeProtected_; }
+  FileRefusal refusal() const { return refusal_; }
+  bool writeProtected() const { return refusal_ == FileRefusal::kWriteProtected; }
 
  private:
   std::string path_;
   int systemError_;
-  bool writeProtected_;
+  FileRefusal refusal_;
 };
 
 // Produces a file's bytes into a sink.
@@ -117,6 +120,8 @@ using ByteProducer = std::function<void(ByteSink&)>;
 // any existing file as it was:
 // - an existing file without any write permission bit is refused (as an
 //   editor refuses it), even for a writer that could override it;
+// - an existing target that is not a regular file (a device, a pipe, a
+//   socket), also through a symbolic link, is refused and left as it is;
 // - the bytes go to an anonymous temporary file in the target's folder where
 //   the file system has them, else to a short temporary name there that a
 //   later save to the same folder removes once stale;

@@ -14,6 +14,17 @@ bool IsInsideWorld(int32_t tileX, int32_t tileZ) {
   return tileX >= kTileXMin && tileX <= kTileXMax && tileZ >= kTileZMin && tileZ <= kTileZMax;
 }
 
+TilePresence PresenceOfTile(int32_t tileX, int32_t tileZ) {
+  if (tileZ < kTileZMin || tileZ > kTileZMax) return TilePresence::kBeyondRows;
+  if (!IsInsideWorld(tileX, tileZ)) return TilePresence::kCutByEdge;
+  for (int corner = 0; corner < static_cast<int>(kCorners.size()); ++corner) {
+    if (ConvertCorner(tileX, tileZ, 0, 0, corner).status != kConverted) {
+      return TilePresence::kCutByEdge;
+    }
+  }
+  return TilePresence::kPresent;
+}
+
 CornerResult ConvertCorner(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int32_t shiftEast,
                            int corner) {
   CornerResult result;

@@ -17,6 +17,20 @@ inline constexpr int32_t kTileZMin = 7915;
 inline constexpr int32_t kTileZMax = 16383;
 bool IsInsideWorld(int32_t tileX, int32_t tileZ);
 
+// Whether a world tile lies at tile numbers that a place or a line fell on:
+// the one rule for the edges of the world, so that no front end answers a
+// tile that Calculate refuses. A tile is present when it is inside the bounds
+// above and all four corners of the unshifted tile lie on the map; beyond the
+// first and last rows (near the poles) there is none, and a tile cut by an
+// edge of the map (the 180th meridian or an interruption) has corners off the
+// map and is no tile either.
+enum class TilePresence {
+  kPresent,
+  kBeyondRows,  // the row lies beyond kTileZMin..kTileZMax
+  kCutByEdge,   // a corner lies off the map, or the column beyond the bounds
+};
+TilePresence PresenceOfTile(int32_t tileX, int32_t tileZ);
+
 // Corner letters; corner index i is named by kCornerLetters[i].
 inline constexpr char kCornerLetters[] = "ABCD";
 

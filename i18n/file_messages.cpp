@@ -9,8 +9,15 @@ namespace tilor::i18n {
 namespace {
 
 // The cause in words, or nullptr for a system error without a text of its own.
-const ResourceString* CauseText(int systemError, bool writeProtected) {
-  if (writeProtected) return &rsErrWriteProtected;
+const ResourceString* CauseText(int systemError, exports::FileRefusal refusal) {
+  switch (refusal) {
+    case exports::FileRefusal::kWriteProtected:
+      return &rsErrWriteProtected;
+    case exports::FileRefusal::kNotRegularFile:
+      return &rsErrNotRegularFile;
+    case exports::FileRefusal::kNone:
+      break;
+  }
   switch (systemError) {
     case ENOENT:
     case ENOTDIR:
@@ -35,11 +42,9 @@ const ResourceString* CauseText(int systemError, bool writeProtected) {
   }
 }
 
-}  // namespace
-
-std::string FileCreateMessage(const std::string& path, int systemError, bool writeProtected) {
-  std::string message = Current(rsErrCreateFile) + " \"" + path + "\"";
-  if (const ResourceString* cause = CauseText(systemError, writeProtected)) {
+// `message`, then ": " and the cause when there is one.
+std::string WithCause(std::string message, int systemError, exports::FileRefusal refusal) {
+  if (const ResourceString* cause = CauseText(systemError, refusal)) {
     return message + ": " + Current(*cause);
   }
   if (systemError == 0) return message;
@@ -48,6 +53,17 @@ std::string FileCreateMessage(const std::string& path, int systemError, bool wri
   message += ": " + Current(rsErrSystem) + " " + std::to_string(systemError);
   if (description != nullptr) message += std::string(" (") + description + ")";
   return message;
+}
+
+}  // namespace
+
+std::string FileCreateMessage(const std::string& path, int systemError,
+                              exports::FileRefusal refusal) {
+  return WithCause(Current(rsErrCreateFile) + " \"" + path + "\"", systemError, refusal);
+}
+
+std::string OutputWriteMessage(int systemError) {
+  return WithCause(Current(rsErrWriteOutput), systemError, exports::FileRefusal::kNone);
 }
 
 std::string FileReadMessage(const std::string& path, const std::string& problem) {

@@ -4,13 +4,19 @@
 
 #include <string>
 
+#include "export/file_refusal.h"
+
 namespace tilor::i18n {
 
-// rsErrCreateFile with the quoted path, then the cause: the file's write
-// protection when `writeProtected`, else the system error `systemError`
-// (an errno value) in words; a cause without words of its own is given by its
-// number and the system's English description.
-std::string FileCreateMessage(const std::string& path, int systemError, bool writeProtected);
+// rsErrCreateFile with the quoted path, then the cause: the writer's own
+// `refusal` when there is one, else the system error `systemError` (an errno
+// value) in words; a cause without words of its own is given by its number
+// and the system's English description.
+std::string FileCreateMessage(const std::string& path, int systemError,
+                              exports::FileRefusal refusal = exports::FileRefusal::kNone);
+
+// rsErrWriteOutput, then the cause `systemError` in words as above.
+std::string OutputWriteMessage(int systemError);
 
 // rsErrReadFile with the quoted path, then `problem` as the reader worded it.
 std::string FileReadMessage(const std::string& path, const std::string& problem);

@@ -39,4 +39,16 @@ std::string PlaceProblemMessage(geodesy::PlaceProblem problem) {
   return Current(rsPlaceMalformed);
 }
 
+std::string TileAbsenceMessage(geodesy::TilePresence presence) {
+  switch (presence) {
+    case geodesy::TilePresence::kPresent:
+      return {};
+    case geodesy::TilePresence::kBeyondRows:
+      return Current(rsPlaceNearPole);
+    case geodesy::TilePresence::kCutByEdge:
+      break;
+  }
+  return Current(rsPlaceMapEdge);
+}
+
 }  // namespace tilor::i18n

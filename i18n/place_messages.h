@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geodesy/place_reader.h"
+#include "geodesy/tile_corners.h"
 
 namespace tilor::i18n {
 
@@ -14,5 +15,8 @@ geodesy::SignLetters CurrentSignLetters();
 
 // The message for a problem in the current language; empty for kNone.
 std::string PlaceProblemMessage(geodesy::PlaceProblem problem);
+
+// Why no tile holds a place, in the current language; empty for kPresent.
+std::string TileAbsenceMessage(geodesy::TilePresence presence);
 
 }  // namespace tilor::i18n

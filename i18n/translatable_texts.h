@@ -125,6 +125,13 @@ inline constexpr ResourceString rsTrkUnknownFormat{"rsTrkUnknownFormat", "tracks
 inline constexpr ResourceString rsCmdTileAttribution{"rsCmdTileAttribution", "unit1.rscmdtileattribution", "credit the map's tiles to TEXT, or none for no credit"};
 inline constexpr ResourceString rsTileServerRefused{"rsTileServerRefused", "unit1.rstileserverrefused", "The tile server \"%1\" is not an http(s) address with {z}, {x} and {y}: the map shows no tiles."};
 inline constexpr ResourceString rsTilesPaused{"rsTilesPaused", "unit1.rstilespaused", "The tile server asked for a pause: no tiles are requested until %1."};
+// A save's own refusal, a failed standard output, the place reader's tiles
+// that do not exist, and standard input named as a file.
+inline constexpr ResourceString rsErrNotRegularFile{"rsErrNotRegularFile", "unit1.rserrnotregularfile", "It is a device, a pipe or a socket, not a regular file."};
+inline constexpr ResourceString rsErrWriteOutput{"rsErrWriteOutput", "unit1.rserrwriteoutput", "Unable to write to the standard output"};
+inline constexpr ResourceString rsPlaceNearPole{"rsPlaceNearPole", "places.rsplacenearpole", "No world tile lies this close to a pole."};
+inline constexpr ResourceString rsPlaceMapEdge{"rsPlaceMapEdge", "places.rsplacemapedge", "The tile here is cut by an edge of the map (the 180° meridian or an interruption of the projection) and has no corners to compute."};
+inline constexpr ResourceString rsStandardInput{"rsStandardInput", "unit1.rsstandardinput", "standard input"};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -178,7 +185,12 @@ inline constexpr std::array kResourceStrings = {
     &rsTrkUnknownFormat,
     &rsCmdTileAttribution,
     &rsTileServerRefused,
-    &rsTilesPaused};
+    &rsTilesPaused,
+    &rsErrNotRegularFile,
+    &rsErrWriteOutput,
+    &rsPlaceNearPole,
+    &rsPlaceMapEdge,
+    &rsStandardInput};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

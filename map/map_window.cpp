@@ -20,6 +20,7 @@
 #include "export/xml_serializer.h"
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_name.h"
+#include "i18n/file_messages.h"
 #include "i18n/place_messages.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
@@ -337,7 +338,10 @@ void TFMap::SaveTilesClicked() {
       exports::WriteXmlFile(*document->XMLDocument(), path.toStdString());
     }
   } catch (const exports::FileCreateError& error) {
-    dialogs_->ShowMessage(Q(i18n::rsTilesNotSaved).arg(Q(error.what())));
+    // The cause in the user's language, as the main window's saves give it.
+    const std::string message =
+        i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
+    dialogs_->ShowMessage(Q(i18n::rsTilesNotSaved).arg(Q(message)));
   }
 }
 

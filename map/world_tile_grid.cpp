@@ -46,8 +46,12 @@ std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPe
 std::optional<geodesy::TileNumbers> TileAt(const LatLon& position) {
   const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
   if (location.status != geodesy::kConverted) return std::nullopt;
-  if (!geodesy::IsInsideWorld(location.tile.tileX, location.tile.tileZ)) return std::nullopt;
-  return geodesy::TileNumbers{location.tile.tileX, location.tile.tileZ};
+  // Only a tile that Calculate computes is picked, as locate answers it.
+  const geodesy::TileNumbers tile{location.tile.tileX, location.tile.tileZ};
+  if (geodesy::PresenceOfTile(tile.x, tile.z) != geodesy::TilePresence::kPresent) {
+    return std::nullopt;
+  }
+  return tile;
 }
 
 std::vector<geodesy::TileNumbers> WorldTilesInView(const MapView& view, int step,

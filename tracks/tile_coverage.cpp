@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -83,6 +84,27 @@ bool SegmentMeetsBox(double ax, double ay, double bx, double by, double x0, doub
     if (t0 > t1) return false;
   }
   return true;
+}
+
+// The map's west and east edges (x of longitudes -180 and 180) at projected
+// y: the latitude of y is read at the centre of a lobe that reaches it.
+std::optional<std::pair<double, double>> MapEdgesAt(double y) {
+  thread_local GoodeProjection projection;
+  for (int region = 0; region < static_cast<int>(kLobeOfRegion.size()); ++region) {
+    const double x = projection.FalseEast()[static_cast<size_t>(region)];
+    if (GoodeProjection::SelectRegion(x, y) != region) continue;
+    double lat = 0;
+    double lon = 0;
+    if (projection.Goode_Inverse(x, y, lat, lon) != geodesy::kConverted) continue;
+    const double halfTurn = static_cast<double>(geodesy::RadiansFromDegrees(180));
+    double west = 0, east = 0, edgeY = 0;
+    if (geodesy::Goode_Forward(lat, -halfTurn, west, edgeY) != geodesy::kConverted ||
+        geodesy::Goode_Forward(lat, halfTurn, east, edgeY) != geodesy::kConverted) {
+      return std::nullopt;
+    }
+    return std::pair{west, east};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -269,6 +291,14 @@ void TileCoverage::AddAcrossLobes(const Vertex& from, const Vertex& to, double t
   }
 }
 
+// Whether the ring edge from `a` to `b` crosses the 180th meridian: both lie
+// on the far side of the sphere from longitude 0 (x < 0), on either side of
+// it (the signs of y differ). Ring points lie at most a piece apart, so such
+// an edge never goes round by longitude 0.
+bool TileCoverage::CrossesAntimeridian(const Vertex& a, const Vertex& b) {
+  return a.u.x < 0 && b.u.x < 0 && (a.u.y > 0) != (b.u.y > 0);
+}
+
 // Every tile within kEdgeTolerance of the straight piece from `from` to `to`.
 void TileCoverage::AddPiece(const Vertex& from, const Vertex& to) {
   if (mode_ == Mode::kArea) rings_.back().push_back(to);
@@ -329,36 +359,57 @@ void TileCoverage::CountPointRead(const Vertex& vertex) {
 bool TileCoverage::IsComputable(int32_t x, int32_t z) const {
   const auto [entry, inserted] = computable_.try_emplace(geodesy::TileKey({x, z}), false);
   if (!inserted) return entry->second;
-  bool computable = geodesy::IsInsideWorld(x, z);
-  for (int corner = 0; computable && corner < static_cast<int>(geodesy::kCorners.size());
-       ++corner) {
-    computable = geodesy::ConvertCorner(x, z, 0, 0, corner).status == geodesy::kConverted;
-  }
-  entry->second = computable;
-  return computable;
+  entry->second = geodesy::PresenceOfTile(x, z) == geodesy::TilePresence::kPresent;
+  return entry->second;
 }
 
 // Scan lines through the centres of the tile rows: a row's tiles between an
 // odd crossing of the rings and the next one have their centre inside.
+//
+// An edge of a ring that crosses the 180th meridian joins the map's east and
+// west edges; drawn straight, it would run across the whole map and the area
+// would be filled the long way round. Such an edge is left out, and each ring
+// is closed along the map's edges instead (as if cut at the meridian): a row
+// crosses the east edge once for each crossing of the meridian south of it,
+// counted at the edge's east end, and the west edge likewise. So an area
+// takes the short way round, as a line does. A ring that crosses the meridian
+// an odd number of times goes round a pole: the one on the side where most of
+// the ring lies.
 void TileCoverage::FillArea() {
   std::map<int32_t, std::vector<double>> crossings;  // row -> x of each crossing
+  const auto rowOf = [](double y) { return std::ceil((y - kOriginY) / kTileSize - 0.5); };
+  std::vector<double> westEnds;  // y where the rings leave or reach the map's west edge
+  std::vector<double> eastEnds;
+  bool southPoleInside = false;
   for (const std::vector<Vertex>& ring : rings_) {
+    size_t meridianCrossings = 0;
+    double ySum = 0;
     for (size_t k = 0; k < ring.size(); ++k) {
       const Vertex& a = ring[k];
       const Vertex& b = ring[(k + 1) % ring.size()];
+      ySum += a.y;
+      if (CrossesAntimeridian(a, b)) {
+        ++meridianCrossings;
+        const bool aEast = a.u.y > 0;
+        westEnds.push_back(aEast ? b.y : a.y);
+        eastEnds.push_back(aEast ? a.y : b.y);
+        continue;
+      }
       if (a.y == b.y) continue;
       const double yLow = std::min(a.y, b.y);
       const double yHigh = std::max(a.y, b.y);
       // Rows whose centre lies in [yLow, yHigh): a vertex on a centre line counts once.
-      const double firstRow = std::ceil((yLow - kOriginY) / kTileSize - 0.5);
-      const double endRow = std::ceil((yHigh - kOriginY) / kTileSize - 0.5);
-      for (double row = firstRow; row < endRow; ++row) {
+      const double endRow = rowOf(yHigh);
+      for (double row = rowOf(yLow); row < endRow; ++row) {
         const double yCentre = kOriginY + (row + 0.5) * kTileSize;
         crossings[static_cast<int32_t>(row)].push_back(a.x +
                                                        (yCentre - a.y) * (b.x - a.x) / (b.y - a.y));
       }
     }
+    if (meridianCrossings % 2 == 1 && ySum < 0) southPoleInside = !southPoleInside;
   }
+  if (!westEnds.empty()) AddMapEdgeCrossings(westEnds, eastEnds, southPoleInside, crossings);
+
   // The columns of each run of centres inside; counted first, so that an
   // area too large is refused before it fills the memory.
   const auto columns = [](double xIn, double xOut) {
@@ -381,6 +432,53 @@ void TileCoverage::FillArea() {
         AddTile(static_cast<int32_t>(column), row);
       }
     }
+  }
+}
+
+// The closing of rings cut at the 180th meridian along the map's edges, as
+// crossings of the rows: the west edge where an odd number of the rings'
+// west ends lie south of the row (even, when the south pole is inside), the
+// east edge likewise. Rows beyond every ring that lie inside (round a pole)
+// get both edges.
+void TileCoverage::AddMapEdgeCrossings(std::vector<double>& westEnds, std::vector<double>& eastEnds,
+                                       bool southPoleInside,
+                                       std::map<int32_t, std::vector<double>>& crossings) const {
+  std::sort(westEnds.begin(), westEnds.end());
+  std::sort(eastEnds.begin(), eastEnds.end());
+  const auto insideAt = [southPoleInside](const std::vector<double>& ends, double y) {
+    const auto south = std::lower_bound(ends.begin(), ends.end(), y) - ends.begin();
+    return (south % 2 == 1) != southPoleInside;
+  };
+  int32_t firstRow = crossings.empty() ? geodesy::kTileZMax : crossings.begin()->first;
+  int32_t lastRow = crossings.empty() ? geodesy::kTileZMin : crossings.rbegin()->first;
+  for (const std::vector<double>* ends : {&westEnds, &eastEnds}) {
+    for (const double y : {ends->front(), ends->back()}) {
+      const auto row = static_cast<int32_t>(std::floor((y - kOriginY) / kTileSize));
+      firstRow = std::min(firstRow, row);
+      lastRow = std::max(lastRow, row);
+    }
+  }
+  if (southPoleInside) firstRow = geodesy::kTileZMin;
+  if (insideAt(westEnds, std::numeric_limits<double>::infinity())) lastRow = geodesy::kTileZMax;
+  firstRow = std::max(firstRow, geodesy::kTileZMin);
+  lastRow = std::min(lastRow, geodesy::kTileZMax);
+  for (int32_t row = firstRow; row <= lastRow; ++row) {
+    const double yCentre = kOriginY + (row + 0.5) * kTileSize;
+    const bool west = insideAt(westEnds, yCentre);
+    const bool east = insideAt(eastEnds, yCentre);
+    if (!west && !east) continue;
+    const std::optional<std::pair<double, double>> edges = MapEdgesAt(yCentre);
+    if (!edges) continue;
+    std::vector<double>& xs = crossings[row];
+    // Never inside the row's other crossings, whatever the rounding near the edges.
+    double westX = edges->first;
+    double eastX = edges->second;
+    for (const double x : xs) {
+      westX = std::min(westX, x);
+      eastX = std::max(eastX, x);
+    }
+    if (west) xs.push_back(westX);
+    if (east) xs.push_back(eastX);
   }
 }
 

@@ -11,7 +11,8 @@
 // crosses where the lobes meet (joined) or jumps an interruption (not joined).
 //
 // An area covers the tiles its boundary passes through and every tile whose
-// centre lies inside it (even-odd rule: the holes are left out).
+// centre lies inside it (even-odd rule: the holes are left out). An area
+// across the 180th meridian takes the short way round, as a line does.
 //
 // Only tiles that Calculate can compute count: inside the world's tile range
 // and with all four corners on the map. The points read whose tile is not such
@@ -22,6 +23,7 @@
 // points: lines are consumed one point at a time.
 
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -93,7 +95,11 @@ class TileCoverage : public ShapeSink {
   void CountPointRead(const Vertex& vertex);
   bool IsComputable(int32_t x, int32_t z) const;
   void CloseRing();
+  static bool CrossesAntimeridian(const Vertex& a, const Vertex& b);
   void FillArea();
+  void AddMapEdgeCrossings(std::vector<double>& westEnds, std::vector<double>& eastEnds,
+                           bool southPoleInside,
+                           std::map<int32_t, std::vector<double>>& crossings) const;
 
   // A dense line's shortcut. Around a point projected exactly (the anchor),
   // the map stretches a path by at most `stretch`; so every point within

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <istream>
 #include <vector>
 
 #include "tracks/geojson_reader.h"
@@ -37,7 +38,17 @@ constexpr size_t kStreamChunk = size_t{1} << 18;
 // without end: past this many the file is no line file of any kind.
 constexpr size_t kMaxLeadingBlanks = size_t{1} << 20;
 
-class OpenFile {
+// Where the bytes of a line file come from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes into `buffer`; 0 at the end.
+  virtual size_t Read(char* buffer, size_t size) = 0;
+  // The bytes expected in all, for reserving memory; 0 when not known.
+  virtual size_t Size() const { return 0; }
+};
+
+class OpenFile : public ByteSource {
  public:
   explicit OpenFile(const std::string& path) : path_(path) {
     // Opening a pipe waits for its writer, perhaps for ever: opened without
@@ -58,10 +69,9 @@ class OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 
   // The size when opened; the file may shrink or grow while it is read.
-  size_t Size() const { return size_; }
+  size_t Size() const override { return size_; }
 
-  // Reads up to `size` bytes into `buffer`; 0 at the end.
-  size_t Read(char* buffer, size_t size) {
+  size_t Read(char* buffer, size_t size) override {
     while (true) {
       const ssize_t got = ::read(fd_, buffer, size);
       if (got >= 0) return static_cast<size_t>(got);
@@ -71,27 +81,43 @@ class OpenFile {
     }
   }
 
-  // Appends up to `limit` bytes (to the end when npos) to `bytes`, within
-  // the capacity reserved for them while it lasts.
-  void AppendTo(std::string& bytes, size_t limit = std::string::npos) {
-    size_t done = 0;
-    while (done < limit) {
-      const size_t room = bytes.capacity() - bytes.size();
-      const size_t want = std::min(limit - done, room > 0 ? room : kStreamChunk);
-      const size_t start = bytes.size();
-      bytes.resize(start + want);
-      const size_t got = Read(bytes.data() + start, want);
-      bytes.resize(start + got);
-      if (got == 0) return;
-      done += got;
-    }
-  }
-
  private:
   std::string path_;
   int fd_ = -1;
   size_t size_ = 0;
 };
+
+// A stream read to its end, such as standard input.
+class StreamSource : public ByteSource {
+ public:
+  StreamSource(std::istream& in, const std::string& name) : in_(in), name_(name) {}
+
+  size_t Read(char* buffer, size_t size) override {
+    in_.read(buffer, static_cast<std::streamsize>(size));
+    if (in_.bad()) throw TrackReadError(name_, 0, TrackProblem::kCannotRead, {std::strerror(EIO)});
+    return static_cast<size_t>(in_.gcount());
+  }
+
+ private:
+  std::istream& in_;
+  const std::string& name_;
+};
+
+// Appends up to `limit` bytes (to the end when npos) of `source` to `bytes`,
+// within the capacity reserved for them while it lasts.
+void AppendTo(ByteSource& source, std::string& bytes, size_t limit = std::string::npos) {
+  size_t done = 0;
+  while (done < limit) {
+    const size_t room = bytes.capacity() - bytes.size();
+    const size_t want = std::min(limit - done, room > 0 ? room : kStreamChunk);
+    const size_t start = bytes.size();
+    bytes.resize(start + want);
+    const size_t got = source.Read(bytes.data() + start, want);
+    bytes.resize(start + got);
+    if (got == 0) return;
+    done += got;
+  }
+}
 
 bool HoldsOnlyBlanks(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
@@ -100,19 +126,19 @@ bool HoldsOnlyBlanks(std::string_view bytes) {
 
 // The head of the file: kHeadBytes, and more while it holds only blanks, so
 // that the first character that tells the kind is in it.
-std::string ReadHead(OpenFile& file) {
+std::string ReadHead(ByteSource& file) {
   std::string head;
   head.reserve(kHeadBytes);
   while (true) {
     const size_t before = head.size();
-    file.AppendTo(head, kHeadBytes);
+    AppendTo(file, head, kHeadBytes);
     if (head.size() == before || !HoldsOnlyBlanks(head) || head.size() > kMaxLeadingBlanks) {
       return head;
     }
   }
 }
 
-void StreamXml(OpenFile& file, std::string_view head, const std::string& path,
+void StreamXml(ByteSource& file, std::string_view head, const std::string& path,
                XmlHandler& handler) {
   XmlStream stream(path, handler);
   // A file that cannot be read to its end is reported before a fault of
@@ -200,8 +226,10 @@ TrackFormat DetectTrackFormat(std::string_view bytes) {
   }
 }
 
-void ReadTrackFile(const std::string& path, ShapeSink& sink) {
-  OpenFile file(path);
+namespace {
+
+// Reads what `file` holds, named `path` in messages, into `sink`.
+void ReadTrackSource(ByteSource& file, const std::string& path, ShapeSink& sink) {
   std::string head = ReadHead(file);
   const TrackFormat format = DetectTrackFormat(head);
   switch (format) {
@@ -222,8 +250,20 @@ void ReadTrackFile(const std::string& path, ShapeSink& sink) {
   // Read whole, with room for the JSON parser's padding so that it need not
   // copy the file.
   head.reserve(std::max(file.Size(), head.size()) + GeoJsonPadding());
-  file.AppendTo(head);
+  AppendTo(file, head);
   ReadTrackBytes(std::move(head), path, sink);
+}
+
+}  // namespace
+
+void ReadTrackFile(const std::string& path, ShapeSink& sink) {
+  OpenFile file(path);
+  ReadTrackSource(file, path, sink);
+}
+
+void ReadTrackStream(std::istream& in, const std::string& name, ShapeSink& sink) {
+  StreamSource source(in, name);
+  ReadTrackSource(source, name, sink);
 }
 
 void ReadTrackBytes(std::string bytes, const std::string& fileName, ShapeSink& sink) {

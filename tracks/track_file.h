@@ -4,6 +4,7 @@
 // whose root gpx or kml tells the rest), so a file whose name lies about it
 // still reads. A byte order mark (UTF-8, or UTF-16 for XML) may come first.
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ TrackFormat DetectTrackFormat(std::string_view bytes);
 // something that is no regular file (a pipe, a device) is refused without
 // waiting for a writer.
 void ReadTrackFile(const std::string& path, ShapeSink& sink);
+
+// The same for the bytes of `in` (standard input), read to its end and named
+// `name` in messages.
+void ReadTrackStream(std::istream& in, const std::string& name, ShapeSink& sink);
 
 // The same for bytes already in memory, named `fileName` in messages.
 void ReadTrackBytes(std::string bytes, const std::string& fileName, ShapeSink& sink);

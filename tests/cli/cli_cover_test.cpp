@@ -189,6 +189,25 @@ TEST_F(CoverCommand, UnreadableOrMalformedFilesAreRefusedAndWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(kml));
 }
 
+// "-" is standard input, of any kind, beside files or alone.
+TEST_F(CoverCommand, DashReadsStandardInputOfAnyKind) {
+  for (const char* bytes : {kGeoJsonLine, kGpxLine, kKmlLine}) {
+    const testing::CliRun run = testing::RunCommandWithInput({"cover", "-"}, bytes);
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, kLineTiles);
+  }
+  const testing::CliRun both =
+      testing::RunCommandWithInput({"cover", Write("line.gpx", kGpxLine), "-"}, kKmlLine);
+  EXPECT_EQ(both.out, kLineTiles);
+  // The KML names it in words, as messages do.
+  const testing::CliRun kml =
+      testing::RunCommandWithInput({"cover", "-", "--kml", "-"}, kGeoJsonLine);
+  EXPECT_NE(kml.out.find("<name>standard input</name>"), std::string::npos) << kml.out;
+  const testing::CliRun bad = testing::RunCommandWithInput({"cover", "-"}, "<gpx>\n<trk>");
+  EXPECT_EQ(bad.status, kExitRefused);
+  EXPECT_TRUE(bad.err.starts_with("Unable to read file \"standard input\": line 2: ")) << bad.err;
+}
+
 TEST_F(CoverCommand, BadCommandLinesAreUsageErrors) {
   const std::string line = Write("line.geojson", kGeoJsonLine);
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -200,6 +219,7 @@ TEST_F(CoverCommand, BadCommandLinesAreUsageErrors) {
       {{"cover", line, "--kml", "a.kml", "--gpx", "a.gpx"}, "only one of"},
       {{"cover", line, "--gpx="}, "--gpx needs a file name"},
       {{"cover", line, "--tiles"}, "unknown option --tiles"},
+      {{"cover", "-", line, "-"}, "standard input (\"-\") can be read only once"},
   };
   for (const auto& [args, message] : cases) {
     const testing::CliRun run = RunCommand(args);

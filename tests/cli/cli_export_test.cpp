@@ -136,6 +136,18 @@ TEST(ExportCommand, AWriteProtectedFileIsRefusedAndKept) {
   EXPECT_EQ(testing::ReadFile(path), "old");
 }
 
+TEST(ExportCommand, APipeAsTheFileIsRefusedAndKept) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.File("pipe.kml");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const testing::CliRun run = RunCommand({"export", "--kml", path, "-5995,13000"});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.err, "Unable to create file \"" + path +
+                         "\": It is a device, a pipe or a socket, not a regular file.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
 TEST(ExportCommand, AFileNameTooLongIsRefusedWithItsCause) {
   testing::TemporaryFolder folder;
   const std::string path = folder.File(std::string(300, 'n') + ".gpx");
@@ -167,7 +179,7 @@ TEST(ExportCommand, AFullStandardOutputIsReportedWithItsCause) {
   std::ostringstream err;
   EXPECT_EQ(RunCli({"export", "--kml", "-", "-5995,13000", "-5994,13000"}, full, err),
             kExitRefused);
-  EXPECT_EQ(err.str(), "Unable to create file \"-\": The disk is full.\n");
+  EXPECT_EQ(err.str(), "tilor-cli: Unable to write to the standard output: The disk is full.\n");
 }
 
 // Dataset names as a user may type or paste them: every file parses, in

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
@@ -17,7 +18,10 @@ namespace {
 
 using testing::RunCommand;
 
-constexpr char kOutOfWorld[] = "ERROR!!! Out of world borders (out of quad tree index)!!!\n";
+constexpr char kNearPole[] = "No world tile lies this close to a pole.\n";
+constexpr char kMapEdge[] =
+    "The tile here is cut by an edge of the map (the 180° meridian or an interruption of the "
+    "projection) and has no corners to compute.\n";
 
 std::string Shortest(double value) {
   char buffer[32];
@@ -96,8 +100,9 @@ TEST(LocateCommand, CornersOfATileMovedSlightlyInwardLieInThatTile) {
 TEST(LocateCommand, PointsEitherSideOfAnInterruptionLieInDistantColumns) {
   // At 30 N the interruption at 40 W separates the lobes centred on 100 W
   // and 30 E by about 17 degrees of the map, some 900 tiles.
-  const testing::CliRun west = RunCommand({"locate", "30", "-40.0001"});
-  const testing::CliRun east = RunCommand({"locate", "30", "-39.9999"});
+  // (A tile the interruption cuts is no tile: these lie a few tiles from it.)
+  const testing::CliRun west = RunCommand({"locate", "30", "-40.05"});
+  const testing::CliRun east = RunCommand({"locate", "30", "-39.95"});
   ASSERT_EQ(west.status, kExitSuccess);
   ASSERT_EQ(east.status, kExitSuccess);
   int westX = 0, eastX = 0, westZ = 0, eastZ = 0;
@@ -109,18 +114,61 @@ TEST(LocateCommand, PointsEitherSideOfAnInterruptionLieInDistantColumns) {
   EXPECT_LT(eastX - westX, 1000);
 }
 
-TEST(LocateCommand, PointsOutsideTheWorldsTilesAreRefused) {
-  const std::vector<std::vector<std::string>> outside = {
-      {"89.99", "0"},   // north of the last tile row
-      {"-89.99", "0"},  // south of the first
-      {"0", "-180"},    // the map's west edge lies in column -16385
+TEST(LocateCommand, PointsOutsideTheWorldsTilesAreRefusedInPlainWords) {
+  const std::vector<std::pair<std::vector<std::string>, const char*>> outside = {
+      {{"90", "0"}, kNearPole},      {{"89.99", "0"}, kNearPole},  // north of the last tile row
+      {{"-89.99", "0"}, kNearPole},                                // south of the first
+      {{"0", "-180"}, kMapEdge},      // the map's west edge lies in column -16385
+      {{"15", "180"}, kMapEdge},      // the east edge cuts tile 2884 12963
+      {{"60", "-40.0001"}, kMapEdge}  // the interruption at 40 W cuts this tile
   };
-  for (const auto& latLon : outside) {
+  for (const auto& [latLon, message] : outside) {
+    SCOPED_TRACE(latLon[0] + " " + latLon[1]);
     const testing::CliRun run = RunCommand({"locate", latLon[0], latLon[1]});
-    EXPECT_EQ(run.status, kExitRefused) << latLon[0];
-    EXPECT_EQ(run.err, kOutOfWorld) << latLon[0];
+    EXPECT_EQ(run.status, kExitRefused);
+    EXPECT_EQ(run.err, message);
     EXPECT_EQ(run.out, "");
   }
+  EXPECT_EQ(RunCommand({"locate", "--lang", "de", "90 0"}).err,
+            "So nahe an einem Pol liegt keine Kachel der Welt.\n");
+}
+
+// One rule for the edges of the world: a tile that locate answers is one
+// that corners computes and cover counts, and a place that locate refuses is
+// one that cover counts as outside.
+TEST(LocateCommand, AnswersOnlyTilesThatCornersAndCoverAccept) {
+  testing::TemporaryFolder folder;
+  const std::vector<std::string> lats = {"-60", "-15", "0", "15", "45", "60"};
+  const std::vector<std::string> lons = {"180",      "-180",     "179.999",  "-179.999",
+                                         "179.98",   "-179.98",  "-40.0001", "-39.9999",
+                                         "-100.001", "-19.9999", "80.0001"};
+  int answered = 0, refused = 0;
+  for (const std::string& lat : lats) {
+    for (const std::string& lon : lons) {
+      SCOPED_TRACE(lat + " " + lon);
+      const testing::CliRun located = RunCommand({"locate", lat, lon});
+      const std::string line = folder.File("point.geojson");
+      testing::WriteFile(line, "{\"type\": \"LineString\", \"coordinates\": [[" + lon + ", " + lat +
+                                   "], [" + lon + ", " + lat + "]]}");
+      const testing::CliRun covered = RunCommand({"cover", line});
+      if (located.status == kExitSuccess) {
+        ++answered;
+        std::string word, x, z;
+        std::istringstream(located.out) >> word >> x >> z;
+        EXPECT_EQ(RunCommand({"corners", x, z}).status, kExitSuccess);
+        EXPECT_TRUE(covered.out.starts_with(x + " " + z + " ")) << covered.out;
+        EXPECT_EQ(covered.err, "");
+      } else {
+        ++refused;
+        EXPECT_EQ(located.err, kMapEdge);
+        EXPECT_EQ(covered.out, "");
+        EXPECT_NE(covered.err.find("2 of 2 points lie outside"), std::string::npos) << covered.err;
+      }
+    }
+  }
+  // Both kinds occur, so the rule is tried both ways.
+  EXPECT_GT(answered, 10);
+  EXPECT_GT(refused, 10);
 }
 
 TEST(LocateCommand, JsonHoldsThePointTheTileAndTheOffset) {
@@ -183,7 +231,7 @@ TEST(LocateCommand, ReadsPlacesFromStandardInputOnePerLine) {
   EXPECT_EQ(run.err,
             "line 2: Unknown letter: use N, S, E, W or the signs + and -.\n"
             "line 6: " +
-                std::string(kOutOfWorld) + "line 7: Minutes must be less than 60.\n");
+                std::string(kNearPole) + "line 7: Minutes must be less than 60.\n");
 }
 
 TEST(LocateCommand, InJsonAFailedLineIsAnsweredByItsErrorObject) {
@@ -194,12 +242,12 @@ TEST(LocateCommand, InJsonAFailedLineIsAnsweredByItsErrorObject) {
   EXPECT_EQ(run.out, object +
                          "{\"line\": 2, \"error\": \"Unknown letter: use N, S, E, W or the signs + "
                          "and -.\"}\n"
-                         "{\"line\": 4, \"error\": \"ERROR!!! Out of world borders (out of quad "
-                         "tree index)!!!\"}\n" +
+                         "{\"line\": 4, \"error\": \"No world tile lies this close to a "
+                         "pole.\"}\n" +
                          object);
   // Standard error keeps its messages.
   EXPECT_EQ(run.err, "line 2: Unknown letter: use N, S, E, W or the signs + and -.\nline 4: " +
-                         std::string(kOutOfWorld));
+                         std::string(kNearPole));
 }
 
 TEST(LocateCommand, AllGoodLinesExitWithSuccess) {

@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "export/gpx_export.h"
 #include "export/xml_serializer.h"
@@ -74,7 +77,8 @@ class ExportXmlFileWriter : public ::testing::Test {
  protected:
   ExportXmlFileWriter() { root_ = document_.append_child("r"); }
 
-  void ExpectUnableToCreate(const std::string& path, int systemError, bool writeProtected = false) {
+  void ExpectUnableToCreate(const std::string& path, int systemError,
+                            FileRefusal refusal = FileRefusal::kNone) {
     try {
       WriteXmlFile(document_, path);
       ADD_FAILURE() << "no error for " << path;
@@ -82,7 +86,7 @@ class ExportXmlFileWriter : public ::testing::Test {
       EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\"");
       EXPECT_EQ(e.path(), path);
       EXPECT_EQ(e.systemError(), systemError) << std::strerror(e.systemError());
-      EXPECT_EQ(e.writeProtected(), writeProtected);
+      EXPECT_EQ(e.refusal(), refusal);
     }
   }
 
@@ -145,6 +149,30 @@ TEST_F(ExportXmlFileWriter, TargetThatIsAFolderIsLeftAsItWas) {
   EXPECT_EQ(FolderEntries(folder_.path()), std::set<std::string>{"tile.gpx"});
 }
 
+// A save onto a pipe or a device node would put a regular file in its place.
+TEST_F(ExportXmlFileWriter, RefusesATargetThatIsNotARegularFileAndLeavesItAsItWas) {
+  const std::string fifo = folder_.File("pipe.kml");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string link = folder_.File("link.kml");
+  ASSERT_EQ(::symlink("pipe.kml", link.c_str()), 0);
+  std::vector<std::pair<std::string, mode_t>> targets = {{fifo, S_IFIFO}, {link, S_IFIFO}};
+  // A device node like /dev/full, where this writer may make one.
+  const std::string device = folder_.File("full.kml");
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0) {
+    targets.emplace_back(device, S_IFCHR);
+  }
+
+  for (const auto& [path, kind] : targets) {
+    SCOPED_TRACE(path);
+    ExpectUnableToCreate(path, 0, FileRefusal::kNotRegularFile);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & S_IFMT, kind);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FolderEntries(folder_.path()).size(), targets.size());
+}
+
 TEST_F(ExportXmlFileWriter, FailedWriteLeavesTheExistingFileUntouched) {
   const std::string path = folder_.File("tile.gpx");
   WriteFile(path, kOldContent);
@@ -163,7 +191,7 @@ TEST_F(ExportXmlFileWriter, RefusesAWriteProtectedFileEvenWhenItCouldWriteIt) {
   WriteFile(path, kOldContent);
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
 
-  ExpectUnableToCreate(path, EACCES, true);
+  ExpectUnableToCreate(path, EACCES, FileRefusal::kWriteProtected);
 
   EXPECT_EQ(ReadFile(path), kOldContent);
   EXPECT_EQ(PermissionsOf(path), 0444u);

@@ -50,6 +50,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileCornersBounds,
                            return std::string(info.param.name);
                          });
 
+// Whether a tile lies there: bounds first, then the four corners on the map.
+TEST(TilePresence, RowsBoundsAndEdgesOfTheMap) {
+  const struct {
+    int32_t x, z;
+    TilePresence presence;
+  } cases[] = {
+      {-5995, 13000, TilePresence::kPresent},
+      {-16384, 12149, TilePresence::kPresent},    // reaches 180 W at the equator
+      {-5995, 16384, TilePresence::kBeyondRows},  // north of the last row
+      {-5995, 7914, TilePresence::kBeyondRows},   // south of the first
+      {-16385, 12149, TilePresence::kCutByEdge},  // the column that holds 180 W
+      {2884, 12963, TilePresence::kCutByEdge},    // 180 E at 15 N
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PresenceOfTile(c.x, c.z), c.presence) << c.x << " " << c.z;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // ConvertCorner: status per corner.
 

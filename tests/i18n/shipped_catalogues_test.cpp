@@ -116,21 +116,29 @@ TEST(ShippedCataloguesTest, FileMessagesNameTheCauseInTheCurrentLanguage) {
   service.Reset();
   const std::string path = "/data/tile.gpx";
   const std::string prefix = "Unable to create file \"/data/tile.gpx\": ";
-  EXPECT_EQ(FileCreateMessage(path, ENOENT, false), prefix + "The folder does not exist.");
-  EXPECT_EQ(FileCreateMessage(path, EACCES, false), prefix + "Permission denied.");
-  EXPECT_EQ(FileCreateMessage(path, EACCES, true), prefix + "The file is write-protected.");
-  EXPECT_EQ(FileCreateMessage(path, ENOSPC, false), prefix + "The disk is full.");
-  EXPECT_EQ(FileCreateMessage(path, ENAMETOOLONG, false), prefix + "The file name is too long.");
-  EXPECT_EQ(FileCreateMessage(path, EIO, false), prefix + "System error 5 (Input/output error)");
-  EXPECT_EQ(FileCreateMessage(path, 0, false), "Unable to create file \"/data/tile.gpx\"");
+  using exports::FileRefusal;
+  EXPECT_EQ(FileCreateMessage(path, ENOENT), prefix + "The folder does not exist.");
+  EXPECT_EQ(FileCreateMessage(path, EACCES), prefix + "Permission denied.");
+  EXPECT_EQ(FileCreateMessage(path, EACCES, FileRefusal::kWriteProtected),
+            prefix + "The file is write-protected.");
+  EXPECT_EQ(FileCreateMessage(path, 0, FileRefusal::kNotRegularFile),
+            prefix + "It is a device, a pipe or a socket, not a regular file.");
+  EXPECT_EQ(FileCreateMessage(path, ENOSPC), prefix + "The disk is full.");
+  EXPECT_EQ(FileCreateMessage(path, ENAMETOOLONG), prefix + "The file name is too long.");
+  EXPECT_EQ(FileCreateMessage(path, EIO), prefix + "System error 5 (Input/output error)");
+  EXPECT_EQ(FileCreateMessage(path, 0), "Unable to create file \"/data/tile.gpx\"");
+  EXPECT_EQ(OutputWriteMessage(ENOSPC),
+            "Unable to write to the standard output: The disk is full.");
   EXPECT_EQ(OutOfMemoryMessage(), "Not enough memory to finish this work.");
 
   testing::EnsureApplication();
   service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
   service.SetCatalogueName("Tilor");
   ASSERT_TRUE(service.SetDefaultLang("de"));
-  EXPECT_EQ(FileCreateMessage(path, ENOSPC, false),
+  EXPECT_EQ(FileCreateMessage(path, ENOSPC),
             "Datei kann nicht erstellt werden \"/data/tile.gpx\": Der Datenträger ist voll.");
+  EXPECT_EQ(OutputWriteMessage(EPIPE),
+            "Die Standardausgabe kann nicht geschrieben werden: Systemfehler 32 (Broken pipe)");
   ASSERT_TRUE(service.SetDefaultLang("ru"));
   EXPECT_EQ(OutOfMemoryMessage(), "Недостаточно памяти, чтобы завершить эту работу.");
   service.Reset();

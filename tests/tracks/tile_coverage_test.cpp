@@ -242,6 +242,113 @@ TEST(TileCoverage, RandomAreasWithHolesMatchTheBruteForce) {
   }
 }
 
+// Longitude brought into -180..180.
+double Wrapped(double lon) {
+  return lon > 180 ? lon - 360 : lon;
+}
+
+// The parallels and meridians of a box from `west` to `east` (east may lie
+// beyond 180), a point every `step` degrees.
+Ring LatLonBox(double south, double north, double west, double east, double step) {
+  Ring ring;
+  for (double lon = west; lon < east; lon += step) ring.push_back({south, Wrapped(lon)});
+  for (double lat = south; lat < north; lat += step) ring.push_back({lat, Wrapped(east)});
+  for (double lon = east; lon > west; lon -= step) ring.push_back({north, Wrapped(lon)});
+  for (double lat = north; lat > south; lat -= step) ring.push_back({lat, Wrapped(west)});
+  return ring;
+}
+
+CoverageResult CoverArea(const std::vector<Ring>& rings) {
+  TileCoverage coverage;
+  coverage.BeginArea();
+  for (const Ring& ring : rings) {
+    coverage.BeginRing();
+    for (const GeoPoint& p : ring) coverage.AddPoint(p);
+  }
+  coverage.EndShape();
+  return coverage.Result(0);
+}
+
+// The tiles of samples every `spacing` metres (on the sphere) in the latitudes
+// and longitudes where `inside` holds; longitudes from west to east may go
+// beyond 180.
+template <typename Inside>
+TileSet SampleBox(double south, double north, double west, double east, double spacing,
+                  const Inside& inside) {
+  TileSet tiles;
+  const double latStep = spacing / kMetresPerDegree;
+  for (double lat = south; lat <= north + latStep / 2; lat += latStep) {
+    const double clampedLat = std::min(lat, north);
+    const double lonStep = latStep / std::cos(clampedLat * M_PI / 180);
+    for (double lon = west; lon <= east + lonStep / 2; lon += lonStep) {
+      const double clampedLon = std::min(lon, east);
+      if (inside(clampedLat, clampedLon)) AddSampleTile(clampedLat, Wrapped(clampedLon), tiles);
+    }
+  }
+  return tiles;
+}
+
+// An area across the 180th meridian is filled the short way round, as its
+// boundary is drawn; its hole, across the meridian too, is left out.
+TEST(TileCoverage, AnAreaAcrossTheAntimeridianTakesTheShortWay) {
+  const std::vector<Ring> rings = {LatLonBox(60, 61, 175, 185, 0.002),
+                                   LatLonBox(60.3, 60.7, 178, 182, 0.002)};
+  const auto inside = [](double lat, double lon) {
+    return !(lat > 60.3 && lat < 60.7 && lon > 178 && lon < 182);
+  };
+  const CoverageResult result = CoverArea(rings);
+  ExpectMatches(result, SampleBox(60, 61, 175, 185, 700, inside), 0);
+}
+
+// The box of four corners from 170 E to 170 W at 60 to 62 N: about 59,000
+// tiles of 4.19 square kilometres (the projection keeps areas), not the rest
+// of the world between.
+TEST(TileCoverage, AFourCornerBoxAcrossTheAntimeridianHasItsOwnArea) {
+  const CoverageResult result = CoverArea({{{60, 170}, {60, -170}, {62, -170}, {62, 170}}});
+  EXPECT_GT(result.tiles.size(), 55'000u);
+  EXPECT_LT(result.tiles.size(), 63'000u);
+}
+
+// A ring round the north pole crosses the meridian once and holds the cap:
+// every tile whose four corners lie north of the ring, and only tiles with a
+// corner there. (Near the pole the map stretches a step on the sphere too
+// much for samples; the tiles' own corners are exact.)
+TEST(TileCoverage, ARingRoundAPoleHoldsTheCap) {
+  constexpr double kRingLatitude = 89.5;
+  Ring ring;
+  for (double lon = -180; lon < 180; lon += 0.02) ring.push_back({kRingLatitude, lon});
+  const CoverageResult result = CoverArea({ring});
+  const TileSet covered(result.tiles.begin(), result.tiles.end());
+
+  int32_t westColumn = geodesy::kTileXMax, eastColumn = geodesy::kTileXMin;
+  for (double lon = -180; lon <= 180; lon += 1) {
+    const int32_t column = geodesy::LocatePoint(kRingLatitude, lon).tile.tileX;
+    westColumn = std::min(westColumn, column);
+    eastColumn = std::max(eastColumn, column);
+  }
+  const int32_t southRow = geodesy::LocatePoint(kRingLatitude, 30).tile.tileZ - 1;
+  size_t inside = 0;
+  for (int32_t z = southRow; z <= geodesy::kTileZMax; ++z) {
+    for (int32_t x = westColumn; x <= eastColumn; ++x) {
+      if (!Computable({x, z})) continue;
+      int cornersNorth = 0;
+      for (int corner = 0; corner < 4; ++corner) {
+        cornersNorth += geodesy::ConvertCorner(x, z, 0, 0, corner).lat_deg > kRingLatitude;
+      }
+      const bool isCovered = covered.contains({x, z});
+      if (cornersNorth == 4) {
+        ++inside;
+        EXPECT_TRUE(isCovered) << "tile " << x << " " << z << " is not covered";
+      }
+      if (cornersNorth == 0) {
+        EXPECT_FALSE(isCovered) << "tile " << x << " " << z << " is south";
+      }
+    }
+  }
+  EXPECT_GT(inside, 1000u);
+  for (const TileNumbers& tile : covered) EXPECT_GE(tile.z, southRow);
+}
+
 // Half the northern hemisphere, inside one lobe: far more than kMaxTiles tiles.
 TEST(TileCoverage, AnAreaOfTooManyTilesIsRefusedNotFilled) {
   Ring ring;
