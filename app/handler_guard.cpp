@@ -18,8 +18,8 @@ QString MessageOf(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const tilor::exports::FileCreateError& failure) {
     // A failed save names its cause, in the user's language.
-    return QString::fromStdString(tilor::i18n::FileCreateMessage(
-        failure.path(), failure.systemError(), failure.refusal()));
+    return QString::fromStdString(
+        tilor::i18n::FileCreateMessage(failure.path(), failure.systemError(), failure.refusal()));
   } catch (const std::bad_alloc&) {
     return QString::fromStdString(tilor::i18n::OutOfMemoryMessage());
   } catch (const std::exception& exception) {
