@@ -36,6 +36,7 @@ constexpr std::string_view kGpx = "--gpx";
 constexpr std::array<OptionSpec, 4> kOptions = {
     {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
 constexpr char kWarningPrefix[] = "warning: ";
+constexpr std::string_view kCover = "cover";
 
 enum class Output { kText, kJson, kKml, kGpx };
 
@@ -169,7 +170,7 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
     try {
       tracks::ReadTrackFile(file, sink);
     } catch (const tracks::TrackReadError& error) {
-      err << ReadErrorMessage(error) << '\n';
+      CommandError(err, kCover) << ReadErrorMessage(error) << '\n';
       return kExitRefused;
     }
   }
@@ -186,7 +187,7 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kExitSuccess;
   }
   if (result.tiles.empty()) {
-    err << "No tiles to write: the files cover no tile of the world.\n";
+    CommandError(err, kCover) << "No tiles to write: the files cover no tile of the world.\n";
     return kExitRefused;
   }
   std::vector<exports::RouteTile> tiles = services::RouteTilesOf(result.tiles);
@@ -194,8 +195,9 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
   try {
     WriteFile(request, shapes.Shapes(), std::move(tiles), out);
   } catch (const exports::FileCreateError& error) {
-    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
-        << '\n';
+    CommandError(err, kCover) << i18n::FileCreateMessage(error.path(), error.systemError(),
+                                                         error.writeProtected())
+                              << '\n';
     return kExitRefused;
   }
   if (request.path == exports::kStandardOutputName) return kExitSuccess;

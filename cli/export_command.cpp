@@ -22,6 +22,7 @@
 namespace tilor::cli {
 namespace {
 
+constexpr std::string_view kExport = "export";
 constexpr std::string_view kGpx = "--gpx";
 constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kName = "--name";
@@ -208,11 +209,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   } catch (const RefusedTiles&) {
     return kExitRefused;
   } catch (const exports::FileCreateError& error) {
-    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
-        << '\n';
+    CommandError(err, kExport) << i18n::FileCreateMessage(error.path(), error.systemError(),
+                                                          error.writeProtected())
+                               << '\n';
     return kExitRefused;
   } catch (const std::bad_alloc&) {
-    err << i18n::OutOfMemoryMessage() << '\n';
+    CommandError(err, kExport) << i18n::OutOfMemoryMessage() << '\n';
     return kExitRefused;
   }
   // Standard output holds the file itself: no report is mixed into it.

@@ -170,8 +170,8 @@ TEST_F(CoverCommand, UnreadableOrMalformedFilesAreRefusedAndWriteNothing) {
       {"cover", Output("missing.geojson"), "--kml", kml},
   };
   const std::vector<std::string> messages = {
-      "Unable to read file \"" + bad + "\": line 2: not well-formed XML",
-      "Unable to read file \"" + Output("missing.geojson") + "\": cannot open"};
+      "tilor-cli cover: Unable to read file \"" + bad + "\": line 2: not well-formed XML",
+      "tilor-cli cover: Unable to read file \"" + Output("missing.geojson") + "\": cannot open"};
   for (size_t i = 0; i < commands.size(); ++i) {
     const testing::CliRun run = RunCommand(commands[i]);
     EXPECT_EQ(run.status, kExitRefused);
