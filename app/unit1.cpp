@@ -28,6 +28,7 @@
 #include "app/map_module.h"
 #include "app/option_group.h"
 #include "app/save_dialog.h"
+#include "app/stale_results.h"
 #include "app/user_dialogs.h"
 #include "export/export_preparation.h"
 #include "export/tile_file_writer.h"
@@ -140,6 +141,11 @@ TFApp::TFApp(UserDialogs& dialogs, QWidget* parent)
   connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
           Guarded(dialogs_, [this] { ComboBox1Change(); }));
   StaticText12->installEventFilter(this);
+  staleLook_ = std::make_unique<StaleResultsLook>(
+      std::vector<QWidget*>{Edit1, Edit2, Edit3, Edit4, Label1, Label2, Label3, Label4});
+  for (QSpinBox* input : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4}) {
+    connect(input, &QSpinBox::valueChanged, this, [this] { ShowWhetherResultsMatchInputs(); });
+  }
   SetupKeyboard();
   SetupCopyResults();
 
@@ -244,6 +250,7 @@ void TFApp::FormShow() {
 }
 
 void TFApp::InitData() {
+  staleLook_->Show(false, QString());
   for (QLineEdit* field : CornerFields()) ShowCornerText(field, QString());
   for (QLabel* line : DistanceLines()) line->clear();
   corners_.Reset();
@@ -291,6 +298,7 @@ void TFApp::BitBtn1Click() {
     return;
   }
   cornersTile_ = tile;
+  cornersShift_ = shift;
   ShowDistances(calculation.sides);
   if (mapWindow_) mapControl_->ShowTile({tile.x, tile.z});
   CopyResultsAction->setEnabled(true);
@@ -333,6 +341,14 @@ void TFApp::ShowDistances(const std::array<services::SideMeasurement, 4>& sides)
     lines[i]->setText(
         Q(geodesy::SideText(side.distance, side.bea1, side.bea2, Current(i18n::rsMeterSign))));
   }
+}
+
+void TFApp::ShowWhetherResultsMatchInputs() {
+  if (!cornersTile_) return;
+  const bool stale =
+      SpinEdit1->value() != cornersTile_->x || SpinEdit2->value() != cornersTile_->z ||
+      SpinEdit3->value() != cornersShift_.north || SpinEdit4->value() != cornersShift_.east;
+  staleLook_->Show(stale, Q(i18n::rsStaleResults).arg(Q(geodesy::TileName(*cornersTile_))));
 }
 
 services::SideMeasurement TFApp::VincInv(double lat1, double lon1, double lat2, double lon2) {
@@ -598,6 +614,8 @@ QString TFApp::ResultsText() const {
   const std::pair<const QLabel*, const QLabel*> sides[] = {
       {StaticText6, Label1}, {StaticText8, Label2}, {StaticText9, Label3}, {StaticText10, Label4}};
   QStringList lines;
+  // The tile the results belong to, whatever the input fields hold now.
+  if (cornersTile_) lines << Q(geodesy::TileName(*cornersTile_));
   for (const auto& [letter, field] : corners) lines << letter->text() + ' ' + field->text();
   for (const auto& [label, line] : sides) lines << label->text() + ' ' + line->text();
   return lines.join('\n') + '\n';

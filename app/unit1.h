@@ -31,6 +31,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class StaleResultsLook;
 class OptionGroup;
 class TSaveDialog;
 class UserDialogs;
@@ -118,8 +119,9 @@ class TFApp : public QWidget {
   void UseMapWindowFrom(tilor::map::OpenMapWindowFunction open);
   // The map module is looked for at `path` instead of beside the program.
   void UseMapModuleAt(const QString& path);
-  // The results as CopyResults puts them on the clipboard: one line per corner
-  // (B, C above A, D) with its letter, then the four side lines with their labels.
+  // The results as CopyResults puts them on the clipboard: the name of the
+  // tile they belong to, one line per corner (B, C above A, D) with its
+  // letter, then the four side lines with their labels.
   QString ResultsText() const;
 
  signals:
@@ -162,6 +164,8 @@ class TFApp : public QWidget {
   void InitInputHints();
   // Gives the window its icon, once.
   void ShowWindowIcon();
+  // Greys the results while the input fields hold another tile or shift.
+  void ShowWhetherResultsMatchInputs();
 
   std::unique_ptr<Ui::TFApp> ui;
   UserDialogs& dialogs_;
@@ -169,6 +173,8 @@ class TFApp : public QWidget {
   // Tile numbers of the corners in the table, so an export names the file
   // after the tile it holds, whatever the input fields show now.
   std::optional<tilor::services::TileNumbers> cornersTile_;
+  tilor::services::TileShift cornersShift_{};
+  std::unique_ptr<StaleResultsLook> staleLook_;
   std::string sFName_;
   int pickedLanguage_ = -1;  // the list item picked last; -1 before the first pick
   bool shown_ = false;

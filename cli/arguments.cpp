@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <ostream>
 #include <system_error>
+
+#include "cli/cli.h"
 
 namespace tilor::cli {
 namespace {
@@ -87,7 +90,7 @@ void RequirePositional(const Arguments& arguments, std::span<const std::string_v
     throw UsageError("missing argument " + std::string(names[arguments.positional.size()]));
   }
   if (arguments.positional.size() > names.size()) {
-    throw UsageError("unexpected argument " + Quoted(arguments.positional[names.size()]));
+    throw UsageError(TooManyArguments(arguments.positional, names.size()));
   }
 }
 
@@ -132,6 +135,18 @@ std::string Quoted(std::string_view text) {
   quoted += text;
   quoted += '"';
   return quoted;
+}
+
+std::string TooManyArguments(const std::vector<std::string>& positional, std::size_t expected) {
+  const std::size_t extra = positional.size() - expected;
+  std::string message =
+      extra == 1 ? "one argument too many:" : std::to_string(extra) + " arguments too many:";
+  for (std::size_t i = expected; i < positional.size(); ++i) message += ' ' + Quoted(positional[i]);
+  return message;
+}
+
+std::ostream& CommandError(std::ostream& err, std::string_view command) {
+  return err << kProgramName << ' ' << command << ": ";
 }
 
 }  // namespace tilor::cli

@@ -4,6 +4,7 @@
 // token such as "-5995" is a negative number, not an option.
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <span>
@@ -51,5 +52,13 @@ double ParseDegrees(std::string_view text, std::string_view what, double limit);
 
 // "\"text\"" for messages.
 std::string Quoted(std::string_view text);
+
+// "one argument too many: "x"", or "3 arguments too many: "x" ..." for the
+// positional arguments beyond the first `expected`.
+std::string TooManyArguments(const std::vector<std::string>& positional, std::size_t expected);
+
+// Starts a message about a file of `command` on `err`: "tilor-cli cover: ",
+// as every other error of a command starts.
+std::ostream& CommandError(std::ostream& err, std::string_view command);
 
 }  // namespace tilor::cli

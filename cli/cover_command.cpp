@@ -42,6 +42,7 @@ constexpr std::array<OptionSpec, 4> kOptions = {
 constexpr char kWarningPrefix[] = "warning: ";
 // The FILE that names standard input.
 constexpr std::string_view kStandardInputName = "-";
+constexpr std::string_view kCover = "cover";
 
 enum class Output { kText, kJson, kKml, kGpx };
 
@@ -194,7 +195,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
     try {
       ReadFile(file, in, sink);
     } catch (const tracks::TrackReadError& error) {
-      err << ReadErrorMessage(error) << '\n';
+      CommandError(err, kCover) << ReadErrorMessage(error) << '\n';
       return kExitRefused;
     }
   }
@@ -211,7 +212,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return kExitSuccess;
   }
   if (result.tiles.empty()) {
-    err << "No tiles to write: the files cover no tile of the world.\n";
+    CommandError(err, kCover) << "No tiles to write: the files cover no tile of the world.\n";
     return kExitRefused;
   }
   std::vector<exports::RouteTile> tiles = services::RouteTilesOf(result.tiles);
@@ -221,7 +222,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
   } catch (const exports::FileCreateError& error) {
     if (error.path() == exports::kStandardOutputName)
       throw StandardOutputError(error.systemError());
-    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
+    CommandError(err, kCover) << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
     return kExitRefused;
   }
   if (request.path == exports::kStandardOutputName) return kExitSuccess;

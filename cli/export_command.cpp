@@ -23,6 +23,7 @@
 namespace tilor::cli {
 namespace {
 
+constexpr std::string_view kExport = "export";
 constexpr std::string_view kGpx = "--gpx";
 constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kName = "--name";
@@ -211,10 +212,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   } catch (const exports::FileCreateError& error) {
     if (error.path() == exports::kStandardOutputName)
       throw StandardOutputError(error.systemError());
-    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
+    CommandError(err, kExport) << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
     return kExitRefused;
   } catch (const std::bad_alloc&) {
-    err << i18n::OutOfMemoryMessage() << '\n';
+    CommandError(err, kExport) << i18n::OutOfMemoryMessage() << '\n';
     return kExitRefused;
   }
   // Standard output holds the file itself: no report is mixed into it.

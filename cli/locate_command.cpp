@@ -32,6 +32,8 @@ constexpr std::string_view kLang = "--lang";
 constexpr std::array<OptionSpec, 2> kOptions = {{{kJson, false}, {kLang, true}}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
+// The start of a failed line's answer in a batch's text output.
+constexpr char kErrorLineStart[] = "ERROR: ";
 
 // Answers of a batch are gathered and written in blocks of this size, so
 // that a long batch makes few writes and no flush per line.
@@ -92,6 +94,14 @@ std::string LocatePlace(std::string_view text, const geodesy::SignLetters& lette
   return Locate(reading.lat, reading.lon, json, out);
 }
 
+// "ERROR: message": a failed line of a batch in the text output, one line in
+// the place of its answer, so that answers stay in step with the places.
+void AppendLineErrorText(const std::string& message, std::string& out) {
+  out += kErrorLineStart;
+  for (const char c : message) out += c == '\n' || c == '\r' ? ' ' : c;
+  out += '\n';
+}
+
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
@@ -105,7 +115,7 @@ void AppendLineErrorJson(std::size_t number, const std::string& message, std::st
 }
 
 // One answer per line of `in`; blank lines are skipped. A line that fails
-// gets "line N: message" on `err`, and in JSON also its error object among the
+// gets "line N: message" on `err`, and its error line or object among the
 // answers; the answers before it are written first, so that a terminal shows
 // both in the order of the lines.
 int LocateLines(std::istream& in, bool json, std::ostream& out, std::ostream& err) {
@@ -120,7 +130,11 @@ int LocateLines(std::istream& in, bool json, std::ostream& out, std::ostream& er
     if (IsBlankLine(line)) continue;
     const std::string message = LocatePlace(line, letters, json, answers);
     if (!message.empty()) {
-      if (json) AppendLineErrorJson(number, message, answers);
+      if (json) {
+        AppendLineErrorJson(number, message, answers);
+      } else {
+        AppendLineErrorText(message, answers);
+      }
       out << answers;
       answers.clear();
       out.flush();
@@ -148,7 +162,7 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
   }
   const std::vector<std::string>& places = arguments.positional;
   if (places.size() > kMaxPlaceArguments) {
-    throw UsageError("unexpected argument " + Quoted(places[kMaxPlaceArguments]));
+    throw UsageError(TooManyArguments(places, kMaxPlaceArguments));
   }
   if (const std::string* code = arguments.Value(kLang)) UseLanguageOption(*code);
   const bool json = arguments.Has(kJson);

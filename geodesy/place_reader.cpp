@@ -85,9 +85,9 @@ int Specificity(PlaceProblem problem) {
 
 class Reading {
  public:
-  Reading(const TokenList& list, const SignLetters& letters,
+  Reading(const TokenList& list, const SignLetters& letters, place::LetterSet set,
           const std::array<bool, place::kMaxTokens>& decimalComma)
-      : list_(list), letters_(letters), decimalComma_(decimalComma) {}
+      : list_(list), letters_(letters), set_(set), decimalComma_(decimalComma) {}
 
   PlaceReading Run() {
     while (at_ < list_.size) {
@@ -119,7 +119,7 @@ class Reading {
         return problem != PlaceProblem::kNone ? problem : AddNumber(number);
       }
       case TokenKind::kWord: {
-        const Hemisphere hemisphere = place::HemisphereOf(token.text, letters_);
+        const Hemisphere hemisphere = place::HemisphereOf(token.text, letters_, set_);
         if (hemisphere.axis == Axis::kNone) return PlaceProblem::kUnknownLetter;
         ++at_;
         return AddHemisphere(hemisphere);
@@ -267,6 +267,7 @@ class Reading {
 
   const TokenList& list_;
   const SignLetters& letters_;
+  place::LetterSet set_;
   const std::array<bool, place::kMaxTokens>& decimalComma_;
   std::size_t at_ = 0;
   std::array<Coordinate, kMaxCoordinates> coordinates_{};
@@ -284,15 +285,8 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-}  // namespace
-
-PlaceReading ReadPlace(std::string_view text, const SignLetters& letters) {
-  const std::string_view trimmed = Trimmed(text);
-  if (IsGeoUri(trimmed)) return ReadGeoUri(trimmed);
-
-  const TokenList list = place::CutIntoTokens(trimmed);
-  if (list.problem != PlaceProblem::kNone) return {list.problem};
-
+// Every reading of the doubtful commas of `list`, with the letters of `set`.
+PlaceReading ReadTokens(const TokenList& list, const SignLetters& letters, place::LetterSet set) {
   std::array<std::size_t, kMaxDoubtfulCommas> doubtful{};
   int doubtfulCount = 0;
   for (std::size_t i = 1; i + 1 < list.size; ++i) {
@@ -315,7 +309,7 @@ PlaceReading ReadPlace(std::string_view text, const SignLetters& letters) {
   for (uint32_t reading = readings; reading-- > 0;) {
     std::array<bool, place::kMaxTokens> decimalComma{};
     for (int k = 0; k < doubtfulCount; ++k) decimalComma[doubtful[k]] = (reading >> k) & 1u;
-    const PlaceReading result = Reading(list, letters, decimalComma).Run();
+    const PlaceReading result = Reading(list, letters, set, decimalComma).Run();
     if (result.ok()) {
       if (foundCount > 0 && (result.lat != found.lat || result.lon != found.lon)) {
         return {PlaceProblem::kAmbiguousComma};
@@ -328,6 +322,28 @@ PlaceReading ReadPlace(std::string_view text, const SignLetters& letters) {
     }
   }
   return foundCount > 0 ? found : PlaceReading{failure};
+}
+
+}  // namespace
+
+PlaceReading ReadPlace(std::string_view text, const SignLetters& letters) {
+  const std::string_view trimmed = Trimmed(text);
+  if (IsGeoUri(trimmed)) return ReadGeoUri(trimmed);
+
+  const TokenList list = place::CutIntoTokens(trimmed);
+  if (list.problem != PlaceProblem::kNone) return {list.problem};
+
+  // The letters of one text belong to one language: the current language's
+  // when they explain the text, else English when it does. Czech "S" is
+  // north, but beside an English "E" it is the English south. Only a text
+  // that neither set reads alone is read with both, for the most telling
+  // problem.
+  using place::LetterSet;
+  for (const LetterSet set : {LetterSet::kCurrent, LetterSet::kEnglish}) {
+    const PlaceReading reading = ReadTokens(list, letters, set);
+    if (reading.ok()) return reading;
+  }
+  return ReadTokens(list, letters, LetterSet::kCurrentThenEnglish);
 }
 
 }  // namespace tilor::geodesy

@@ -10,9 +10,11 @@
 //   ("8.99322029394808E-6N");
 // - a sign (+, -, U+2212) or a hemisphere letter before or after each number:
 //   "50.0872N 14.4211E", "N50.0872 E14.4211", "S 33.86, E 151.21". The letters
-//   are the current language's (`letters`) and the English N, S, E, W; where
-//   they clash the current language's meaning wins, so that the corner texts
-//   of every language read back;
+//   of one text are read in one set: the current language's (`letters`) when
+//   they read the text, else the English N, S, E, W when those do; so the
+//   corner texts of every language read back, and an English "33S 18E" keeps
+//   its south in a language where S means north. A text neither set reads is
+//   read with both (the current language's meaning first) to name its problem;
 // - degrees and decimal minutes, degrees minutes and seconds, with the marks
 //   ° º ˚ (degrees), ' ′ ´ ’ (minutes), " ″ ” '' ′′ (seconds); after a marked
 //   degree the minutes and seconds may go without marks ("N 50° 05.232");

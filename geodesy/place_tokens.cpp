@@ -177,7 +177,7 @@ TokenList CutIntoTokens(std::string_view text) {
   return list;
 }
 
-Hemisphere HemisphereOf(std::string_view word, const SignLetters& letters) {
+Hemisphere HemisphereOf(std::string_view word, const SignLetters& letters, LetterSet set) {
   struct Meaning {
     std::string_view letter;
     Hemisphere hemisphere;
@@ -192,7 +192,12 @@ Hemisphere HemisphereOf(std::string_view word, const SignLetters& letters) {
       {"E", {Axis::kLongitude, +1}},
       {"W", {Axis::kLongitude, -1}},
   }};
-  for (const Meaning& meaning : meanings) {
+  // The current language's four come first in the table, English's four after.
+  constexpr std::size_t kSetSize = 4;
+  const std::size_t first = set == LetterSet::kEnglish ? kSetSize : 0;
+  const std::size_t end = set == LetterSet::kCurrent ? kSetSize : meanings.size();
+  for (std::size_t i = first; i < end; ++i) {
+    const Meaning& meaning = meanings[i];
     if (!meaning.letter.empty() && SameLetters(word, meaning.letter)) return meaning.hemisphere;
   }
   return {};

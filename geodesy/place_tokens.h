@@ -50,8 +50,15 @@ struct TokenList {
 
 TokenList CutIntoTokens(std::string_view text);
 
-// The meaning of a word: the current language's letters first, then English;
-// letter case does not matter (ASCII, Latin-1, Greek and Cyrillic letters).
-Hemisphere HemisphereOf(std::string_view word, const SignLetters& letters);
+// The hemisphere letters a word is looked up in.
+enum class LetterSet {
+  kCurrent,             // the current language's only
+  kEnglish,             // N, S, E, W only
+  kCurrentThenEnglish,  // both, the current language's meaning first
+};
+
+// The meaning of a word in `set`; letter case does not matter (ASCII,
+// Latin-1, Greek and Cyrillic letters).
+Hemisphere HemisphereOf(std::string_view word, const SignLetters& letters, LetterSet set);
 
 }  // namespace tilor::geodesy::place

@@ -133,6 +133,22 @@ inline constexpr ResourceString rsPlaceNearPole{"rsPlaceNearPole", "places.rspla
 inline constexpr ResourceString rsPlaceMapEdge{"rsPlaceMapEdge", "places.rsplacemapedge", "The tile here is cut by an edge of the map (the 180° meridian or an interruption of the projection) and has no corners to compute."};
 inline constexpr ResourceString rsStandardInput{"rsStandardInput", "unit1.rsstandardinput", "standard input"};
 // clang-format on
+// The map window's notices and messages.
+inline constexpr ResourceString rsMapGap{"rsMapGap", "tfmap.rsmapgap", "This tile crosses a gap of the map."};
+inline constexpr ResourceString rsCopyPosition{"rsCopyPosition", "tfmap.rscopyposition", "Copy position"};
+inline constexpr ResourceString rsCopyTileName{"rsCopyTileName", "tfmap.rscopytilename", "Copy tile name"};
+inline constexpr ResourceString rsPickThisTile{"rsPickThisTile", "tfmap.rspickthistile", "Pick this tile"};
+inline constexpr ResourceString rsTilesSaved{"rsTilesSaved", "tfmap.rstilessaved", "Saved %1 tiles to %2"};
+inline constexpr ResourceString rsZoomLevel{"rsZoomLevel", "tfmap.rszoomlevel", "Zoom %1"};
+inline constexpr ResourceString rsGridFromZoom{"rsGridFromZoom", "tfmap.rsgridfromzoom", "The tile grid shows from zoom %1"};
+inline constexpr ResourceString rsScaleMetres{"rsScaleMetres", "tfmap.rsscalemetres", "%1 m"};
+inline constexpr ResourceString rsScaleKm{"rsScaleKm", "tfmap.rsscalekm", "%1 km"};
+inline constexpr ResourceString rsPathMeasure{"rsPathMeasure", "tfmap.rspathmeasure", "Path: %1 km, %2 tiles"};
+inline constexpr ResourceString rsLineInfo{"rsLineInfo", "tfmap.rslineinfo", "%1: %2 km, %3 points"};
+// The map window's title beside the name of the line shown; the same text as its caption.
+inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Tilor map"};
+// The main window's results once the input fields hold another tile or shift.
+inline constexpr ResourceString rsStaleResults{"rsStaleResults", "unit1.rsstaleresults", "These results are for tile %1. Press Calculate for the tile in the fields."};
 
 inline constexpr std::array kResourceStrings = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
@@ -190,7 +206,20 @@ inline constexpr std::array kResourceStrings = {
     &rsErrWriteOutput,
     &rsPlaceNearPole,
     &rsPlaceMapEdge,
-    &rsStandardInput};
+    &rsStandardInput,
+    &rsMapGap,
+    &rsStaleResults,
+    &rsCopyPosition,
+    &rsCopyTileName,
+    &rsPickThisTile,
+    &rsTilesSaved,
+    &rsZoomLevel,
+    &rsGridFromZoom,
+    &rsScaleMetres,
+    &rsScaleKm,
+    &rsPathMeasure,
+    &rsLineInfo,
+    &rsMapTitle};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

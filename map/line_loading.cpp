@@ -1,6 +1,9 @@
 #include "map/line_loading.h"
 
+#include <algorithm>
+
 #include "i18n/track_messages.h"
+#include "map/ruler.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
@@ -11,6 +14,39 @@ std::string FailureMessage(const LoadedLine& line) {
   if (line.readError) return i18n::TrackReadMessage(*line.readError);
   return line.error;
 }
+
+namespace {
+
+LatLon ToLatLon(const tracks::GeoPoint& point) {
+  return {point.lat, point.lon};
+}
+
+void PrepareDrawing(LoadedLine& line) {
+  auto drawing = std::make_shared<LineDrawing>();
+  LatLon southWest{90, 180};
+  LatLon northEast{-90, -180};
+  bool any = false;
+  for (const tracks::Shape& shape : line.shapes.Shapes()) {
+    for (const std::vector<tracks::GeoPoint>& part : shape.parts) {
+      drawing->AddLine(part, ToLatLon, shape.isArea);
+      line.lengthMetres += LineLength(part, ToLatLon);
+      if (shape.isArea && part.size() > 1) {
+        line.lengthMetres += LegLength(ToLatLon(part.back()), ToLatLon(part.front()));
+      }
+      line.pointCount += part.size();
+      for (const tracks::GeoPoint& point : part) {
+        southWest = {std::min(southWest.lat, point.lat), std::min(southWest.lon, point.lon)};
+        northEast = {std::max(northEast.lat, point.lat), std::max(northEast.lon, point.lon)};
+        any = true;
+      }
+    }
+  }
+  drawing->Finish();
+  line.drawing = std::move(drawing);
+  if (any) line.southWestNorthEast = std::pair{southWest, northEast};
+}
+
+}  // namespace
 
 std::shared_ptr<LoadedLine> LoadLine(const std::string& path, const std::atomic<bool>& cancel) {
   auto line = std::make_shared<LoadedLine>();
@@ -28,6 +64,7 @@ std::shared_ptr<LoadedLine> LoadLine(const std::string& path, const std::atomic<
     line->error = path + ": " + error.what();
   }
   if (cancel.load()) line->outcome = LoadedLine::Outcome::kCancelled;
+  if (line->outcome == LoadedLine::Outcome::kRead) PrepareDrawing(*line);
   return line;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "map/line_drawing.h"
+#include "map/web_mercator.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_read_error.h"
@@ -21,6 +23,12 @@ struct LoadedLine {
   std::string error;                                // any other failure's message, when failed
   tracks::ShapeCollection shapes;
   tracks::TileCoverage coverage;
+  // The lines and areas' rings prepared for drawing, and the box around
+  // them (nothing without points).
+  std::shared_ptr<const LineDrawing> drawing;
+  std::optional<std::pair<LatLon, LatLon>> southWestNorthEast;
+  double lengthMetres = 0;  // of every line and every ring of an area
+  std::size_t pointCount = 0;
 };
 
 // Why the line failed, in the current language; call it on the thread that

@@ -9,14 +9,19 @@ void QtMapDialogs::ShowMessage(const QString& text) {
   QMessageBox::information(parent_, parent_->windowTitle(), text);
 }
 
-bool QtMapDialogs::ChooseFileToOpen(const QString& filter, QString& path) {
-  path = QFileDialog::getOpenFileName(parent_, QString(), QString(), filter);
+void QtMapDialogs::ShowError(const QString& text) {
+  QMessageBox::critical(parent_, parent_->windowTitle(), text);
+}
+
+bool QtMapDialogs::ChooseFileToOpen(const QString& filter, const QString& folder, QString& path) {
+  path = QFileDialog::getOpenFileName(parent_, QString(), folder, filter);
   return !path.isEmpty();
 }
 
-bool QtMapDialogs::ChooseFileToSave(const QStringList& filters, QString& path, int& filterIndex) {
+bool QtMapDialogs::ChooseFileToSave(const QStringList& filters, const QString& suggested,
+                                    QString& path, int& filterIndex) {
   QString chosenFilter = filters.value(0);
-  path = QFileDialog::getSaveFileName(parent_, QString(), QString(), filters.join(";;"),
+  path = QFileDialog::getSaveFileName(parent_, QString(), suggested, filters.join(";;"),
                                       &chosenFilter);
   filterIndex = std::max<qsizetype>(0, filters.indexOf(chosenFilter));
   return !path.isEmpty();

@@ -14,18 +14,24 @@ class MapDialogs {
  public:
   virtual ~MapDialogs() = default;
   virtual void ShowMessage(const QString& text) = 0;
-  // true with the chosen file in `path`.
-  virtual bool ChooseFileToOpen(const QString& filter, QString& path) = 0;
-  // true with the chosen path and the index in `filters` of the chosen filter.
-  virtual bool ChooseFileToSave(const QStringList& filters, QString& path, int& filterIndex) = 0;
+  // A failure: shown with the error icon.
+  virtual void ShowError(const QString& text) = 0;
+  // true with the chosen file in `path`; the dialog opens in `folder`.
+  virtual bool ChooseFileToOpen(const QString& filter, const QString& folder, QString& path) = 0;
+  // true with the chosen path and the index in `filters` of the chosen filter;
+  // the dialog opens with `suggested` (a folder and a file name).
+  virtual bool ChooseFileToSave(const QStringList& filters, const QString& suggested, QString& path,
+                                int& filterIndex) = 0;
 };
 
 class QtMapDialogs : public MapDialogs {
  public:
   explicit QtMapDialogs(QWidget* parent) : parent_(parent) {}
   void ShowMessage(const QString& text) override;
-  bool ChooseFileToOpen(const QString& filter, QString& path) override;
-  bool ChooseFileToSave(const QStringList& filters, QString& path, int& filterIndex) override;
+  void ShowError(const QString& text) override;
+  bool ChooseFileToOpen(const QString& filter, const QString& folder, QString& path) override;
+  bool ChooseFileToSave(const QStringList& filters, const QString& suggested, QString& path,
+                        int& filterIndex) override;
 
  private:
   QWidget* parent_;

@@ -14,6 +14,7 @@
 
 #include "geodesy/tile_corners.h"
 #include "i18n/translatable_texts.h"
+#include "map/scale_bar.h"
 #include "map/tile_source.h"
 
 namespace tilor::map {
@@ -42,9 +43,25 @@ constexpr double kLetterBox = 20;        // px, side of the box a letter is cent
 constexpr int kShadeAlpha = 70;          // of 255: shaded tiles let the map show through
 constexpr int kLinePenWidth = 2;
 const QSize kMinimumMapSize(200, 150);
+const QColor kMarkerColor(20, 20, 160);
+constexpr double kMarkerRadius = 9;  // px
+constexpr int kMarkerPenWidth = 2;
+const QColor kPathColor(120, 0, 140);
+constexpr int kPathPenWidth = 2;
+constexpr double kPathEndRadius = 3;  // px
+constexpr int kPathStep = 4;          // px the mouse moves before the path takes a point
 
 QPointF ToQt(const WorldPixel& pixel) {
   return {pixel.x, pixel.y};
+}
+
+// Whether every corner of `label` lies inside the closed `outline`.
+bool LabelFits(const QPolygonF& outline, const QRectF& label) {
+  for (const QPointF& corner :
+       {label.topLeft(), label.topRight(), label.bottomLeft(), label.bottomRight()}) {
+    if (!outline.containsPoint(corner, Qt::OddEvenFill)) return false;
+  }
+  return true;
 }
 
 QLabel* FloatingLabel(QWidget* parent, const char* name, const char* text) {
@@ -111,6 +128,15 @@ void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
     southWest = {std::min(southWest.lat, corner.lat), std::min(southWest.lon, corner.lon)};
     northEast = {std::max(northEast.lat, corner.lat), std::max(northEast.lon, corner.lon)};
   }
+  // The view stays where the user put it while the whole tile shows in it
+  // at a zoom where tiles can be told apart.
+  const WorldPixel a = view_.ScreenFromLatLon(southWest);
+  const WorldPixel b = view_.ScreenFromLatLon(northEast);
+  if (view_.zoom >= kGridMinZoom && std::min(a.x, b.x) >= 0 && std::min(a.y, b.y) >= 0 &&
+      std::max(a.x, b.x) <= width() && std::max(a.y, b.y) <= height()) {
+    update();
+    return;
+  }
   const LatLon middle{(southWest.lat + northEast.lat) / 2, (southWest.lon + northEast.lon) / 2};
   CenterOn(middle, ZoomToFill(southWest, northEast, std::max(1, width()), std::max(1, height()),
                               kTileShareOfWindow));
@@ -123,11 +149,24 @@ std::optional<geodesy::TileNumbers> MapWidget::PickedTile() const {
 
 void MapWidget::SetOverlay(const QString& name, const MapOverlay& overlay) {
   overlays_.insert(name, overlay);
+  // The corners of the shaded tiles are converted once, not at every paint.
+  std::vector<ShadedTile>& shades = shadedOutlines_[name];
+  shades.clear();
+  shades.reserve(overlay.shadedTiles.size());
+  for (const geodesy::TileNumbers& tile : overlay.shadedTiles) {
+    const std::optional<TileOutline> outline = OutlineOfTile(tile, 1);
+    if (!outline) continue;
+    ShadedTile& shade = shades.emplace_back();
+    for (std::size_t i = 0; i < shade.corners.size(); ++i) {
+      shade.corners[i] = FixedFromLatLon(outline->corners[i]);
+    }
+  }
   update();
 }
 
 void MapWidget::RemoveOverlay(const QString& name) {
   overlays_.remove(name);
+  shadedOutlines_.remove(name);
   update();
 }
 
@@ -149,6 +188,22 @@ void MapWidget::SetSourceProblem(const QString& text) {
   UpdateNotice();
 }
 
+void MapWidget::SetMarker(const std::optional<LatLon>& position) {
+  marker_ = position;
+  update();
+}
+
+void MapWidget::ClearPath() {
+  path_.clear();
+  update();
+  emit PathChanged();
+}
+
+std::optional<LatLon> MapWidget::PlaceUnderMouse() const {
+  if (!pointer_) return std::nullopt;
+  return view_.LatLonAt(pointer_->x(), pointer_->y());
+}
+
 void MapWidget::SetView(const MapView& view) {
   view_ = Clamped(view);
   ViewChanged();
@@ -157,6 +212,7 @@ void MapWidget::SetView(const MapView& view) {
 void MapWidget::ViewChanged() {
   gridStale_ = true;
   update();
+  emit ViewMoved();
   // Several changes in one turn of the event loop (showing the window and
   // centring it, a fast drag) ask the source once, for the view they end in.
   if (requestScheduled_) return;
@@ -218,6 +274,9 @@ void MapWidget::paintEvent(QPaintEvent*) {
   if (view_.zoom >= kGridMinZoom) PaintGrid(painter);
   PaintOverlays(painter);
   PaintPicked(painter);
+  PaintMarker(painter);
+  PaintPath(painter);
+  PaintScale(painter, rect(), view_, kGridMinZoom);
 }
 
 void MapWidget::PaintMapTiles(QPainter& painter) {
@@ -279,29 +338,74 @@ void MapWidget::PaintGrid(QPainter& painter) {
     const QPolygonF polygon = ScreenPolygon(outline.ring);
     painter.drawPolyline(polygon);
     const QString label = QString::number(outline.tile.x) + "\n" + QString::number(outline.tile.z);
+    // The outline of a tile is skewed on the map: its bounding box is wider
+    // than the tile, so the label must fit inside the outline itself.
     const QRectF box = polygon.boundingRect();
-    const QRect needed = metrics.boundingRect(QRect(), Qt::AlignCenter, label);
-    if (box.width() > needed.width() + 2 * kLabelMargin &&
-        box.height() > needed.height() + 2 * kLabelMargin) {
-      painter.drawText(box, Qt::AlignCenter, label);
-    }
+    QRectF needed = metrics.boundingRect(QRect(), Qt::AlignCenter, label);
+    needed.adjust(-kLabelMargin, -kLabelMargin, kLabelMargin, kLabelMargin);
+    needed.moveCenter(box.center());
+    if (LabelFits(polygon, needed)) painter.drawText(box, Qt::AlignCenter, label);
   }
 }
 
 void MapWidget::PaintOverlays(QPainter& painter) {
-  for (const MapOverlay& overlay : std::as_const(overlays_)) {
+  for (auto entry = overlays_.cbegin(); entry != overlays_.cend(); ++entry) {
+    const MapOverlay& overlay = entry.value();
     QColor shade = overlay.color;
     shade.setAlpha(kShadeAlpha);
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
-    for (const geodesy::TileNumbers& tile : overlay.shadedTiles) {
-      if (const auto outline = OutlineOfTile(tile, 1)) {
-        painter.drawPolygon(ScreenPolygon(outline->ring));
-      }
-    }
+    PaintShades(painter, shadedOutlines_.value(entry.key()));
     painter.setPen(QPen(overlay.color, kLinePenWidth));
     painter.setBrush(Qt::NoBrush);
     for (const std::vector<LatLon>& line : overlay.lines) painter.drawPolyline(ScreenPolygon(line));
+    if (overlay.drawing) PaintDrawing(painter, *overlay.drawing);
+  }
+}
+
+void MapWidget::PaintShades(QPainter& painter, const std::vector<ShadedTile>& shades) {
+  const double scale = std::ldexp(1.0, view_.zoom - kFixedZoom);  // px per fixed unit
+  const WorldPixel topLeft = view_.WorldFromScreen(0, 0);
+  const QRectF screen = QRectF(rect());
+  std::array<QPointF, 4> corners;
+  for (const ShadedTile& shade : shades) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      corners[i] = {shade.corners[i].x * scale - topLeft.x, shade.corners[i].y * scale - topLeft.y};
+    }
+    const auto [left, right] =
+        std::minmax({corners[0].x(), corners[1].x(), corners[2].x(), corners[3].x()});
+    const auto [top, bottom] =
+        std::minmax({corners[0].y(), corners[1].y(), corners[2].y(), corners[3].y()});
+    if (right < screen.left() || left > screen.right() || bottom < screen.top() ||
+        top > screen.bottom()) {
+      continue;
+    }
+    painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+  }
+}
+
+void MapWidget::PaintDrawing(QPainter& painter, const LineDrawing& drawing) {
+  const LineLevel& level = drawing.LevelFor(view_.zoom);
+  const double scale = std::ldexp(1.0, view_.zoom - kFixedZoom);  // px per fixed unit
+  const WorldPixel topLeft = view_.WorldFromScreen(0, 0);
+  const WorldPixel bottomRight = view_.WorldFromScreen(width(), height());
+  // The view in fixed units, widened by the pen so that no edge is cut.
+  const double pad = kLinePenWidth;
+  const double left = (topLeft.x - pad) / scale;
+  const double top = (topLeft.y - pad) / scale;
+  const double right = (bottomRight.x + pad) / scale;
+  const double bottom = (bottomRight.y + pad) / scale;
+  QPolygonF polygon;
+  polygon.reserve(kRunPoints);
+  for (const LineRun& run : level.runs) {
+    if (run.max.x < left || run.min.x > right || run.max.y < top || run.min.y > bottom) continue;
+    polygon.clear();
+    for (std::size_t i = run.begin; i < run.end; ++i) {
+      const FixedPoint& point = level.points[i];
+      polygon << QPointF(point.x * scale - topLeft.x, point.y * scale - topLeft.y);
+    }
+    if (polygon.size() == 1) polygon << polygon.front();
+    painter.drawPolyline(polygon);
   }
 }
 
@@ -327,6 +431,32 @@ void MapWidget::PaintPicked(QPainter& painter) {
   }
 }
 
+void MapWidget::PaintMarker(QPainter& painter) {
+  if (!marker_) return;
+  const QPointF at = ToQt(view_.ScreenFromLatLon(*marker_));
+  painter.setPen(QPen(Qt::white, kMarkerPenWidth + 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(at, kMarkerRadius, kMarkerRadius);
+  painter.setPen(QPen(kMarkerColor, kMarkerPenWidth));
+  painter.drawEllipse(at, kMarkerRadius, kMarkerRadius);
+  painter.drawLine(at - QPointF(kMarkerRadius, 0), at + QPointF(kMarkerRadius, 0));
+  painter.drawLine(at - QPointF(0, kMarkerRadius), at + QPointF(0, kMarkerRadius));
+}
+
+void MapWidget::PaintPath(QPainter& painter) {
+  if (path_.empty()) return;
+  const QPolygonF polygon = ScreenPolygon(path_);
+  painter.setPen(QPen(Qt::white, kPathPenWidth + 2));
+  painter.drawPolyline(polygon);
+  QPen pen(kPathColor, kPathPenWidth, Qt::DashLine);
+  painter.setPen(pen);
+  painter.drawPolyline(polygon);
+  painter.setBrush(kPathColor);
+  for (const QPointF& end : {polygon.front(), polygon.back()}) {
+    painter.drawEllipse(end, kPathEndRadius, kPathEndRadius);
+  }
+}
+
 // ---------------------------------------------------------------- Input
 
 void MapWidget::resizeEvent(QResizeEvent* event) {
@@ -342,12 +472,28 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
   pressed_ = true;
   dragging_ = false;
   pressPos_ = lastPos_ = event->position().toPoint();
+  drawingPath_ = measuring_ || event->modifiers().testFlag(Qt::ShiftModifier);
+  if (drawingPath_) {
+    path_ = {view_.LatLonAt(pressPos_.x(), pressPos_.y())};
+    lastPathPos_ = pressPos_;
+    update();
+    emit PathChanged();
+  }
 }
 
 void MapWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
+  pointer_ = pos;
   emit PointerMoved(view_.LatLonAt(pos.x(), pos.y()));
   if (!pressed_) return;
+  if (drawingPath_) {
+    if ((pos - lastPathPos_).manhattanLength() < kPathStep) return;
+    path_.push_back(view_.LatLonAt(pos.x(), pos.y()));
+    lastPathPos_ = pos;
+    update();
+    emit PathChanged();
+    return;
+  }
   if (!dragging_ && (pos - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
     dragging_ = true;
   }
@@ -362,11 +508,26 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event) {
 void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !pressed_) return;
   pressed_ = false;
+  if (drawingPath_) {
+    drawingPath_ = false;
+    const QPoint pos = event->position().toPoint();
+    if (pos != lastPathPos_) {
+      path_.push_back(view_.LatLonAt(pos.x(), pos.y()));
+      update();
+      emit PathChanged();
+    }
+    return;
+  }
   if (dragging_) return;
   const QPoint pos = event->position().toPoint();
-  if (const std::optional<geodesy::TileNumbers> tile = TileAt(view_.LatLonAt(pos.x(), pos.y()))) {
-    emit TilePicked(*tile);
-  }
+  const LatLon position = view_.LatLonAt(pos.x(), pos.y());
+  emit PlaceClicked(position);
+  if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) emit TilePicked(*tile);
+}
+
+void MapWidget::leaveEvent(QEvent* event) {
+  pointer_.reset();
+  QWidget::leaveEvent(event);
 }
 
 void MapWidget::wheelEvent(QWheelEvent* event) {

@@ -9,9 +9,12 @@
 #include <QMap>
 #include <QPoint>
 #include <QWidget>
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "map/line_drawing.h"
 #include "map/web_mercator.h"
 #include "map/world_tile_grid.h"
 
@@ -25,6 +28,8 @@ class TileSource;
 // positions, in one colour.
 struct MapOverlay {
   std::vector<std::vector<LatLon>> lines;
+  // Lines of any size, drawn at the level of detail of the zoom shown.
+  std::shared_ptr<const LineDrawing> drawing;
   std::vector<geodesy::TileNumbers> shadedTiles;
   QColor color{0, 90, 200};
 };
@@ -42,8 +47,9 @@ class MapWidget : public QWidget {
   const MapView& View() const { return view_; }
   // Centres the map on `position` at `zoom`.
   void CenterOn(const LatLon& position, int zoom);
-  // Marks the tile as picked and centres on it at a zoom where it fills
-  // about a third of the window.
+  // Marks the tile as picked; unless the whole tile shows already (from the
+  // grid's zoom on), centres on it at a zoom where it fills about a third of
+  // the window.
   void ShowTile(const geodesy::TileNumbers& tile);
   std::optional<geodesy::TileNumbers> PickedTile() const;
 
@@ -65,9 +71,27 @@ class MapWidget : public QWidget {
   // changes its text as the source asks.
   QLabel* Attribution() const { return attribution_; }
 
+  // While measuring, a drag draws a path instead of moving the map; a drag
+  // with Shift always does.
+  void SetMeasuring(bool measuring) { measuring_ = measuring; }
+  const std::vector<LatLon>& MeasuredPath() const { return path_; }
+  void ClearPath();
+
+  // A mark at one place (the place gone to), or none.
+  void SetMarker(const std::optional<LatLon>& position);
+  const std::optional<LatLon>& Marker() const { return marker_; }
+  // The place under the mouse now, while the mouse is over the map.
+  std::optional<LatLon> PlaceUnderMouse() const;
+
  signals:
   void TilePicked(tilor::geodesy::TileNumbers tile);
   void PointerMoved(tilor::map::LatLon position);
+  // A click that picks no tile by dragging: where it was.
+  void PlaceClicked(tilor::map::LatLon position);
+  // The view moved or zoomed, by the user or by the program.
+  void ViewMoved();
+  // The measured path grew or was cleared.
+  void PathChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,6 +101,7 @@ class MapWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -88,7 +113,15 @@ class MapWidget : public QWidget {
   void PaintMapTiles(QPainter& painter);
   void PaintGrid(QPainter& painter);
   void PaintOverlays(QPainter& painter);
+  void PaintDrawing(QPainter& painter, const LineDrawing& drawing);
+  // A shaded tile's corners A, B, C, D.
+  struct ShadedTile {
+    std::array<FixedPoint, 4> corners;
+  };
+  void PaintShades(QPainter& painter, const std::vector<ShadedTile>& shades);
   void PaintPicked(QPainter& painter);
+  void PaintMarker(QPainter& painter);
+  void PaintPath(QPainter& painter);
   QPolygonF ScreenPolygon(const std::vector<LatLon>& positions) const;
   const std::vector<TileOutline>& GridOutlines();
 
@@ -96,6 +129,7 @@ class MapWidget : public QWidget {
   MapView view_;
   std::optional<TileOutline> picked_;
   QMap<QString, MapOverlay> overlays_;
+  QMap<QString, std::vector<ShadedTile>> shadedOutlines_;
   std::vector<TileOutline> grid_;
   bool gridStale_ = true;
   bool requestScheduled_ = false;
@@ -103,6 +137,12 @@ class MapWidget : public QWidget {
   QLabel* notice_;
   QLabel* sourceNotice_;
   QString sourceProblem_;
+  std::optional<LatLon> marker_;
+  bool measuring_ = false;
+  bool drawingPath_ = false;
+  std::vector<LatLon> path_;
+  QPoint lastPathPos_;
+  std::optional<QPoint> pointer_;  // the mouse over the map, in window pixels
   QPoint pressPos_;
   QPoint lastPos_;
   bool pressed_ = false;

@@ -1,19 +1,31 @@
 #include "map/map_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "export/coverage_export.h"
 #include "export/tile_file_writer.h"
@@ -25,8 +37,12 @@
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "map/line_loading.h"
+#include "map/map_context_menu.h"
 #include "map/map_settings.h"
+#include "map/map_window_state.h"
+#include "map/ruler.h"
 #include "map/tile_source.h"
+#include "map/tiles_file_choice.h"
 #include "services/route_tiles.h"
 
 namespace tilor::map {
@@ -36,13 +52,40 @@ namespace {
 constexpr int kFirstWidth = 800;  // px, before the user resizes the window
 constexpr int kFirstHeight = 600;
 constexpr const char* kGeometryKey = "map_window/geometry";
+// The folder of the line file opened last, and of the tiles saved last.
+constexpr const char* kLastFolderKey = "map_window/last_folder";
+constexpr const char* kTilesFolderKey = "map_window/tiles_folder";
 // The name of the dataset in the files of "Save tiles…", as tilor-cli cover writes it.
 constexpr char kTilesDatasetName[] = "tiles";
 // How long a reading may take before its progress dialog shows (ms).
 constexpr int kProgressDelay = 400;
-// Share of the window the line's tiles fill when the map shows them.
-constexpr double kLineShareOfWindow = 0.8;
+// Share of the window the whole line fits in when the map shows it: a margin
+// around it keeps its ends in view.
+constexpr double kLineShareOfWindow = 0.9;
+constexpr int kNoticeMargin = 4;  // px from the map's corner
+constexpr double kMetresPerKm = 1000;
+constexpr int kKmDecimals = 3;      // a ruler's length to the metre
+constexpr int kLineKmDecimals = 1;  // a line's length to 100 m
+constexpr char kTitleSeparator[] = " — ";
 const QColor kLineColor(200, 40, 0);
+
+// The application's busy pointer while it lives.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The first local file among the dropped ones, or nothing.
+QString DroppedLineFile(const QMimeData* data) {
+  if (data == nullptr) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+  }
+  return {};
+}
 
 QString Q(const std::string& utf8) {
   return QString::fromStdString(utf8);
@@ -59,20 +102,6 @@ QString DialogFilter(const i18n::ResourceString& text) {
                            : parts.value(0);
 }
 
-// The lines of the overlay: each line, and each ring of an area closed.
-std::vector<std::vector<LatLon>> OverlayLines(const std::vector<tracks::Shape>& shapes) {
-  std::vector<std::vector<LatLon>> lines;
-  for (const tracks::Shape& shape : shapes) {
-    for (const std::vector<tracks::GeoPoint>& part : shape.parts) {
-      std::vector<LatLon>& line = lines.emplace_back();
-      line.reserve(part.size() + 1);
-      for (const tracks::GeoPoint& point : part) line.push_back({point.lat, point.lon});
-      if (shape.isArea && !line.empty()) line.push_back(line.front());
-    }
-  }
-  return lines;
-}
-
 }  // namespace
 
 TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions()> notation,
@@ -85,16 +114,25 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
       status_(new QLabel(this)),
       notation_(std::move(notation)),
       openLine_(new QPushButton("Open line…", this)),
+      recentLines_(new QToolButton(this)),
       marginLabel_(new QLabel("Margin:", this)),
       margin_(new QSpinBox(this)),
       saveTiles_(new QPushButton("Save tiles…", this)),
       tileCount_(new QLabel(this)),
+      gapNotice_(new QLabel(map_)),
+      saveMessage_(new QLabel(this)),
+      measure_(new QToolButton(this)),
+      measureLabel_(new QLabel(this)),
+      lineInfo_(new QLabel(this)),
       qtDialogs_(this),
       dialogs_(&qtDialogs_) {
   setObjectName("TFMap");
+  map_->setObjectName("MapView");
   // Closing the main window ends the program even while the map is open.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle("Tilor map");
+  // Line files dropped on the window are opened as Open line… would.
+  setAcceptDrops(true);
 
   auto* goToLabel = new QLabel("Go to:", this);
   goToLabel->setObjectName("GoToLabel");
@@ -105,17 +143,46 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
   goToMessage_->setPalette(warning);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Unnamed: the texts of these two are set by the window, never by a catalogue.
+  saveMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SetToolTips();
+  gapNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  gapNotice_->setAutoFillBackground(true);
+  gapNotice_->setMargin(2);
+  QPalette gapPalette = gapNotice_->palette();
+  gapPalette.setColor(QPalette::Window, QColor(255, 255, 255, 220));
+  gapPalette.setColor(QPalette::WindowText, QColor(160, 0, 0));
+  gapNotice_->setPalette(gapPalette);
+  gapNotice_->hide();
+
+  // Ctrl+L goes to the Go to field; Escape and Ctrl+W close the window.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this,
+          [this] {
+            goTo_->setFocus(Qt::ShortcutFocusReason);
+            goTo_->selectAll();
+          });
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
 
   auto* top = new QHBoxLayout;
   top->addWidget(goToLabel);
   top->addWidget(goTo_, 1);
   top->addWidget(goToMessage_, 1);
   top->addWidget(openLine_);
+  top->addWidget(recentLines_);
   top->addWidget(marginLabel_);
   top->addWidget(margin_);
   top->addWidget(tileCount_);
   top->addWidget(saveTiles_);
+  top->addWidget(measure_);
   openLine_->setObjectName("OpenLineButton");
+  recentLines_->setObjectName("RecentLinesButton");
+  recentLines_->setText("Recent lines");
+  recentLines_->setPopupMode(QToolButton::InstantPopup);
+  recentLines_->setMenu(new QMenu(recentLines_));
+  connect(recentLines_->menu(), &QMenu::aboutToShow, this, &TFMap::FillRecentLines);
   marginLabel_->setObjectName("MarginLabel");
   marginLabel_->setBuddy(margin_);
   margin_->setObjectName("MarginEdit");
@@ -127,20 +194,64 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addLayout(top);
   layout->addWidget(map_, 1);
-  layout->addWidget(status_);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(status_, 1);
+  bottom->addWidget(lineInfo_);
+  bottom->addWidget(measureLabel_);
+  bottom->addWidget(saveMessage_);
+  layout->addLayout(bottom);
 
-  connect(map_, &MapWidget::TilePicked, this, &TFMap::TilePicked);
+  connect(map_, &MapWidget::PlaceClicked, this, &TFMap::PickAt);
   connect(map_, &MapWidget::PointerMoved, this, &TFMap::ShowStatus);
+  connect(map_, &MapWidget::ViewMoved, this, &TFMap::RefreshStatus);
+  measure_->setObjectName("MeasureButton");
+  measure_->setText("Measure");
+  measure_->setCheckable(true);
+  connect(measure_, &QToolButton::toggled, this, [this](bool on) {
+    map_->SetMeasuring(on);
+    if (!on) map_->ClearPath();
+  });
+  connect(map_, &MapWidget::PathChanged, this, &TFMap::ShowPathMeasure);
+  map_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(map_, &QWidget::customContextMenuRequested, this, &TFMap::ShowPlaceMenu);
   connect(goTo_, &QLineEdit::returnPressed, this, &TFMap::GoToEntered);
   connect(openLine_, &QPushButton::clicked, this, &TFMap::OpenLineClicked);
   connect(saveTiles_, &QPushButton::clicked, this, &TFMap::SaveTilesClicked);
+  progressDelay_.setSingleShot(true);
+  connect(&progressDelay_, &QTimer::timeout, this, [this] {
+    if (progress_ != nullptr) progress_->show();
+  });
   connect(margin_, &QSpinBox::valueChanged, this, [this] {
     if (line_) ShowLineTiles();
   });
 
   resize(kFirstWidth, kFirstHeight);
-  restoreGeometry(OpenTilorSettings()->value(kGeometryKey).toByteArray());
+  const std::unique_ptr<QSettings> settings = OpenTilorSettings();
+  restoreGeometry(settings->value(kGeometryKey).toByteArray());
+  if (const std::optional<SavedView> view = LoadView(*settings)) {
+    map_->CenterOn(view->center, view->zoom);
+  }
+  margin_->setValue(LoadMargin(*settings, tracks::kMaxMargin, margin_->value()));
+  recentLines_->setEnabled(!RecentLines(*settings).isEmpty());
   i18n::TranslationService::Instance().TranslateNewWindow(this, "TFMap");
+}
+
+void TFMap::SetToolTips() {
+  // English here; the catalogues translate them by the controls' names.
+  goTo_->setToolTip(
+      "A place in degrees, as people write them: 50.0872, 14.4211 or 50°05′14″N 14°25′16″E "
+      "(Ctrl+L)");
+  recentLines_->setToolTip("Open one of the line files opened last");
+  measure_->setToolTip(
+      "Measure a path: drag on the map to draw it (Shift+drag measures without this button)");
+  openLine_->setToolTip(
+      "Open a line or area (GPX, KML, KMZ, GeoJSON) and shade the tiles it needs");
+  margin_->setToolTip("Tiles added around the line on every side");
+  tileCount_->setToolTip("The number of tiles the line needs, with the margin");
+  saveTiles_->setToolTip("Save the shaded tiles as KML or GPX");
+  map_->setToolTip(
+      "Click: pick a tile. Drag: move. Wheel or +/−: zoom. Right click: copy the position or the "
+      "tile name");
 }
 
 TFMap::~TFMap() {
@@ -153,12 +264,40 @@ void TFMap::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void TFMap::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedLineFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TFMap::dropEvent(QDropEvent* event) {
+  const QString path = DroppedLineFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenTilorSettings()->setValue(kLastFolderKey, QFileInfo(path).absolutePath());
+  StartLineRead(path);
+}
+
+void TFMap::ShowLineInfo() {
+  if (!line_) return;
+  lineInfo_->setText(
+      Q(i18n::rsLineInfo)
+          .arg(lineName_)
+          .arg(QString::number(line_->lengthMetres / kMetresPerKm, 'f', kLineKmDecimals))
+          .arg(line_->pointCount));
+  // The title names the file; the window's own title comes first.
+  setWindowTitle(Q(i18n::rsMapTitle) + kTitleSeparator + lineName_);
+}
+
 void TFMap::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) {
     ShowTileCount();
     ShowSourceProblem();
+    ShowLineInfo();
+    if (gapNotice_->isVisible()) gapNotice_->setText(Q(i18n::rsMapGap));
+    RefreshStatus();
   }
+  // Back from the main window, where the notation may have changed.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) RefreshStatus();
 }
 
 void TFMap::DescribeSource(const MapSource& source) {
@@ -185,11 +324,34 @@ void TFMap::ShowSourceProblem() {
 }
 
 void TFMap::SaveGeometry() const {
-  OpenTilorSettings()->setValue(kGeometryKey, saveGeometry());
+  const std::unique_ptr<QSettings> settings = OpenTilorSettings();
+  settings->setValue(kGeometryKey, saveGeometry());
+  SaveView(*settings, map_->View());
+  SaveMargin(*settings, margin_->value());
+}
+
+void TFMap::FillRecentLines() {
+  QMenu* menu = recentLines_->menu();
+  menu->clear();
+  for (const QString& path : RecentLines(*OpenTilorSettings())) {
+    menu->addAction(QDir::toNativeSeparators(path), this, [this, path] { StartLineRead(path); });
+  }
+}
+
+QString TFMap::PositionText(const LatLon& position) const {
+  return Q(geodesy::CornerText(position.lat, position.lon, notation_()));
+}
+
+QMenu* TFMap::ShowPlaceMenu(const QPoint& at) {
+  const LatLon position = map_->View().LatLonAt(at.x(), at.y());
+  QMenu* menu = PlaceMenu(
+      {PositionText(position), TileAt(position), [this, position] { PickAt(position); }}, this);
+  menu->popup(map_->mapToGlobal(at));
+  return menu;
 }
 
 void TFMap::ShowStatus(const LatLon& position) {
-  const QString where = Q(geodesy::CornerText(position.lat, position.lon, notation_()));
+  const QString where = PositionText(position);
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   if (!tile) {
     status_->setText(where);
@@ -201,9 +363,46 @@ void TFMap::ShowStatus(const LatLon& position) {
                        .arg(Q(geodesy::TileName(*tile)), where));
 }
 
+void TFMap::ShowPathMeasure() {
+  const std::vector<LatLon>& path = map_->MeasuredPath();
+  if (path.empty()) {
+    measureLabel_->clear();
+    return;
+  }
+  const PathMeasure measure = MeasurePath(path);
+  // Distances are written with a point, as everywhere in Tilor.
+  measureLabel_->setText(Q(i18n::rsPathMeasure)
+                             .arg(QString::number(measure.metres / kMetresPerKm, 'f', kKmDecimals))
+                             .arg(measure.tiles));
+}
+
+void TFMap::RefreshStatus() {
+  if (const std::optional<LatLon> position = map_->PlaceUnderMouse()) ShowStatus(*position);
+}
+
+void TFMap::PickAt(const LatLon& position) {
+  const std::optional<geodesy::TileNumbers> tile = TileAt(position);
+  if (!tile) return;
+  // A tile with a corner in an interruption has no corners to calculate: the
+  // map says so itself instead of handing it on.
+  if (!OutlineOfTile(*tile, 1)) {
+    gapNotice_->setText(Q(i18n::rsMapGap));
+    gapNotice_->adjustSize();
+    gapNotice_->move(kNoticeMargin, kNoticeMargin);
+    gapNotice_->show();
+    gapNotice_->raise();
+    map_->SetMarker(position);
+    return;
+  }
+  gapNotice_->hide();
+  emit TilePicked(*tile);
+  RefreshStatus();
+}
+
 void TFMap::GoTo(const LatLon& position) {
   map_->CenterOn(position, map_->View().zoom);
-  if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) emit TilePicked(*tile);
+  map_->SetMarker(position);
+  PickAt(position);
 }
 
 void TFMap::GoToEntered() {
@@ -223,7 +422,9 @@ namespace tilor::map {
 
 void TFMap::OpenLineClicked() {
   QString path;
-  if (!dialogs_->ChooseFileToOpen(Q(i18n::rsLineFiles), path)) return;
+  const QString folder = OpenTilorSettings()->value(kLastFolderKey).toString();
+  if (!dialogs_->ChooseFileToOpen(Q(i18n::rsLineFiles), folder, path)) return;
+  OpenTilorSettings()->setValue(kLastFolderKey, QFileInfo(path).absolutePath());
   StartLineRead(path);
 }
 
@@ -231,6 +432,8 @@ void TFMap::StartLineRead(const QString& path) {
   CancelLineRead();
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   openLine_->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  busyCursor_ = true;
   const QString name = QFileInfo(path).fileName();
   // Qt's own dialog: its Cancel button takes Qt's translation.
   progress_ = new QProgressDialog(this);
@@ -238,31 +441,45 @@ void TFMap::StartLineRead(const QString& path) {
   progress_->setRange(0, 0);
   progress_->setObjectName("LineProgress");
   progress_->setWindowModality(Qt::WindowModal);
-  // A busy bar has no value to time itself by: shown once the reading lasts.
-  QTimer::singleShot(kProgressDelay, progress_, &QProgressDialog::show);
+  // A busy bar has no value to time itself by: shown once the reading lasts,
+  // by a timer of the window's that stops with the reading (the dialog's own
+  // timer would show it when it is already done).
+  progress_->setMinimumDuration(std::numeric_limits<int>::max());
+  progress_->reset();
+  progressDelay_.start(kProgressDelay);
   connect(progress_, &QProgressDialog::canceled, this, &TFMap::CancelLineRead);
   // The thread shares the flag, never the window: its result comes back as a
   // queued call, which Qt drops if the window is gone.
-  reader_ = std::thread([this, cancel = cancel_, file = path.toStdString(), name] {
-    std::shared_ptr<LoadedLine> line = LoadLine(file, *cancel);
-    QMetaObject::invokeMethod(
-        this,
-        [this, line, name, cancel] {
-          // A reading given up, or overtaken by a newer one, is dropped.
-          if (cancel != cancel_ || cancel->load()) return;
-          lineName_ = name;
-          LineRead(line);
-        },
-        Qt::QueuedConnection);
-  });
+  reader_ = std::thread(
+      [this, cancel = cancel_, file = QFile::encodeName(path).toStdString(), path, name] {
+        std::shared_ptr<LoadedLine> line = LoadLine(file, *cancel);
+        QMetaObject::invokeMethod(
+            this,
+            [this, line, name, path, cancel] {
+              // A reading given up, or overtaken by a newer one, is dropped.
+              if (cancel != cancel_ || cancel->load()) return;
+              lineName_ = name;
+              linePath_ = path;
+              LineRead(line);
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 void TFMap::JoinReader() {
   if (reader_.joinable()) reader_.join();
+  progressDelay_.stop();
   if (progress_ != nullptr) {
+    // Closed before anything else is shown: a message box opened now must not
+    // find the dialog still there, nor its signals still connected.
+    progress_->disconnect(this);
     progress_->hide();
     progress_->deleteLater();
     progress_ = nullptr;
+  }
+  if (busyCursor_) {
+    QApplication::restoreOverrideCursor();
+    busyCursor_ = false;
   }
   openLine_->setEnabled(true);
 }
@@ -276,28 +493,23 @@ void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
   JoinReader();
   if (line->outcome == LoadedLine::Outcome::kCancelled) return;
   if (line->outcome == LoadedLine::Outcome::kFailed) {
-    dialogs_->ShowMessage(Q(i18n::rsLineNotRead).arg(Q(FailureMessage(*line))));
+    dialogs_->ShowError(Q(i18n::rsLineNotRead).arg(Q(FailureMessage(*line))));
     return;
   }
   line_ = std::move(line);
+  ShowLineInfo();
+  AddRecentLine(*OpenTilorSettings(), linePath_);
+  recentLines_->setEnabled(true);
   ShowLineTiles();
   // Show the whole line or area.
-  LatLon southWest{90, 180};
-  LatLon northEast{-90, -180};
-  bool any = false;
-  for (const tracks::Shape& shape : line_->shapes.Shapes()) {
-    for (const std::vector<tracks::GeoPoint>& part : shape.parts) {
-      for (const tracks::GeoPoint& point : part) {
-        southWest = {std::min(southWest.lat, point.lat), std::min(southWest.lon, point.lon)};
-        northEast = {std::max(northEast.lat, point.lat), std::max(northEast.lon, point.lon)};
-        any = true;
-      }
-    }
-  }
-  if (!any) return;
+  if (!line_->southWestNorthEast) return;
+  const auto [southWest, northEast] = *line_->southWestNorthEast;
   const int zoom =
-      ZoomToFill(southWest, northEast, map_->width(), map_->height(), kLineShareOfWindow);
-  map_->CenterOn({(southWest.lat + northEast.lat) / 2, (southWest.lon + northEast.lon) / 2}, zoom);
+      ZoomToFit(southWest, northEast, map_->width(), map_->height(), kLineShareOfWindow);
+  // The middle of the box on the map, not in degrees: the map stretches north-south.
+  const WorldPixel a = PixelFromLatLon(southWest, zoom);
+  const WorldPixel b = PixelFromLatLon(northEast, zoom);
+  map_->CenterOn(LatLonFromPixel({(a.x + b.x) / 2, (a.y + b.y) / 2}, zoom), zoom);
 }
 
 void TFMap::ShowLineTiles() {
@@ -305,10 +517,9 @@ void TFMap::ShowLineTiles() {
   try {
     lineTiles_ = line_->coverage.Result(margin_->value()).tiles;
   } catch (const tracks::TooManyTilesError& error) {
-    dialogs_->ShowMessage(Q(i18n::rsLineNotRead).arg(lineName_ + ": " + error.what()));
+    dialogs_->ShowError(Q(i18n::rsLineNotRead).arg(lineName_ + ": " + error.what()));
   }
-  map_->SetOverlay(kLineOverlayName,
-                   {OverlayLines(line_->shapes.Shapes()), lineTiles_, kLineColor});
+  map_->SetOverlay(kLineOverlayName, {{}, line_->drawing, lineTiles_, kLineColor});
   ShowTileCount();
   saveTiles_->setEnabled(!lineTiles_.empty());
 }
@@ -320,28 +531,40 @@ void TFMap::ShowTileCount() {
 
 void TFMap::SaveTilesClicked() {
   if (!line_ || lineTiles_.empty()) return;
-  const QStringList filters = {DialogFilter(i18n::rsKML_files), DialogFilter(i18n::rsGPX_files)};
-  QString path;
-  int filterIndex = 0;
-  if (!dialogs_->ChooseFileToSave(filters, path, filterIndex)) return;
-  const bool gpx = filterIndex == 1;
-  const QString suffix = gpx ? ".gpx" : ".kml";
-  if (QFileInfo(path).suffix().isEmpty()) path += suffix;
+  QStringList filters;
+  filters.insert(kKmlFilterIndex, DialogFilter(i18n::rsKML_files));
+  filters.insert(kGpxFilterIndex, DialogFilter(i18n::rsGPX_files));
+  // The folder of the tiles saved last, else the line's own.
+  const QString folder =
+      OpenTilorSettings()->value(kTilesFolderKey, QFileInfo(linePath_).absolutePath()).toString();
+  QString typed;
+  int filterIndex = kKmlFilterIndex;
+  if (!dialogs_->ChooseFileToSave(filters, SuggestedTilesFile(folder, linePath_), typed,
+                                  filterIndex)) {
+    return;
+  }
+  const TilesFileChoice choice = ChooseTilesFile(typed, filterIndex);
+  OpenTilorSettings()->setValue(kTilesFolderKey, QFileInfo(choice.path).absolutePath());
+  const std::string path = QFile::encodeName(choice.path).toStdString();
+  // Writing a route's tiles takes a moment: the pointer says so meanwhile.
+  std::optional<BusyCursor> busy(std::in_place);
   std::vector<exports::RouteTile> tiles = services::RouteTilesOf(lineTiles_);
   try {
-    if (gpx) {
-      exports::WriteTileFile({exports::FileFormat::Gpx, kTilesDatasetName, std::move(tiles)},
-                             path.toStdString());
+    if (choice.format == exports::FileFormat::Gpx) {
+      exports::WriteTileFile({exports::FileFormat::Gpx, kTilesDatasetName, std::move(tiles)}, path);
     } else {
       const auto document = exports::BuildCoverageKmlDocument(
           kTilesDatasetName, lineName_.toStdString(), line_->shapes.Shapes(), tiles);
-      exports::WriteXmlFile(*document->XMLDocument(), path.toStdString());
+      exports::WriteXmlFile(*document->XMLDocument(), path);
     }
+    saveMessage_->setText(
+        Q(i18n::rsTilesSaved).arg(lineTiles_.size()).arg(QDir::toNativeSeparators(choice.path)));
   } catch (const exports::FileCreateError& error) {
+    busy.reset();
     // The cause in the user's language, as the main window's saves give it.
     const std::string message =
         i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
-    dialogs_->ShowMessage(Q(i18n::rsTilesNotSaved).arg(Q(message)));
+    dialogs_->ShowError(Q(i18n::rsTilesNotSaved).arg(Q(message)));
   }
 }
 

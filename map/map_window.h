@@ -4,6 +4,7 @@
 // non-modal; remembers its size and position in Tilor's settings.
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -18,9 +19,11 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressDialog;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace tilor::map {
 
@@ -46,9 +49,19 @@ class TFMap : public QWidget, public MapWindowControl {
   QLabel* GoToMessage() const { return goToMessage_; }
   QLabel* StatusLine() const { return status_; }
   QPushButton* OpenLineButton() const { return openLine_; }
+  QToolButton* RecentLinesButton() const { return recentLines_; }
+  // Fills the "Recent lines" menu from the settings (as it opens).
+  void FillRecentLines();
   QPushButton* SaveTilesButton() const { return saveTiles_; }
   QSpinBox* MarginBox() const { return margin_; }
   QLabel* TileCountLabel() const { return tileCount_; }
+  QLabel* GapNotice() const { return gapNotice_; }
+  QLabel* SaveMessage() const { return saveMessage_; }
+  QToolButton* MeasureButton() const { return measure_; }
+  QLabel* MeasureLabel() const { return measureLabel_; }
+  QLabel* LineInfo() const { return lineInfo_; }
+  // The map's context menu for the place at `at` (map pixels), shown there.
+  QMenu* ShowPlaceMenu(const QPoint& at);
 
   // The dialogs the window asks; tests put a fake in (not owned).
   void SetDialogs(MapDialogs& dialogs) { dialogs_ = &dialogs; }
@@ -75,9 +88,22 @@ class TFMap : public QWidget, public MapWindowControl {
   void closeEvent(QCloseEvent* event) override;
   // A language switch: the texts the window sets itself follow it.
   void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  void SetToolTips();
+  void ShowPathMeasure();
+  // The line's file name, length and points beside the status, and its name
+  // in the title.
+  void ShowLineInfo();
+  QString PositionText(const LatLon& position) const;
   void ShowStatus(const LatLon& position);
+  // The status line for the place under the mouse now, if it is over the map.
+  void RefreshStatus();
+  // A click on the map or a place gone to: its tile picked, or the notice
+  // that the tile crosses a gap of the map.
+  void PickAt(const LatLon& position);
   void GoToEntered();
   void SaveGeometry() const;
   void OpenLineClicked();
@@ -97,21 +123,30 @@ class TFMap : public QWidget, public MapWindowControl {
   std::function<geodesy::CornerTextOptions()> notation_;
 
   QPushButton* openLine_;
+  QToolButton* recentLines_;
   QLabel* marginLabel_;
   QSpinBox* margin_;
   QPushButton* saveTiles_;
   QLabel* tileCount_;
+  QLabel* gapNotice_;
+  QLabel* saveMessage_;
+  QToolButton* measure_;
+  QLabel* measureLabel_;
+  QLabel* lineInfo_;
   QtMapDialogs qtDialogs_;
   MapDialogs* dialogs_;
   // The line shown, its name, and the reading under way.
   std::shared_ptr<LoadedLine> line_;
   QString lineName_;
+  QString linePath_;
   std::vector<geodesy::TileNumbers> lineTiles_;
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QProgressDialog* progress_ = nullptr;
   // The tile server value that was refused, if one was.
   std::optional<QString> refusedServer_;
+  QTimer progressDelay_;
+  bool busyCursor_ = false;
 };
 
 }  // namespace tilor::map

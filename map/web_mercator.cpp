@@ -111,4 +111,16 @@ int ZoomToFill(const LatLon& southWest, const LatLon& northEast, int width, int 
   return best;
 }
 
+int ZoomToFit(const LatLon& southWest, const LatLon& northEast, int width, int height,
+              double fraction) {
+  for (int zoom = kMaxZoom; zoom > kMinZoom; --zoom) {
+    const WorldPixel sw = PixelFromLatLon(southWest, zoom);
+    const WorldPixel ne = PixelFromLatLon(northEast, zoom);
+    if (std::abs(ne.x - sw.x) <= fraction * width && std::abs(sw.y - ne.y) <= fraction * height) {
+      return zoom;
+    }
+  }
+  return kMinZoom;
+}
+
 }  // namespace tilor::map

@@ -78,4 +78,10 @@ MapView Clamped(const MapView& view);
 int ZoomToFill(const LatLon& southWest, const LatLon& northEast, int width, int height,
                double fraction);
 
+// The closest zoom (kMinZoom..kMaxZoom) at which the whole box from southWest
+// to northEast fits into `fraction` of a window of width x height px in both
+// directions; kMinZoom when it fits at no zoom.
+int ZoomToFit(const LatLon& southWest, const LatLon& northEast, int width, int height,
+              double fraction);
+
 }  // namespace tilor::map

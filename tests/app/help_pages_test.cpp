@@ -42,6 +42,15 @@ constexpr const char* kExplainedTexts[] = {
     "tfapp.bitbtn5.caption",
     "tfmap.caption",
     "tfmap.mapnotice.caption",
+    "tfmap.gotolabel.caption",
+    "tfmap.openlinebutton.caption",
+    "tfmap.recentlinesbutton.caption",
+    "tfmap.marginlabel.caption",
+    "tfmap.savetilesbutton.caption",
+    "tfmap.rscopyposition",
+    "tfmap.rscopytilename",
+    "tfmap.rspickthistile",
+    "tfmap.rsmapgap",
 };
 
 // English names the window no longer shows.
@@ -74,7 +83,7 @@ TEST(HelpPages, EachShippedLanguageHasAPageWithTheWindowsOwnTexts) {
       EXPECT_TRUE(page.contains(QString::fromStdString(*text))) << id << ": " << *text;
     }
     for (const char* stored : kStoredNames) EXPECT_FALSE(page.contains(stored)) << stored;
-    for (const char* shortcut : {"F1", "Ctrl+Q", "Ctrl+Shift+C", "Ctrl+M"}) {
+    for (const char* shortcut : {"F1", "Ctrl+Q", "Ctrl+Shift+C", "Ctrl+M", "Ctrl+L", "Ctrl+W"}) {
       EXPECT_TRUE(page.contains(shortcut)) << shortcut;
     }
     // Every option of the window's command line, the map's tile server and its

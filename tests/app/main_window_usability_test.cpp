@@ -270,6 +270,7 @@ TEST_F(WindowUse, HelpLinkSaysWhatItOpensAndReportsAMissingBrowser) {
 // ---------------------------------------------------------------- 9: copying results
 
 const QString kExampleResults =
+    "w-005995+013000\n"
     "B 15.6897160163465N, 10.6245716011575E\n"
     "C 15.6897160163465N, 10.6437025289334E\n"
     "A 15.6712979011845N, 10.6263199497632E\n"
@@ -308,6 +309,42 @@ TEST_F(WindowUse, ContextMenusOfTheWindowAndTheCornerFieldsOfferCopying) {
   SwitchLanguage("de");
   EXPECT_EQ(window->CopyResultsAction->text(), "Ergebnisse kopieren");
   EXPECT_FALSE(window->CopyResultsAction->isEnabled());  // the switch cleared the results
+}
+
+TEST_F(WindowUse, ResultsOfAnotherTileThanTheFieldsHoldLookStaleAndCopyNamesTheirTile) {
+  Calculate(-5995, 13000);
+  const auto greyed = [](const QWidget* widget, QPalette::ColorRole role) {
+    const QPalette& palette = widget->palette();
+    return palette.color(QPalette::Active, role) == palette.color(QPalette::Disabled, role);
+  };
+  EXPECT_FALSE(greyed(window->Edit1, QPalette::Text));
+  EXPECT_FALSE(greyed(window->Label1, QPalette::WindowText));
+  const QString cornerTip = window->Edit1->toolTip();
+
+  for (QSpinBox* input :
+       {window->SpinEdit1, window->SpinEdit2, window->SpinEdit3, window->SpinEdit4}) {
+    const int before = input->value();
+    input->setValue(before + 1);
+    EXPECT_TRUE(greyed(window->Edit1, QPalette::Text)) << input->objectName().toStdString();
+    EXPECT_TRUE(greyed(window->Label4, QPalette::WindowText));
+    EXPECT_TRUE(window->Edit1->toolTip().startsWith(
+        "These results are for tile w-005995+013000. Press Calculate"));
+    EXPECT_TRUE(window->Label2->toolTip().contains("w-005995+013000"));
+    // Copy and the exports still name the tile the results belong to.
+    window->CopyResultsAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kExampleResults);
+    input->setValue(before);
+    EXPECT_FALSE(greyed(window->Edit1, QPalette::Text));
+    EXPECT_EQ(window->Edit1->toolTip(), cornerTip);
+    EXPECT_TRUE(window->Label2->toolTip().isEmpty());
+  }
+  // Calculate computes the tile in the fields and shows it fresh.
+  window->SpinEdit1->setValue(-5994);
+  window->BitBtn1->click();
+  EXPECT_FALSE(greyed(window->Edit1, QPalette::Text));
+  EXPECT_FALSE(window->Edit1->toolTip().contains("Calculate"));
+  window->CopyResultsAction->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("w-005994+013000\n"));
 }
 
 // ---------------------------------------------------------------- 10: input hints

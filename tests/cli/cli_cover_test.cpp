@@ -176,10 +176,10 @@ TEST_F(CoverCommand, UnreadableOrMalformedFilesAreRefusedAndWriteNothing) {
       {"cover", Write("empty.kml", ""), "--kml", kml},
   };
   const std::vector<std::string> messages = {
-      "Unable to read file \"" + bad + "\": line 2: not well-formed XML",
-      "Unable to read file \"" + Output("missing.geojson") + "\": cannot open",
-      "Unable to read file \"" + pipe + "\": not a regular file\n",
-      "Unable to read file \"" + Output("empty.kml") + "\": the file is empty\n"};
+      "tilor-cli cover: Unable to read file \"" + bad + "\": line 2: not well-formed XML",
+      "tilor-cli cover: Unable to read file \"" + Output("missing.geojson") + "\": cannot open",
+      "tilor-cli cover: Unable to read file \"" + pipe + "\": not a regular file\n",
+      "tilor-cli cover: Unable to read file \"" + Output("empty.kml") + "\": the file is empty\n"};
   for (size_t i = 0; i < commands.size(); ++i) {
     const testing::CliRun run = RunCommand(commands[i]);
     EXPECT_EQ(run.status, kExitRefused);
@@ -205,7 +205,7 @@ TEST_F(CoverCommand, DashReadsStandardInputOfAnyKind) {
   EXPECT_NE(kml.out.find("<name>standard input</name>"), std::string::npos) << kml.out;
   const testing::CliRun bad = testing::RunCommandWithInput({"cover", "-"}, "<gpx>\n<trk>");
   EXPECT_EQ(bad.status, kExitRefused);
-  EXPECT_TRUE(bad.err.starts_with("Unable to read file \"standard input\": line 2: ")) << bad.err;
+  EXPECT_TRUE(bad.err.starts_with("tilor-cli cover: Unable to read file \"standard input\": line 2: ")) << bad.err;
 }
 
 TEST_F(CoverCommand, BadCommandLinesAreUsageErrors) {

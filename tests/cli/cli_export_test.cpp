@@ -122,7 +122,8 @@ TEST(ExportCommand, AFileThatCannotBeCreatedIsRefused) {
   const std::string path = folder.File("no-such-folder/tile.gpx");
   const testing::CliRun run = RunCommand({"export", "--gpx", path, "-5995,13000"});
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.err, "Unable to create file \"" + path + "\": The folder does not exist.\n");
+  EXPECT_EQ(run.err, "tilor-cli export: Unable to create file \"" + path +
+                         "\": The folder does not exist.\n");
 }
 
 TEST(ExportCommand, AWriteProtectedFileIsRefusedAndKept) {
@@ -132,7 +133,8 @@ TEST(ExportCommand, AWriteProtectedFileIsRefusedAndKept) {
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   const testing::CliRun run = RunCommand({"export", "--kml", path, "-5995,13000", "-5994,13000"});
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.err, "Unable to create file \"" + path + "\": The file is write-protected.\n");
+  EXPECT_EQ(run.err, "tilor-cli export: Unable to create file \"" + path +
+                         "\": The file is write-protected.\n");
   EXPECT_EQ(testing::ReadFile(path), "old");
 }
 
@@ -153,7 +155,8 @@ TEST(ExportCommand, AFileNameTooLongIsRefusedWithItsCause) {
   const std::string path = folder.File(std::string(300, 'n') + ".gpx");
   const testing::CliRun run = RunCommand({"export", "--gpx", path, "-5995,13000"});
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.err, "Unable to create file \"" + path + "\": The file name is too long.\n");
+  EXPECT_EQ(run.err, "tilor-cli export: Unable to create file \"" + path +
+                         "\": The file name is too long.\n");
 }
 
 TEST(ExportCommand, DashWritesTheFileToStandardOutputAlone) {

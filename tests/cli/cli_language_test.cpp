@@ -33,9 +33,10 @@ TEST_F(GermanEnvironment, FileErrorsOfEveryCommandComeInGerman) {
   const std::string notCreated =
       "Datei kann nicht erstellt werden \"" + missingFolder + "\": Der Ordner existiert nicht.\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"export", "--kml", missingFolder, "-5995,13000"}, notCreated},
-      {{"cover", line, "--kml", missingFolder}, notCreated},
-      {{"cover", missingLine}, "Datei kann nicht gelesen werden \"" + missingLine + "\": "},
+      {{"export", "--kml", missingFolder, "-5995,13000"}, "tilor-cli export: " + notCreated},
+      {{"cover", line, "--kml", missingFolder}, "tilor-cli cover: " + notCreated},
+      {{"cover", missingLine},
+       "tilor-cli cover: Datei kann nicht gelesen werden \"" + missingLine + "\": "},
   };
   for (const auto& [args, message] : cases) {
     const testing::CliRun run = RunCommand(args);
@@ -50,7 +51,8 @@ TEST_F(GermanEnvironment, CoverNamesTheLineFileProblemInGerman) {
       line, "<gpx version=\"1.1\">\n<trk><trkseg>\n<trkpt lon=\"2\"/></trkseg></trk></gpx>");
   const testing::CliRun run = RunCommand({"cover", line});
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.err, "Datei kann nicht gelesen werden \"" + line + "\": Zeile 3: trkpt ohne lat\n");
+  EXPECT_EQ(run.err, "tilor-cli cover: Datei kann nicht gelesen werden \"" + line +
+                         "\": Zeile 3: trkpt ohne lat\n");
 }
 
 TEST_F(GermanEnvironment, LangWinsOverTheEnvironment) {

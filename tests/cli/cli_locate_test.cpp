@@ -204,6 +204,9 @@ TEST(LocateCommand, EveryNotationOfAPlaceGivesTheTileOfItsDecimalForm) {
   EXPECT_EQ(RunCommand({"locate", "15,6712979011845N, 10,6263199497632E"}).out, corner);
   EXPECT_EQ(RunCommand({"locate", "--lang", "cs", "15,6712979011845S, 10,6263199497632V"}).out,
             corner);
+  // English letters in Czech: the E is English, so is the S (south, not north).
+  EXPECT_EQ(RunCommand({"locate", "--lang", "cs", "33.86S 151.21E"}).out,
+            RunCommand({"locate", "-33.86", "151.21"}).out);
 }
 
 TEST(LocateCommand, APlaceThatCannotBeReadIsRefusedInTheChosenLanguage) {
@@ -227,7 +230,10 @@ TEST(LocateCommand, ReadsPlacesFromStandardInputOnePerLine) {
       "50.0872, 14.4211\nnonsense\n\n  \nS 33.86, E 151.21\r\n89.99 0\n"
       "50\u00b060' 14\u00b0\n-33.86 151.21");
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.out, prague + sydney + sydney);
+  // Each failed line is answered in its place, so the answers stay in step.
+  EXPECT_EQ(run.out, prague + "ERROR: Unknown letter: use N, S, E, W or the signs + and -.\n" +
+                         sydney + "ERROR: " + std::string(kOutOfWorld) +
+                         "ERROR: Minutes must be less than 60.\n" + sydney);
   EXPECT_EQ(run.err,
             "line 2: Unknown letter: use N, S, E, W or the signs + and -.\n"
             "line 6: " +
@@ -274,6 +280,8 @@ TEST(LocateCommand, ALongBatchIsAnsweredLineByLineInOrder) {
       expectedErr += "line " + std::to_string(i) +
                      ": Unknown letter: use N, S, E, W or the "
                      "signs + and -.\n";
+      // The failed line keeps its place among the answers.
+      expected += "ERROR: Unknown letter: use N, S, E, W or the signs + and -.\n";
       continue;
     }
     input += i % 2 == 0 ? "0, 30\n" : "0N 31E\n";

@@ -26,7 +26,8 @@ TEST(CliUsage, ErrorsNameTheBadArgument) {
       // corners
       {{"corners"}, "tilor-cli corners: missing argument X"},
       {{"corners", "1"}, "missing argument Z"},
-      {{"corners", "1", "2", "3"}, "unexpected argument \"3\""},
+      {{"corners", "1", "2", "3"}, "one argument too many: \"3\""},
+      {{"corners", "1", "2", "3", "4"}, "2 arguments too many: \"3\" \"4\""},
       {{"corners", "x1", "13000"}, "X must be an integer from -999999 to 999999, got \"x1\""},
       {{"corners", "1.5", "13000"}, "X must be an integer"},
       {{"corners", "0x10", "13000"}, "X must be an integer"},
@@ -42,7 +43,7 @@ TEST(CliUsage, ErrorsNameTheBadArgument) {
       {{"corners", "1", "2", "-x"}, "unknown option -x"},
       {{"corners", "1", "2", "--json=yes"}, "--json takes no value"},
       // locate
-      {{"locate", "0", "1", "2"}, "tilor-cli locate: unexpected argument \"2\""},
+      {{"locate", "50.1", "14.4", "extra"}, "tilor-cli locate: one argument too many: \"extra\""},
       {{"locate", "0", "1", "--lang", "xx"}, "no catalogue for the language \"xx\""},
       {{"locate", "91", "0"}, "LAT must be from -90 to 90 degrees, got \"91\""},
       {{"locate", "0", "-180.5"}, "LON must be from -180 to 180 degrees"},

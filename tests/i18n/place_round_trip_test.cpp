@@ -91,6 +91,34 @@ TEST(PlaceRoundTrip, CornerTextsOfEveryNotationAndLanguageReadBack) {
   }
 }
 
+// The letters of a place are read in the one set that explains them all:
+// English letters keep their English meaning in every language (Czech S is
+// north, Spanish and French O is west, German O is east), and the language's
+// own letters keep theirs.
+TEST(PlaceLetters, ThePlaceIsReadInTheOneLetterSetThatExplainsAllItsLetters) {
+  for (const char* code : kShippedCodes) {
+    const geodesy::SignLetters own = LettersOf(code);
+    const geodesy::SignLetters english{"N", "S", "E", "W"};
+    for (const auto& [letters, set] : {std::pair{own, "own"}, std::pair{english, "English"}}) {
+      for (const int latSign : {+1, -1}) {
+        for (const int lonSign : {+1, -1}) {
+          const std::string text = "33°55′" + (latSign > 0 ? letters.north : letters.south) +
+                                   " 18°25′" + (lonSign > 0 ? letters.east : letters.west);
+          const geodesy::PlaceReading reading = geodesy::ReadPlace(text, own);
+          ASSERT_TRUE(reading.ok()) << code << " " << set << ": " << text;
+          EXPECT_NEAR(reading.lat, latSign * (33 + 55 / 60.0), 1e-12) << code << ": " << text;
+          EXPECT_NEAR(reading.lon, lonSign * (18 + 25 / 60.0), 1e-12) << code << ": " << text;
+        }
+      }
+    }
+  }
+  // Letters that no one set explains (Czech J, English E) are read with both.
+  const geodesy::PlaceReading mixed = geodesy::ReadPlace("50J 14E", LettersOf("cs"));
+  ASSERT_TRUE(mixed.ok());
+  EXPECT_EQ(mixed.lat, -50);
+  EXPECT_EQ(mixed.lon, 14);
+}
+
 TEST(PlaceMessages, EveryProblemHasItsOwnMessageAndTheLettersFollowTheLanguage) {
   ResetAllToEnglish();
   using geodesy::PlaceProblem;

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "map/line_drawing.h"
 #include "map/web_mercator.h"
 #include "map/world_tile_grid.h"
 
@@ -167,4 +170,99 @@ TEST(WorldTileGrid, CentredTileFillsAboutAThirdOfTheWindow) {
   // sqrt(2) of a third.
   EXPECT_LE(height, 600 / 3.0 * std::sqrt(2.0));
   EXPECT_GE(height, 600 / 3.0 / std::sqrt(2.0));
+}
+
+TEST(WebMercator, ABoxFitsWhollyAtTheClosestZoomThatHoldsIt) {
+  // A 342 km line east-west, a short one north-south, and a point.
+  const struct {
+    LatLon sw, ne;
+  } boxes[] = {{{49.9, 12.0}, {50.3, 16.8}}, {{48.0, 14.40}, {48.3, 14.41}}, {{10, 10}, {10, 10}}};
+  const double fraction = 0.9;
+  for (const auto& [sw, ne] : boxes) {
+    const int zoom = ZoomToFit(sw, ne, 800, 600, fraction);
+    const auto fits = [&](int z) {
+      const WorldPixel a = PixelFromLatLon(sw, z);
+      const WorldPixel b = PixelFromLatLon(ne, z);
+      return b.x - a.x <= fraction * 800 && a.y - b.y <= fraction * 600;
+    };
+    EXPECT_TRUE(fits(zoom)) << sw.lat;
+    if (zoom < kMaxZoom) {
+      EXPECT_FALSE(fits(zoom + 1)) << sw.lat;
+    }
+  }
+}
+
+// The squared distance (px^2) from p to the segment a-b.
+double SegmentDistance2(const WorldPixel& p, const WorldPixel& a, const WorldPixel& b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  const double t =
+      length2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+  const double ex = a.x + t * dx - p.x;
+  const double ey = a.y + t * dy - p.y;
+  return ex * ex + ey * ey;
+}
+
+TEST(LineDrawing, EachZoomDrawsFewPointsThatStayOnTheLine) {
+  // A dense wiggly track (a point every ~2 m over 8 km) and a two-point line.
+  std::vector<LatLon> track;
+  for (int i = 0; i < 4000; ++i) {
+    track.push_back({50 + 0.0002 * std::sin(i / 40.0), 14 + i * 0.00003});
+  }
+  LineDrawing drawing;
+  drawing.AddLine(track);
+  drawing.AddLine({{49, 13}, {49.5, 13.5}});
+  drawing.AddLine({});  // dropped
+  drawing.Finish();
+  ASSERT_EQ(drawing.PointCount(), track.size() + 2);
+  // 1/16 px at the closest zoom: about a centimetre.
+  EXPECT_NEAR(LatLonFromFixed(FixedFromLatLon(track[77])).lat, track[77].lat, 2e-7);
+
+  for (int zoom = kMinZoom; zoom <= kMaxZoom; ++zoom) {
+    const LineLevel& level = drawing.LevelFor(zoom);
+    const double scale = std::ldexp(1.0, zoom - kFixedZoom);
+    const auto pixel = [&](const FixedPoint& p) { return WorldPixel{p.x * scale, p.y * scale}; };
+    // The runs, joined, give the level's lines, and their boxes hold their points.
+    std::vector<std::vector<WorldPixel>> lines(1);
+    for (std::size_t r = 0; r < level.runs.size(); ++r) {
+      const LineRun& run = level.runs[r];
+      if (r > 0 && level.runs[r - 1].end != run.begin + 1) lines.emplace_back();
+      for (std::size_t i = run.begin; i < run.end; ++i) {
+        const FixedPoint& p = level.points[i];
+        ASSERT_TRUE(p.x >= run.min.x && p.x <= run.max.x && p.y >= run.min.y && p.y <= run.max.y);
+        if (i > run.begin || lines.back().empty()) lines.back().push_back(pixel(p));
+      }
+    }
+    ASSERT_EQ(lines.size(), 2u) << zoom;
+    // Ends kept; every point of the track within 2 px of the simplified line.
+    const std::vector<WorldPixel>& drawn = lines[0];
+    const WorldPixel first = PixelFromLatLon(track.front(), zoom);
+    const WorldPixel last = PixelFromLatLon(track.back(), zoom);
+    // Fixed point rounds to half a unit, 1/16 px at the closest zoom.
+    const double rounding = 0.5 / kFixedPerPixel;
+    EXPECT_NEAR(drawn.front().x, first.x, rounding) << zoom;
+    EXPECT_NEAR(drawn.back().x, last.x, rounding) << zoom;
+    for (std::size_t i = 0; i < track.size(); i += 11) {
+      const WorldPixel p = PixelFromLatLon(track[i], zoom);
+      double nearest = std::numeric_limits<double>::infinity();
+      for (std::size_t k = 0; k + 1 < drawn.size(); ++k) {
+        nearest = std::min(nearest, SegmentDistance2(p, drawn[k], drawn[k + 1]));
+      }
+      if (drawn.size() == 1) nearest = SegmentDistance2(p, drawn[0], drawn[0]);
+      ASSERT_LE(nearest, 2.0 * 2.0) << zoom << " point " << i;
+    }
+    // Few points where the line is short on screen: about one per
+    // kSimplifyPixels of its drawn length (a zoom whose own level would save
+    // little draws the next closer one's).
+    double length = 0;
+    for (std::size_t k = 0; k + 1 < drawn.size(); ++k) {
+      length += std::hypot(drawn[k + 1].x - drawn[k].x, drawn[k + 1].y - drawn[k].y);
+    }
+    if (drawn.size() < track.size()) {
+      EXPECT_LE(drawn.size(), 1.5 * (length / kSimplifyPixels + 2)) << zoom;
+    }
+  }
+  // At the map's widest zoom the 8 km track is a handful of points.
+  EXPECT_LT(drawing.LevelFor(kMinZoom).points.size(), 10u);
 }

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <memory>
+#include <vector>
 
 #include "geodesy/tile_corners.h"
+#include "map/line_drawing.h"
+#include "map/scale_bar.h"
 #include "map/tile_source.h"
 #include "map_test_environment.h"
 
@@ -54,4 +58,53 @@ TEST(MapWidgetOverlays, LinesAndShadedTilesAreDrawnWhereTheirPositionsAre) {
   EXPECT_GT(shaded.pixelColor(mid).blue(), shaded.pixelColor(mid).red());
   map.RemoveOverlay("tiles");
   EXPECT_EQ(map.grab().toImage().pixelColor(mid), plain.pixelColor(mid));
+}
+
+TEST(MapWidgetOverlays, APreparedLineIsDrawnWhereItsPointsAreAtEveryZoom) {
+  MapTestEnvironment environment;
+  TileSource source(kNoTileServer);
+  MapWidget map(source);
+  map.resize(400, 300);
+  map.show();
+  // A dense line west to east through the middle of the view.
+  std::vector<LatLon> line;
+  for (int i = 0; i <= 20000; ++i) line.push_back({47.4, 8.4 + i * 0.00001});
+  auto drawing = std::make_shared<LineDrawing>();
+  drawing->AddLine(line);
+  drawing->Finish();
+  MapOverlay overlay;
+  overlay.color = QColor(0, 0, 255);
+  overlay.drawing = drawing;
+  map.SetOverlay("line", overlay);
+  for (const int zoom : {5, 9, 13, 17, 19}) {
+    map.CenterOn({47.4, 8.5}, zoom);
+    const QImage image = map.grab().toImage();
+    const WorldPixel on = map.View().ScreenFromLatLon({47.4, 8.5});
+    const QColor pixel = image.pixelColor(int(on.x), int(on.y));
+    EXPECT_GT(pixel.blue(), 150) << zoom;
+    EXPECT_LT(pixel.red(), 120) << zoom;
+    // Ten pixels north of it, the map's background.
+    EXPECT_GT(image.pixelColor(int(on.x), int(on.y) - 10).red(), 200) << zoom;
+  }
+}
+
+TEST(ScaleBar, IsARoundLengthThatFitsItsRoom) {
+  const struct {
+    double metresPerPixel;
+    double metres;
+    const char* text;
+  } cases[] = {{1, 100, "100 m"},     {3, 200, "200 m"},  {0.2, 20, "20 m"},
+               {100, 10000, "10 km"}, {40, 2000, "2 km"}, {4.5, 500, "500 m"}};
+  for (const auto& c : cases) {
+    const ScaleBar bar = RoundScaleBar(c.metresPerPixel, 120);
+    EXPECT_EQ(bar.metres, c.metres) << c.metresPerPixel;
+    EXPECT_LE(bar.pixels, 120) << c.metresPerPixel;
+    EXPECT_DOUBLE_EQ(bar.pixels * c.metresPerPixel, c.metres);
+    EXPECT_EQ(ScaleText(bar.metres), c.text);
+  }
+  // At the equator and zoom 0 a pixel is the equator's length over 256.
+  MapView view;
+  view.zoom = 0;
+  view.center = {128, 128};
+  EXPECT_NEAR(MetresPerPixel(view), 40075016.686 / 256, 0.01);
 }

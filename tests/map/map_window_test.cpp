@@ -17,41 +17,9 @@
 #include "map/map_settings.h"
 #include "map/tile_source.h"
 #include "map_test_environment.h"
+#include "map_window_fixture.h"
 
 using namespace tilor;
-
-namespace {
-
-class MapWindowTest : public MainWindowFixture<> {
- protected:
-  void SetUp() override {
-    map::OpenTilorSettings()->setValue(map::kTileServerKey, server.UrlTemplate());
-    MainWindowFixture::SetUp();
-  }
-
-  map::TFMap* OpenMap() {
-    // The map library linked into this test, not the module: the test looks
-    // into the window's own classes.
-    window->UseMapWindowFrom(&map::OpenMapWindow);
-    QApplication::setActiveWindow(window.get());
-    QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    return qobject_cast<map::TFMap*>(window->MapWindow());
-  }
-
-  MapTestEnvironment environment;  // first: the settings are in place before the window
-  LoopbackTileServer server;
-};
-
-// The window pixel that shows the middle of a tile, by the corner conversion
-// and the map's own geographic-to-pixel mapping.
-QPoint MiddleOnScreen(const map::MapView& view, int32_t tileX, int32_t tileZ) {
-  const geodesy::CornerResult middle = geodesy::ConvertCorner(tileX, tileZ, 1024, 1024, 0);
-  const map::WorldPixel pixel = view.ScreenFromLatLon(
-      {static_cast<double>(middle.lat_deg), static_cast<double>(middle.lon_deg)});
-  return QPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
-}
-
-}  // namespace
 
 TEST_F(MapWindowTest, CtrlMOpensTheMapOnTheCalculatedTile) {
   Calculate(-5995, 13000);

@@ -1,0 +1,38 @@
+#include "map/map_context_menu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include "geodesy/tile_name.h"
+#include "i18n/translatable_texts.h"
+
+namespace tilor::map {
+
+namespace {
+
+QString Q(const i18n::ResourceString& text) {
+  return QString::fromStdString(i18n::Current(text));
+}
+
+}  // namespace
+
+QMenu* PlaceMenu(const PlaceMenuActions& actions, QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName("MapPlaceMenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const QString position = actions.positionText;
+  menu->addAction(Q(i18n::rsCopyPosition),
+                  [position] { QGuiApplication::clipboard()->setText(position); });
+  const QString name =
+      actions.tile ? QString::fromStdString(geodesy::TileName(*actions.tile)) : QString();
+  QAction* copyName = menu->addAction(Q(i18n::rsCopyTileName),
+                                      [name] { QGuiApplication::clipboard()->setText(name); });
+  QAction* pick = menu->addAction(Q(i18n::rsPickThisTile), actions.pick);
+  copyName->setEnabled(actions.tile.has_value());
+  pick->setEnabled(actions.tile.has_value());
+  return menu;
+}
+
+}  // namespace tilor::map

@@ -1,0 +1,47 @@
+#pragma once
+// The ruler of the map window: the length of a path drawn on the map, on the
+// ellipsoid, and the world tiles it passes through.
+
+#include <cstddef>
+#include <vector>
+
+#include "map/web_mercator.h"
+
+namespace tilor::map {
+
+struct PathMeasure {
+  double metres = 0;      // geodesic length on WGS84, summed over the legs
+  std::size_t tiles = 0;  // world tiles the path passes through
+};
+
+// `path`: the points in the order drawn. Repeated points add nothing; a path
+// of fewer than two points has no length and the tile of its point, if any.
+PathMeasure MeasurePath(const std::vector<LatLon>& path);
+
+// The length of a line of many points (m on WGS84), for showing it: a leg up
+// to kShortLeg long is measured on the ellipsoid's local plane at its middle
+// (off by far less than a millimetre there), a longer one by the geodesic
+// inverse.
+inline constexpr double kShortLeg = 10'000;  // m
+double LineLength(const std::vector<LatLon>& line);
+template <typename Points, typename ToLatLon>
+double LineLength(const Points& points, ToLatLon toLatLon);
+
+// One leg of LineLength.
+double LegLength(const LatLon& a, const LatLon& b);
+
+template <typename Points, typename ToLatLon>
+double LineLength(const Points& points, ToLatLon toLatLon) {
+  double metres = 0;
+  bool first = true;
+  LatLon previous;
+  for (const auto& point : points) {
+    const LatLon here = toLatLon(point);
+    if (!first) metres += LegLength(previous, here);
+    previous = here;
+    first = false;
+  }
+  return metres;
+}
+
+}  // namespace tilor::map
