@@ -15,9 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "export/coverage_export.h"
-#include "export/tile_file_writer.h"
-#include "export/xml_serializer.h"
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_name.h"
 #include "i18n/place_messages.h"
@@ -26,7 +23,7 @@
 #include "map/line_loading.h"
 #include "map/map_settings.h"
 #include "map/tile_source.h"
-#include "services/route_tiles.h"
+#include "services/tile_files.h"
 
 namespace tilor::map {
 
@@ -35,8 +32,6 @@ namespace {
 constexpr int kFirstWidth = 800;  // px, before the user resizes the window
 constexpr int kFirstHeight = 600;
 constexpr const char* kGeometryKey = "map_window/geometry";
-// The name of the dataset in the files of "Save tiles…", as tilor-cli cover writes it.
-constexpr char kTilesDatasetName[] = "tiles";
 // How long a reading may take before its progress dialog shows (ms).
 constexpr int kProgressDelay = 400;
 // Share of the window the line's tiles fill when the map shows them.
@@ -300,17 +295,11 @@ void TFMap::SaveTilesClicked() {
   const bool gpx = filterIndex == 1;
   const QString suffix = gpx ? ".gpx" : ".kml";
   if (QFileInfo(path).suffix().isEmpty()) path += suffix;
-  std::vector<exports::RouteTile> tiles = services::RouteTilesOf(lineTiles_);
   try {
-    if (gpx) {
-      exports::WriteTileFile({exports::FileFormat::Gpx, kTilesDatasetName, std::move(tiles)},
-                             path.toStdString());
-    } else {
-      const auto document = exports::BuildCoverageKmlDocument(
-          kTilesDatasetName, lineName_.toStdString(), line_->shapes.Shapes(), tiles);
-      exports::WriteXmlFile(*document->XMLDocument(), path.toStdString());
-    }
-  } catch (const exports::FileCreateError& error) {
+    services::WriteCoverageFile(gpx ? services::FileFormat::Gpx : services::FileFormat::Kml,
+                                lineName_.toStdString(), line_->shapes.Shapes(), lineTiles_,
+                                services::FileTarget::Path(path.toStdString()));
+  } catch (const services::FileCreateError& error) {
     dialogs_->ShowMessage(Q(i18n::rsTilesNotSaved).arg(Q(error.what())));
   }
 }
