@@ -28,7 +28,7 @@ constexpr std::string_view kMargin = "--margin";
 constexpr std::string_view kJson = "--json";
 constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kGpx = "--gpx";
-constexpr std::array<OptionSpec, 4> kOptions = {
+constexpr std::array<OptionDef, 4> kOptions = {
     {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
 constexpr char kWarningPrefix[] = "warning: ";
 

@@ -25,7 +25,7 @@ constexpr std::string_view kGpx = "--gpx";
 constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kName = "--name";
 constexpr std::string_view kWorldDir = "--world-dir";
-constexpr std::array<OptionSpec, 4> kOptions = {
+constexpr std::array<OptionDef, 4> kOptions = {
     {{kGpx, true}, {kKml, true}, {kName, true}, {kWorldDir, true}}};
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
