@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/user_dialogs.h"
-#include "export/xml_serializer.h"
 #include "i18n/file_messages.h"
+#include "services/tile_files.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr char kUnknownError[] = "Unknown error";
 QString MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
-  } catch (const tilor::exports::FileCreateError& failure) {
+  } catch (const tilor::services::FileCreateError& failure) {
     // A failed save names its cause, in the user's language.
     return QString::fromStdString(
         tilor::i18n::FileCreateMessage(failure.path(), failure.systemError(), failure.refusal()));

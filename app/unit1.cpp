@@ -30,8 +30,6 @@
 #include "app/save_dialog.h"
 #include "app/stale_results.h"
 #include "app/user_dialogs.h"
-#include "export/export_preparation.h"
-#include "export/tile_file_writer.h"
 #include "geodesy/tile_name.h"
 #include "i18n/calculation_messages.h"
 #include "i18n/locale_codes.h"
@@ -362,10 +360,11 @@ bool TFApp::CalcIsExportable() const {
   std::array<std::string, 4> texts;
   const std::array<QLineEdit*, 4> fields = CornerFields();
   for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = fields[i]->text().toStdString();
-  return exports::CalcIsExportable(texts, cornersTile_->x, cornersTile_->z, corners_);
+  return services::CalcIsExportable(texts, cornersTile_->x, cornersTile_->z, corners_);
 }
 
-bool TFApp::PrepareExport(exports::FileFormat format, std::string& datasetName, std::string& path) {
+bool TFApp::PrepareExport(services::FileFormat format, std::string& datasetName,
+                          std::string& path) {
   if (!CalcIsExportable()) {
     ShowMessage(i18n::rsErrExportValues);
     return false;
@@ -377,7 +376,7 @@ bool TFApp::PrepareExport(exports::FileFormat format, std::string& datasetName, 
   }
   SaveDialog1->SetFileName(tileName);
   SaveDialog1->SetFilter(
-      Q(format == exports::FileFormat::Gpx ? i18n::rsGPX_files : i18n::rsKML_files));
+      Q(format == services::FileFormat::Gpx ? i18n::rsGPX_files : i18n::rsKML_files));
   QString chosen;
   if (!dialogs_.ExecuteSaveDialog(*SaveDialog1, chosen)) return false;
   if (!CompleteFileName(*SaveDialog1, chosen)) return false;
@@ -397,20 +396,20 @@ bool TFApp::CompleteFileName(const TSaveDialog& dialog, QString& path) {
   return true;
 }
 
-void TFApp::SaveTile(exports::FileFormat format) {
+void TFApp::SaveTile(services::FileFormat format) {
   std::string datasetName;
   std::string path;
   if (!PrepareExport(format, datasetName, path)) return;
-  exports::WriteTileFile({format, datasetName, {{geodesy::TileName(*cornersTile_), corners_}}},
-                         path);
+  services::WriteTileFile(format, datasetName, {geodesy::TileName(*cornersTile_), corners_},
+                          services::FileTarget::Path(path));
 }
 
 void TFApp::BitBtn3Click() {
-  SaveTile(exports::FileFormat::Gpx);
+  SaveTile(services::FileFormat::Gpx);
 }
 
 void TFApp::BitBtn4Click() {
-  SaveTile(exports::FileFormat::Kml);
+  SaveTile(services::FileFormat::Kml);
 }
 
 // ---------------------------------------------------------------- Map

@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "export/tile_file_writer.h"
 #include "geodesy/tile_corners.h"
 #include "i18n/calculation_messages.h"
 #include "map/map_window_module.h"
+#include "services/tile_files.h"
 #include "services/tile_service.h"
 
 namespace Ui {
@@ -146,9 +146,9 @@ class TFApp : public QWidget {
   void ShowCorners(const tilor::services::TileCalculation& calculation);
   void ShowDistances(const std::array<tilor::services::SideMeasurement, 4>& sides);
   // Runs the common steps before an export; false when the command ends there.
-  bool PrepareExport(tilor::exports::FileFormat format, std::string& datasetName,
+  bool PrepareExport(tilor::services::FileFormat format, std::string& datasetName,
                      std::string& path);
-  void SaveTile(tilor::exports::FileFormat format);
+  void SaveTile(tilor::services::FileFormat format);
   std::array<QLineEdit*, 4> CornerFields() const;
   std::array<QLabel*, 4> DistanceLines() const;
   void ShowCornerText(QLineEdit* field, const QString& text);

@@ -1,9 +1,9 @@
 // Benchmarks of the command line's work: one tile's corners and sides (what
 // `corners` prints), one point located on the tile grid (`locate`), and a
 // route written as KML or GPX (`export`): streamed tile by tile as the command
-// writes it (10,000 and 1,000,000 tiles, with the peak resident memory), the
-// whole command in a process of its own (time and peak memory), and the
-// documents built whole in memory for comparison.
+// writes it (10,000 and 1,000,000 tiles, with the peak resident memory), to
+// memory and to a file, and the whole command in a process of its own (time
+// and peak memory).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -20,10 +20,10 @@
 #include "cli/cli.h"
 #include "cli/corners_output.h"
 #include "export/route_export.h"
-#include "export/xml_serializer.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/tile_name.h"
 #include "services/route_tiles.h"
+#include "services/tile_files.h"
 #include "services/tile_service.h"
 
 namespace {
@@ -41,7 +41,11 @@ std::vector<exports::RouteTile> RouteTiles() {
   for (int32_t z = kRouteSouth; z < kRouteSouth + kRouteSide; ++z) {
     for (int32_t x = kRouteWest; x < kRouteWest + kRouteSide; ++x) tiles.push_back({x, z});
   }
-  return services::RouteTilesOf(tiles);
+  std::vector<exports::RouteTile> route;
+  route.reserve(tiles.size());
+  const exports::RouteTileSource next = services::ConvertedTilesOf(tiles);
+  for (exports::RouteTile tile; next(tile);) route.push_back(tile);
+  return route;
 }
 
 std::string TemporaryPath(const char* name) {
@@ -183,13 +187,15 @@ void BM_RouteCorners10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteCorners10k)->Unit(benchmark::kMillisecond);
 
-// Building the KML document of 10,000 tiles and serialising it to memory.
+// The KML file of 10,000 tiles written to memory.
 void BM_RouteKmlToMemory10k(benchmark::State& state) {
   const std::vector<exports::RouteTile> tiles = RouteTiles();
   size_t bytes = 0;
   for (auto _ : state) {
-    const auto document = exports::BuildRouteKmlDocument("route", tiles);
-    bytes = exports::SerializeXml(*document->XMLDocument()).size();
+    std::string text;
+    exports::StringSink sink(text);
+    exports::WriteRouteKml(sink, "route", exports::EachTileOf(tiles));
+    bytes = text.size();
     benchmark::DoNotOptimize(bytes);
   }
   state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
@@ -202,8 +208,8 @@ void BM_RouteKmlToFile10k(benchmark::State& state) {
   const std::vector<exports::RouteTile> tiles = RouteTiles();
   const std::string path = TemporaryPath("route.kml");
   for (auto _ : state) {
-    const auto document = exports::BuildRouteKmlDocument("route", tiles);
-    exports::WriteXmlFile(*document->XMLDocument(), path);
+    services::WriteRouteFile(services::FileFormat::Kml, "route", exports::EachTileOf(tiles),
+                             services::FileTarget::Path(path));
   }
   std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
@@ -214,9 +220,10 @@ BENCHMARK(BM_RouteKmlToFile10k)->Unit(benchmark::kMillisecond);
 void BM_RouteGpxToMemory10k(benchmark::State& state) {
   const std::vector<exports::RouteTile> tiles = RouteTiles();
   for (auto _ : state) {
-    pugi::xml_document document;
-    exports::BuildRouteGpxDocument(document, "route", tiles);
-    benchmark::DoNotOptimize(exports::SerializeXml(document));
+    std::string text;
+    exports::StringSink sink(text);
+    exports::WriteRouteGpx(sink, "route", exports::EachTileOf(tiles));
+    benchmark::DoNotOptimize(text);
   }
   state.SetItemsProcessed(state.iterations() * kRouteSide * kRouteSide);
 }

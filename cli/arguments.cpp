@@ -24,8 +24,8 @@ bool LooksLikeOption(std::string_view token) {
   return !(IsDigit(token[1]) || token[1] == '.');
 }
 
-const OptionSpec* FindOption(std::span<const OptionSpec> options, std::string_view name) {
-  for (const OptionSpec& option : options) {
+const OptionDef* FindOption(std::span<const OptionDef> options, std::string_view name) {
+  for (const OptionDef& option : options) {
     if (option.name == name) return &option;
   }
   return nullptr;
@@ -44,7 +44,7 @@ const std::string* Arguments::Value(std::string_view option) const {
   return found == values.end() ? nullptr : &found->second;
 }
 
-Arguments ReadArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options) {
+Arguments ReadArguments(const std::vector<std::string>& args, std::span<const OptionDef> options) {
   Arguments result;
   for (const std::string& token : args) {
     if (token == kEndOfOptions) break;
@@ -65,7 +65,7 @@ Arguments ReadArguments(const std::vector<std::string>& args, std::span<const Op
     }
     const size_t equals = token.find('=');
     const std::string name = token.substr(0, equals);
-    const OptionSpec* option = FindOption(options, name);
+    const OptionDef* option = FindOption(options, name);
     if (option == nullptr) throw UsageError("unknown option " + name);
     if (!option->takesValue) {
       if (equals != std::string::npos) throw UsageError(name + " takes no value");

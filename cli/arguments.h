@@ -21,7 +21,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionDef {
   std::string_view name;  // "--north"
   bool takesValue;
 };
@@ -39,7 +39,7 @@ struct Arguments {
 
 // Throws UsageError for an unknown option, an option without its value, or an
 // option with a value given twice. Everything after "--" is positional.
-Arguments ReadArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options);
+Arguments ReadArguments(const std::vector<std::string>& args, std::span<const OptionDef> options);
 
 // Requires exactly the positional arguments named in `names`.
 void RequirePositional(const Arguments& arguments, std::span<const std::string_view> names);

@@ -14,7 +14,5 @@ inline constexpr int32_t kShiftLimit = geodesy::GoodeProjection::TileSize;
 // Geographic positions, degrees.
 inline constexpr double kLatitudeLimit = 90;
 inline constexpr double kLongitudeLimit = 180;
-// Dataset name of a file holding several tiles.
-inline constexpr char kRouteDatasetName[] = "tiles";
 
 }  // namespace tilor::cli

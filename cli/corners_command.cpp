@@ -22,12 +22,12 @@ constexpr std::string_view kComma = "--comma";
 constexpr std::string_view kNoLetters = "--no-letters";
 constexpr std::string_view kNoSeparator = "--no-separator";
 constexpr std::string_view kJson = "--json";
-constexpr std::array<OptionSpec, 6> kOptions = {{{kNorth, true},
-                                                 {kEast, true},
-                                                 {kComma, false},
-                                                 {kNoLetters, false},
-                                                 {kNoSeparator, false},
-                                                 {kJson, false}}};
+constexpr std::array<OptionDef, 6> kOptions = {{{kNorth, true},
+                                                {kEast, true},
+                                                {kComma, false},
+                                                {kNoLetters, false},
+                                                {kNoSeparator, false},
+                                                {kJson, false}}};
 constexpr std::array<std::string_view, 2> kPositional = {"X", "Z"};
 
 constexpr char kDecimalComma = ',';

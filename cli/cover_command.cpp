@@ -6,7 +6,6 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <pugixml.hpp>
 #include <string_view>
 
 #include "cli/arguments.h"
@@ -16,15 +15,11 @@
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "cli/standard_output.h"
-#include "export/coverage_export.h"
-#include "export/route_export.h"
-#include "export/tile_file_writer.h"
-#include "export/xml_serializer.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "i18n/translatable_texts.h"
-#include "services/route_tiles.h"
+#include "services/tile_files.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
@@ -37,7 +32,7 @@ constexpr std::string_view kMargin = "--margin";
 constexpr std::string_view kJson = "--json";
 constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kGpx = "--gpx";
-constexpr std::array<OptionSpec, 4> kOptions = {
+constexpr std::array<OptionDef, 4> kOptions = {
     {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
 constexpr char kWarningPrefix[] = "warning: ";
 // The FILE that names standard input.
@@ -152,26 +147,13 @@ void ReadFile(const std::string& file, std::istream& in, tracks::ShapeSink& sink
 
 // The file of --gpx (the tiles' corners, as the export command writes them)
 // or of --kml (the lines and areas with the tiles' outlines), to the path or,
-// for "-", to `out`.
-void WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& shapes,
-               std::vector<exports::RouteTile> tiles, std::ostream& out) {
-  const bool toOut = request.path == exports::kStandardOutputName;
-  if (request.output == Output::kGpx) {
-    const exports::TileFile file{exports::FileFormat::Gpx, kRouteDatasetName, std::move(tiles)};
-    if (toOut) {
-      exports::WriteTileFile(file, out);
-    } else {
-      exports::WriteTileFile(file, request.path);
-    }
-    return;
-  }
-  const auto document = exports::BuildCoverageKmlDocument(kRouteDatasetName,
-                                                          ShapesName(request.files), shapes, tiles);
-  if (toOut) {
-    exports::SerializeXml(*document->XMLDocument(), out);
-  } else {
-    exports::WriteXmlFile(*document->XMLDocument(), request.path);
-  }
+// for "-", to `out`; the number of tiles written.
+size_t WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& shapes,
+                 const std::vector<geodesy::TileNumbers>& tiles, std::ostream& out) {
+  const services::FileFormat format =
+      request.output == Output::kGpx ? services::FileFormat::Gpx : services::FileFormat::Kml;
+  return services::WriteCoverageFile(format, ShapesName(request.files), shapes, tiles,
+                                     services::FileTarget::Argument(request.path, out));
 }
 
 }  // namespace
@@ -215,17 +197,18 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
     CommandError(err, kCover) << "No tiles to write: the files cover no tile of the world.\n";
     return kExitRefused;
   }
-  std::vector<exports::RouteTile> tiles = services::RouteTilesOf(result.tiles);
-  const size_t count = tiles.size();
+  size_t count = 0;
   try {
-    WriteFile(request, shapes.Shapes(), std::move(tiles), out);
-  } catch (const exports::FileCreateError& error) {
-    if (error.path() == exports::kStandardOutputName)
+    count = WriteFile(request, shapes.Shapes(), result.tiles, out);
+  } catch (const services::FileCreateError& error) {
+    if (error.path() == services::kStandardOutputName)
       throw StandardOutputError(error.systemError());
-    CommandError(err, kCover) << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
+    CommandError(err, kCover) << i18n::FileCreateMessage(error.path(), error.systemError(),
+                                                         error.refusal())
+                              << '\n';
     return kExitRefused;
   }
-  if (request.path == exports::kStandardOutputName) return kExitSuccess;
+  if (request.path == services::kStandardOutputName) return kExitSuccess;
   out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
   return kExitSuccess;
 }

@@ -14,10 +14,9 @@
 #include "cli/help_texts.h"
 #include "cli/standard_output.h"
 #include "cli/world_files.h"
-#include "export/tile_file_writer.h"
-#include "export/xml_serializer.h"
 #include "i18n/calculation_messages.h"
 #include "i18n/file_messages.h"
+#include "services/tile_files.h"
 #include "services/tile_service.h"
 
 namespace tilor::cli {
@@ -28,16 +27,14 @@ constexpr std::string_view kGpx = "--gpx";
 constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kName = "--name";
 constexpr std::string_view kWorldDir = "--world-dir";
-constexpr std::array<OptionSpec, 4> kOptions = {
+constexpr std::array<OptionDef, 4> kOptions = {
     {{kGpx, true}, {kKml, true}, {kName, true}, {kWorldDir, true}}};
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
-// The destination that means standard output.
-constexpr std::string_view kStandardOutput = exports::kStandardOutputName;
 constexpr std::string_view kWarning = "warning: ";
 
 struct ExportRequest {
-  exports::FileFormat format = exports::FileFormat::Gpx;
+  services::FileFormat format = services::FileFormat::Gpx;
   std::string path;
   std::optional<std::string> datasetName;
   std::vector<TileNumbers> tiles;
@@ -91,7 +88,7 @@ ExportRequest ReadRequest(const Arguments& arguments, std::ostream& err) {
   if (gpx == nullptr && kml == nullptr) {
     throw UsageError("missing " + std::string(kGpx) + " FILE or " + std::string(kKml) + " FILE");
   }
-  request.format = gpx != nullptr ? exports::FileFormat::Gpx : exports::FileFormat::Kml;
+  request.format = gpx != nullptr ? services::FileFormat::Gpx : services::FileFormat::Kml;
   request.path = gpx != nullptr ? *gpx : *kml;
   if (request.path.empty()) throw UsageError(std::string(gpx ? kGpx : kKml) + " needs a file name");
   if (const std::string* name = arguments.Value(kName)) request.datasetName = *name;
@@ -124,7 +121,7 @@ class ConvertedTiles {
   ConvertedTiles(const std::vector<TileNumbers>& tiles, std::ostream& err)
       : tiles_(tiles), err_(err) {}
 
-  bool Next(exports::RouteTile& tile) {
+  bool Next(services::RouteTile& tile) {
     while (next_ < tiles_.size()) {
       const TileNumbers numbers = tiles_[next_++];
       tile.name = geodesy::TileName(numbers);
@@ -151,7 +148,7 @@ class ConvertedTiles {
 // True when every tile converts; the refusals are named on `err`.
 bool EveryTileConverts(const std::vector<TileNumbers>& tiles, std::ostream& err) {
   ConvertedTiles converted(tiles, err);
-  exports::RouteTile tile;
+  services::RouteTile tile;
   try {
     while (converted.Next(tile)) {
     }
@@ -163,33 +160,26 @@ bool EveryTileConverts(const std::vector<TileNumbers>& tiles, std::ostream& err)
 
 // The window's file of the one tile of the request.
 void WriteOneTile(const ExportRequest& request, std::ostream& out, std::ostream& err) {
-  exports::TileFile file{request.format, "", {exports::RouteTile{}}};
+  services::RouteTile tile;
   ConvertedTiles converted(request.tiles, err);
-  converted.Next(file.tiles.front());
-  file.datasetName = request.datasetName.value_or(file.tiles.front().name);
-  if (request.path == kStandardOutput) {
-    exports::WriteTileFile(file, out);
-  } else {
-    exports::WriteTileFile(file, request.path);
-  }
+  converted.Next(tile);
+  services::WriteTileFile(request.format, request.datasetName.value_or(tile.name), tile,
+                          services::FileTarget::Argument(request.path, out));
 }
 
 // The route tile by tile. Standard output cannot be taken back, so there
 // every tile is checked before the first byte is written.
 void WriteRoute(const ExportRequest& request, std::ostream& out, std::ostream& err) {
-  const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
-  if (request.path == kStandardOutput && !EveryTileConverts(request.tiles, err)) {
+  const std::string datasetName = request.datasetName.value_or(services::kTilesDatasetName);
+  if (request.path == services::kStandardOutputName && !EveryTileConverts(request.tiles, err)) {
     throw RefusedTiles{};
   }
   ConvertedTiles converted(request.tiles, err);
-  const exports::RouteTileSource next = [&](exports::RouteTile& tile) {
+  const services::RouteTileSource next = [&](services::RouteTile& tile) {
     return converted.Next(tile);
   };
-  if (request.path == kStandardOutput) {
-    exports::WriteRouteFile(request.format, datasetName, next, out);
-  } else {
-    exports::WriteRouteFile(request.format, datasetName, next, request.path);
-  }
+  services::WriteRouteFile(request.format, datasetName, next,
+                           services::FileTarget::Argument(request.path, out));
 }
 
 }  // namespace
@@ -209,17 +199,19 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   } catch (const RefusedTiles&) {
     return kExitRefused;
-  } catch (const exports::FileCreateError& error) {
-    if (error.path() == exports::kStandardOutputName)
+  } catch (const services::FileCreateError& error) {
+    if (error.path() == services::kStandardOutputName)
       throw StandardOutputError(error.systemError());
-    CommandError(err, kExport) << i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()) << '\n';
+    CommandError(err, kExport) << i18n::FileCreateMessage(error.path(), error.systemError(),
+                                                          error.refusal())
+                               << '\n';
     return kExitRefused;
   } catch (const std::bad_alloc&) {
     CommandError(err, kExport) << i18n::OutOfMemoryMessage() << '\n';
     return kExitRefused;
   }
   // Standard output holds the file itself: no report is mixed into it.
-  if (request.path == kStandardOutput) return kExitSuccess;
+  if (request.path == services::kStandardOutputName) return kExitSuccess;
   const size_t count = request.tiles.size();
   out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
   return kExitSuccess;

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli/command_limits.h"
 #include "geodesy/tile_corners.h"
+#include "services/tile_files.h"
 #include "tracks/tile_coverage.h"
 
 namespace tilor::cli {
@@ -155,7 +156,7 @@ std::string ExportHelp() {
          "  --kml FILE      write KML to FILE\n"
          "  --name TEXT     the dataset name; by default the tile name for one tile and\n"
          "                  \"" +
-         std::string(kRouteDatasetName) +
+         std::string(services::kTilesDatasetName) +
          "\" for several\n"
          "  --world-dir DIR every world file in DIR (w-005995+013000.w and the like),\n"
          "                  sorted by name, instead of TILE arguments\n"

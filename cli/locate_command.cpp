@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::string_view kJson = "--json";
 constexpr std::string_view kLang = "--lang";
-constexpr std::array<OptionSpec, 2> kOptions = {{{kJson, false}, {kLang, true}}};
+constexpr std::array<OptionDef, 2> kOptions = {{{kJson, false}, {kLang, true}}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
 // The start of a failed line's answer in a batch's text output.

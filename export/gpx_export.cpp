@@ -1,6 +1,7 @@
 #include "export/gpx_export.h"
 
 #include "export/export_preparation.h"
+#include "export/xml_serializer.h"
 
 namespace tilor::exports {
 namespace {
@@ -34,22 +35,6 @@ void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::st
   waypoint.append_attribute("lat").set_value(CoordinateText(lat).c_str());
   waypoint.append_attribute("lon").set_value(CoordinateText(lon).c_str());
   AppendTextElement(waypoint, kNameElement, name);
-}
-
-void OpenGpxRoot(XmlStreamWriter& writer, const std::string& datasetName) {
-  writer.OpenElement(kRootElement, std::vector<XmlAttribute>(std::begin(kRootAttributes),
-                                                             std::end(kRootAttributes)));
-  writer.OpenElement(kMetadataElement);
-  writer.TextElement(kNameElement, datasetName);
-  writer.CloseElement();
-}
-
-void WriteGpxWaypoint(XmlStreamWriter& writer, double lat, double lon, const std::string& name) {
-  const std::string latText = CoordinateText(lat);
-  const std::string lonText = CoordinateText(lon);
-  writer.OpenElement(kWaypointElement, {{"lat", latText}, {"lon", lonText}});
-  writer.TextElement(kNameElement, name);
-  writer.CloseElement();
 }
 
 void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,

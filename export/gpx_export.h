@@ -2,7 +2,6 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "export/xml_serializer.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::exports {
@@ -17,13 +16,8 @@ void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetNa
 // the root element gpx (namespace, version, creator) with the metadata name,
 // appended to an empty document and returned;
 pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& datasetName);
-// one named waypoint (degrees), appended to the root.
+// one named waypoint (degrees), appended to the root (or to any node that
+// collects waypoints to be written into an open root).
 void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name);
-
-// The same pieces written element by element: the root element gpx and the
-// metadata name, left open for the waypoints;
-void OpenGpxRoot(XmlStreamWriter& writer, const std::string& datasetName);
-// one named waypoint (degrees).
-void WriteGpxWaypoint(XmlStreamWriter& writer, double lat, double lon, const std::string& name);
 
 }  // namespace tilor::exports

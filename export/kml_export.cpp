@@ -1,6 +1,7 @@
 #include "export/kml_export.h"
 
 #include "export/export_preparation.h"
+#include "export/xml_serializer.h"
 
 namespace tilor::exports {
 namespace {
@@ -13,6 +14,13 @@ constexpr char kFolderElement[] = "Folder";
 constexpr char kOpenElement[] = "open";
 constexpr char kPlacemarkElement[] = "Placemark";
 constexpr char kPointElement[] = "Point";
+constexpr char kCoordinatesElement[] = "coordinates";
+constexpr char kPolygonElement[] = "Polygon";
+constexpr char kOuterBoundaryElement[] = "outerBoundaryIs";
+constexpr char kInnerBoundaryElement[] = "innerBoundaryIs";
+constexpr char kLinearRingElement[] = "LinearRing";
+constexpr char kLineStringElement[] = "LineString";
+constexpr char kMultiGeometryElement[] = "MultiGeometry";
 constexpr XmlAttribute kRootAttributes[] = {{"xmlns", kKmlNamespace},
                                             {"xmlns:gx", kGxNamespace},
                                             {"xmlns:kml", kKmlNamespace},
@@ -50,32 +58,25 @@ TDOMNodeWrapper* AddKmlPlacemark(TDOMNodeWrapper* folder, const std::string& nam
 void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
                           const std::string& coordinates) {
   TDOMNodeWrapper* point = AddKmlPlacemark(folder, name)->AddChild(kPointElement);
-  point->SetChildValues(kKmlCoordinatesElement, coordinates);
+  point->SetChildValues(kCoordinatesElement, coordinates);
 }
 
-void OpenKmlRoot(XmlStreamWriter& writer) {
-  writer.OpenElement(kRootElement, std::vector<XmlAttribute>(std::begin(kRootAttributes),
-                                                             std::end(kRootAttributes)));
+TDOMNodeWrapper* AddKmlPolygon(TDOMNodeWrapper* parent) {
+  return parent->AddChild(kPolygonElement);
 }
 
-void OpenKmlFolder(XmlStreamWriter& writer, const std::string& name, bool open) {
-  writer.OpenElement(kFolderElement);
-  writer.TextElement(kNameElement, name);
-  if (open) writer.TextElement(kOpenElement, kFolderOpen);
+void AddKmlRing(TDOMNodeWrapper* polygon, bool outer, const std::string& coordinates) {
+  polygon->AddChild(outer ? kOuterBoundaryElement : kInnerBoundaryElement)
+      ->AddChild(kLinearRingElement)
+      ->SetChildValues(kCoordinatesElement, coordinates);
 }
 
-void OpenKmlPlacemark(XmlStreamWriter& writer, const std::string& name) {
-  writer.OpenElement(kPlacemarkElement);
-  writer.TextElement(kNameElement, name);
+void AddKmlLineString(TDOMNodeWrapper* parent, const std::string& coordinates) {
+  parent->AddChild(kLineStringElement)->SetChildValues(kCoordinatesElement, coordinates);
 }
 
-void WriteKmlPointPlacemark(XmlStreamWriter& writer, const std::string& name,
-                            const std::string& coordinates) {
-  OpenKmlPlacemark(writer, name);
-  writer.OpenElement(kPointElement);
-  writer.TextElement(kKmlCoordinatesElement, coordinates);
-  writer.CloseElement();
-  writer.CloseElement();
+TDOMNodeWrapper* AddKmlMultiGeometry(TDOMNodeWrapper* placemark) {
+  return placemark->AddChild(kMultiGeometryElement);
 }
 
 std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& datasetName,

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "export/xml_document_wrapper.h"
-#include "export/xml_serializer.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::exports {
@@ -11,7 +10,6 @@ namespace tilor::exports {
 inline constexpr char kKmlNamespace[] = "http://www.opengis.net/kml/2.2";
 inline constexpr char kGxNamespace[] = "http://www.google.com/kml/ext/2.2";
 inline constexpr char kAtomNamespace[] = "http://www.w3.org/2005/Atom";
-inline constexpr char kKmlCoordinatesElement[] = "coordinates";
 
 // Builds the KML 2.2 document (one Folder, placemarks A..D) through the wrapper.
 std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& datasetName,
@@ -27,17 +25,16 @@ TDOMNodeWrapper* AddKmlPlacemark(TDOMNodeWrapper* folder, const std::string& nam
 // a Placemark holding one Point at `coordinates` (KmlCoordinates);
 void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
                           const std::string& coordinates);
+// a Polygon, for the caller to add its rings;
+TDOMNodeWrapper* AddKmlPolygon(TDOMNodeWrapper* parent);
+// one ring of a polygon, its outer boundary or else a hole, through
+// `coordinates` (KmlCoordinates joined by blanks, the first repeated last);
+void AddKmlRing(TDOMNodeWrapper* polygon, bool outer, const std::string& coordinates);
+// a LineString through `coordinates` (KmlCoordinates joined by blanks);
+void AddKmlLineString(TDOMNodeWrapper* parent, const std::string& coordinates);
+// a MultiGeometry, for one placemark of several geometries;
+TDOMNodeWrapper* AddKmlMultiGeometry(TDOMNodeWrapper* placemark);
 // the coordinates of one position, "lon,lat,0": KML puts the longitude first.
 std::string KmlCoordinates(double lat, double lon);
-
-// The same pieces written element by element, each left open for the caller
-// to add to and close: the root element kml with its namespaces; a Folder
-// with its name and open flag; a named Placemark.
-void OpenKmlRoot(XmlStreamWriter& writer);
-void OpenKmlFolder(XmlStreamWriter& writer, const std::string& name, bool open);
-void OpenKmlPlacemark(XmlStreamWriter& writer, const std::string& name);
-// A whole Placemark holding one Point at `coordinates` (KmlCoordinates).
-void WriteKmlPointPlacemark(XmlStreamWriter& writer, const std::string& name,
-                            const std::string& coordinates);
 
 }  // namespace tilor::exports

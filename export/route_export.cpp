@@ -1,22 +1,21 @@
 #include "export/route_export.h"
 
 #include <array>
+#include <memory>
+#include <pugixml.hpp>
 #include <tuple>
 
 #include "export/export_preparation.h"
 #include "export/gpx_export.h"
 #include "export/kml_export.h"
+#include "export/xml_document_wrapper.h"
+#include "export/xml_serializer.h"
 
 namespace tilor::exports {
 namespace {
 
 constexpr size_t kCornerCount = std::tuple_size_v<decltype(geodesy::CornerTable::a_lat)>;
 using CornerCoordinates = std::array<std::string, kCornerCount>;
-constexpr char kPolygonElement[] = "Polygon";
-constexpr char kOuterBoundaryElement[] = "outerBoundaryIs";
-constexpr char kLinearRingElement[] = "LinearRing";
-// Placemark, Polygon, outerBoundaryIs, LinearRing.
-constexpr int kOutlineDepth = 4;
 
 // Each corner's text is made once and serves its point and the outline: the
 // number texts are most of the work of a large file.
@@ -39,24 +38,22 @@ std::string OutlineCoordinates(const CornerCoordinates& coordinates) {
 }
 
 void AddOutlinePlacemark(TDOMNodeWrapper* folder, const CornerCoordinates& coordinates) {
-  AddKmlPlacemark(folder, kOutlineName)
-      ->AddChild(kPolygonElement)
-      ->AddChild(kOuterBoundaryElement)
-      ->AddChild(kLinearRingElement)
-      ->SetChildValues(kKmlCoordinatesElement, OutlineCoordinates(coordinates));
+  AddKmlRing(AddKmlPolygon(AddKmlPlacemark(folder, kOutlineName)), true,
+             OutlineCoordinates(coordinates));
 }
 
-void WriteOutlinePlacemark(XmlStreamWriter& writer, const CornerCoordinates& coordinates) {
-  OpenKmlPlacemark(writer, kOutlineName);
-  writer.OpenElement(kPolygonElement);
-  writer.OpenElement(kOuterBoundaryElement);
-  writer.OpenElement(kLinearRingElement);
-  writer.TextElement(kKmlCoordinatesElement, OutlineCoordinates(coordinates));
-  for (int level = 0; level < kOutlineDepth; ++level) writer.CloseElement();
+// One tile's Folder: its placemarks A to D and its outline.
+void AddTileFolder(TDOMNodeWrapper* parent, const RouteTile& tile) {
+  TDOMNodeWrapper* folder = AddKmlFolder(parent, tile.name, false);
+  const CornerCoordinates coordinates = CoordinatesOf(tile.corners);
+  for (size_t i = 0; i < kCornerCount; ++i) {
+    AddKmlPointPlacemark(folder, std::string(1, CRNS[i]), coordinates[i]);
+  }
+  AddOutlinePlacemark(folder, coordinates);
 }
 
-std::string CornerName(size_t corner) {
-  return std::string(1, CRNS[corner]);
+void CloseElements(XmlStreamWriter& writer, size_t count) {
+  for (size_t i = 0; i < count; ++i) writer.CloseElement();
 }
 
 }  // namespace
@@ -71,61 +68,38 @@ RouteTileSource EachTileOf(const std::vector<RouteTile>& tiles) {
 
 void WriteRouteGpx(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next) {
   XmlStreamWriter writer(sink);
-  OpenGpxRoot(writer, datasetName);
+  pugi::xml_document head;
+  const size_t open = OpenElementPath(writer, head, AppendGpxRoot(head, datasetName));
   RouteTile tile;
   while (next(tile)) {
+    // The tile's waypoints, collected in a document of their own.
+    pugi::xml_document waypoints;
     for (size_t i = 0; i < kCornerCount; ++i) {
-      WriteGpxWaypoint(writer, tile.corners.a_lat[i], tile.corners.a_lon[i],
-                       tile.name + ' ' + CRNS[i]);
-    }
-  }
-  writer.CloseElement();
-  writer.Finish();
-}
-
-void WriteRouteKml(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next) {
-  XmlStreamWriter writer(sink);
-  OpenKmlRoot(writer);
-  OpenKmlFolder(writer, datasetName, true);
-  RouteTile tile;
-  while (next(tile)) {
-    OpenKmlFolder(writer, tile.name, false);
-    const CornerCoordinates coordinates = CoordinatesOf(tile.corners);
-    for (size_t i = 0; i < kCornerCount; ++i) {
-      WriteKmlPointPlacemark(writer, CornerName(i), coordinates[i]);
-    }
-    WriteOutlinePlacemark(writer, coordinates);
-    writer.CloseElement();
-  }
-  writer.CloseElement();
-  writer.CloseElement();
-  writer.Finish();
-}
-
-void BuildRouteGpxDocument(pugi::xml_document& document, const std::string& datasetName,
-                           const std::vector<RouteTile>& tiles) {
-  pugi::xml_node gpx = AppendGpxRoot(document, datasetName);
-  for (const RouteTile& tile : tiles) {
-    for (size_t i = 0; i < tile.corners.a_lat.size(); ++i) {
-      AppendGpxWaypoint(gpx, tile.corners.a_lat[i], tile.corners.a_lon[i],
+      AppendGpxWaypoint(waypoints, tile.corners.a_lat[i], tile.corners.a_lon[i],
                         tile.name + ' ' + CRNS[i]);
     }
+    SerializeChildren(writer, waypoints);
   }
+  CloseElements(writer, open);
+  writer.Finish();
 }
 
-std::unique_ptr<TXMLDocumentWrapper> BuildRouteKmlDocument(const std::string& datasetName,
-                                                           const std::vector<RouteTile>& tiles) {
-  std::unique_ptr<TXMLDocumentWrapper> document = CreateKmlDocument();
-  TDOMNodeWrapper* route = AddKmlFolder(document->RootNode(), datasetName, true);
-  for (const RouteTile& tile : tiles) {
-    TDOMNodeWrapper* folder = AddKmlFolder(route, tile.name, false);
-    const CornerCoordinates coordinates = CoordinatesOf(tile.corners);
-    for (size_t i = 0; i < kCornerCount; ++i) {
-      AddKmlPointPlacemark(folder, CornerName(i), coordinates[i]);
-    }
-    AddOutlinePlacemark(folder, coordinates);
+void WriteRouteKml(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next,
+                   const KmlFolderHead& head) {
+  XmlStreamWriter writer(sink);
+  const std::unique_ptr<TXMLDocumentWrapper> route = CreateKmlDocument();
+  const TDOMNodeWrapper* folder = AddKmlFolder(route->RootNode(), datasetName, true);
+  const size_t open = OpenElementPath(writer, *route->XMLDocument(), folder->DOMNode());
+  if (head) head(writer);
+  RouteTile tile;
+  while (next(tile)) {
+    // The tile's Folder, built under a root of its own.
+    const std::unique_ptr<TXMLDocumentWrapper> tileDocument = CreateKmlDocument();
+    AddTileFolder(tileDocument->RootNode(), tile);
+    SerializeChildren(writer, tileDocument->RootNode()->DOMNode());
   }
-  return document;
+  CloseElements(writer, open);
+  writer.Finish();
 }
 
 }  // namespace tilor::exports

@@ -6,18 +6,20 @@
 //   KML: the dataset name on the outer Folder, then one Folder per tile (named
 //        by the tile) holding its placemarks A to D and a placemark "outline"
 //        whose polygon traces A, B, C, D and back to A.
+// Such a file is written while the tiles arrive: only one tile's elements are
+// built at a time, each serialised into the open file, so that memory does
+// not grow with the number of tiles.
 
 #include <functional>
-#include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
-#include "export/xml_document_wrapper.h"
-#include "export/xml_serializer.h"
+#include "export/file_writer.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::exports {
+
+class XmlStreamWriter;
 
 inline constexpr char kOutlineName[] = "outline";
 
@@ -33,17 +35,12 @@ using RouteTileSource = std::function<bool(RouteTile&)>;
 // The tiles of `tiles` in order; `tiles` must outlive the source.
 RouteTileSource EachTileOf(const std::vector<RouteTile>& tiles);
 
-// Write the route's file tile by tile as the tiles arrive: memory does not
-// grow with the number of tiles, and the bytes are those of the documents
-// below serialised whole.
+// Writes what goes into the outer KML Folder before the tiles' folders, at
+// the writer's depth inside that folder.
+using KmlFolderHead = std::function<void(XmlStreamWriter&)>;
+
 void WriteRouteGpx(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next);
-void WriteRouteKml(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next);
-
-// The same files as documents in memory, for callers that hold every tile.
-void BuildRouteGpxDocument(pugi::xml_document& document, const std::string& datasetName,
-                           const std::vector<RouteTile>& tiles);
-
-std::unique_ptr<TXMLDocumentWrapper> BuildRouteKmlDocument(const std::string& datasetName,
-                                                           const std::vector<RouteTile>& tiles);
+void WriteRouteKml(ByteSink& sink, const std::string& datasetName, const RouteTileSource& next,
+                   const KmlFolderHead& head = {});
 
 }  // namespace tilor::exports

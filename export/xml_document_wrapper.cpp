@@ -48,14 +48,6 @@ void TDOMNodeWrapper::SetChildValues(const std::string& ChildName, const std::st
   element.append_child(pugi::node_pcdata).set_value(AValue.c_str());
 }
 
-std::string TDOMNodeWrapper::GetAttribute(const std::string& AttrName) const {
-  return FDOMNode.attribute(AttrName.c_str()).value();
-}
-
-std::string TDOMNodeWrapper::GetChildValues(const std::string& ChildName) const {
-  return FDOMNode.child_value(ChildName.c_str());
-}
-
 int32_t TDOMNodeWrapper::NodeCount() const {
   return static_cast<int32_t>(FNodes.size());
 }

@@ -20,8 +20,6 @@ class TDOMNodeWrapper {
   TDOMNodeWrapper* AddChild(const std::string& ANodeName);
   void SetAttribute(const std::string& AttrName, const std::string& AValue);
   void SetChildValues(const std::string& ChildName, const std::string& AValue);
-  std::string GetAttribute(const std::string& AttrName) const;
-  std::string GetChildValues(const std::string& ChildName) const;
   int32_t NodeCount() const;
   // Throws std::out_of_range("Index out of bounds") outside 0 .. NodeCount() - 1.
   TDOMNodeWrapper* NodeByID(int32_t AIndex) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <sstream>
+#include <stdexcept>
 
 namespace tilor::exports {
 namespace {
@@ -183,24 +184,11 @@ std::vector<XmlAttribute> AttributesOf(const pugi::xml_node& element) {
   return attributes;
 }
 
-void SerializeElement(XmlStreamWriter& writer, const pugi::xml_node& element) {
-  pugi::xml_node firstChild;
-  int writtenChildren = 0;
+// The written children of `element` before `stop` (a null `stop`: all of them).
+void WriteChildren(XmlStreamWriter& writer, const pugi::xml_node& element,
+                   const pugi::xml_node& stop) {
   for (const pugi::xml_node& child : element.children()) {
-    if (!IsWrittenNode(child)) continue;
-    if (writtenChildren++ == 0) firstChild = child;
-  }
-  const std::vector<XmlAttribute> attributes = AttributesOf(element);
-  if (writtenChildren == 0) {
-    writer.EmptyElement(element.name(), attributes);
-    return;
-  }
-  if (writtenChildren == 1 && IsTextNode(firstChild)) {
-    writer.TextElement(element.name(), firstChild.value(), attributes);
-    return;
-  }
-  writer.OpenElement(element.name(), attributes);
-  for (const pugi::xml_node& child : element.children()) {
+    if (child == stop) break;
     if (child.type() == pugi::node_element) {
       SerializeElement(writer, child);
     } else if (IsTextNode(child) && *child.value() != '\0') {
@@ -208,7 +196,13 @@ void SerializeElement(XmlStreamWriter& writer, const pugi::xml_node& element) {
       writer.TextLine(child.value());
     }
   }
-  writer.CloseElement();
+}
+
+bool HasWrittenNodeAfter(pugi::xml_node node) {
+  for (node = node.next_sibling(); node; node = node.next_sibling()) {
+    if (IsWrittenNode(node)) return true;
+  }
+  return false;
 }
 
 class OstreamSink : public ByteSink {
@@ -322,6 +316,50 @@ void XmlStreamWriter::TextLine(std::string_view text) {
 void XmlStreamWriter::Finish() {
   if (!buffer_.empty()) sink_.Write(buffer_);
   buffer_.clear();
+}
+
+void SerializeElement(XmlStreamWriter& writer, const pugi::xml_node& element) {
+  pugi::xml_node firstChild;
+  int writtenChildren = 0;
+  for (const pugi::xml_node& child : element.children()) {
+    if (!IsWrittenNode(child)) continue;
+    if (writtenChildren++ == 0) firstChild = child;
+  }
+  const std::vector<XmlAttribute> attributes = AttributesOf(element);
+  if (writtenChildren == 0) {
+    writer.EmptyElement(element.name(), attributes);
+    return;
+  }
+  if (writtenChildren == 1 && IsTextNode(firstChild)) {
+    writer.TextElement(element.name(), firstChild.value(), attributes);
+    return;
+  }
+  writer.OpenElement(element.name(), attributes);
+  WriteChildren(writer, element, pugi::xml_node());
+  writer.CloseElement();
+}
+
+void SerializeChildren(XmlStreamWriter& writer, const pugi::xml_node& parent) {
+  WriteChildren(writer, parent, pugi::xml_node());
+}
+
+size_t OpenElementPath(XmlStreamWriter& writer, const pugi::xml_node& ancestor,
+                       const pugi::xml_node& element) {
+  // Checked before anything is written.
+  std::vector<pugi::xml_node> path;
+  for (pugi::xml_node node = element; node != ancestor; node = node.parent()) {
+    if (!node) throw std::logic_error("OpenElementPath: the element lies outside the ancestor");
+    if (HasWrittenNodeAfter(node)) {
+      throw std::logic_error(std::string("OpenElementPath: <") + node.name() +
+                             "> is followed by nodes that would be lost");
+    }
+    path.push_back(node);
+  }
+  for (size_t i = path.size(); i-- > 0;) {
+    writer.OpenElement(path[i].name(), AttributesOf(path[i]));
+    WriteChildren(writer, path[i], i > 0 ? path[i - 1] : pugi::xml_node());
+  }
+  return path.size();
 }
 
 void SerializeXml(const pugi::xml_document& document, ByteSink& sink) {

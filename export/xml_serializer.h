@@ -12,9 +12,8 @@
 // A document is written either from a pugixml tree (SerializeXml) or element
 // by element (XmlStreamWriter), which needs no tree and so no memory that grows
 // with the file. Both go through one narrow byte sink, so tests write to
-// memory and the program to a file through the same code.
+// memory and the program to a file through the same code (file_writer.h).
 
-#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <pugixml.hpp>
@@ -23,26 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "export/file_refusal.h"
+#include "export/file_writer.h"
 
 namespace tilor::exports {
-
-// Where serialised bytes go. Write throws when the bytes cannot be written.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual void Write(std::string_view bytes) = 0;
-};
-
-// Appends to a string in memory.
-class StringSink : public ByteSink {
- public:
-  explicit StringSink(std::string& text) : text_(text) {}
-  void Write(std::string_view bytes) override { text_.append(bytes); }
-
- private:
-  std::string& text_;
-};
 
 struct XmlAttribute {
   std::string_view name;
@@ -88,55 +70,28 @@ class XmlStreamWriter {
   std::vector<std::string> open_;  // names of the open elements, outermost first
 };
 
+// Pieces of a tree written into an open stream, with the layout that
+// SerializeXml gives them inside their whole document, so that a long file
+// can be written from small trees built one after another:
+// `element` and everything below it, at the writer's current depth;
+void SerializeElement(XmlStreamWriter& writer, const pugi::xml_node& element);
+// every child of `parent`, one after another;
+void SerializeChildren(XmlStreamWriter& writer, const pugi::xml_node& parent);
+// the elements below `ancestor` down to `element`, left open: each one's start
+// tag, then its children up to the next element of the path (all of
+// `element`'s own children). The caller writes what follows into `element`
+// and closes the opened elements with CloseElement; their number is returned.
+// Throws std::logic_error, before writing anything, when `element` does not
+// lie below `ancestor` or an element of the path is followed by siblings,
+// which would be lost.
+size_t OpenElementPath(XmlStreamWriter& writer, const pugi::xml_node& ancestor,
+                       const pugi::xml_node& element);
+
 void SerializeXml(const pugi::xml_document& document, ByteSink& sink);
 void SerializeXml(const pugi::xml_document& document, std::ostream& out);
 std::string SerializeXml(const pugi::xml_document& document);
 
-// Raised when the target file cannot be created or written. what() is the
-// English sentence "Unable to create file \"path\""; the cause is kept for the
-// front ends to word in the user's language.
-class FileCreateError : public std::runtime_error {
- public:
-  // `systemError` is the errno value of the failing call (0 when unknown);
-  // `refusal` names a target the writer refused itself.
-  explicit FileCreateError(const std::string& path, int systemError = 0,
-                           FileRefusal refusal = FileRefusal::kNone);
-  const std::string& path() const { return path_; }
-  int systemError() const { return systemError_; }
-  FileRefusal refusal() const { return refusal_; }
-  bool writeProtected() const { return refusal_ == FileRefusal::kWriteProtected; }
-
- private:
-  std::string path_;
-  int systemError_;
-  FileRefusal refusal_;
-};
-
-// Produces a file's bytes into a sink.
-using ByteProducer = std::function<void(ByteSink&)>;
-
-// Writes what `produce` gives to `path` so that the target is replaced only
-// when the whole file is written, and a failure or a kill at any moment leaves
-// any existing file as it was:
-// - an existing file without any write permission bit is refused (as an
-//   editor refuses it), even for a writer that could override it;
-// - an existing target that is not a regular file (a device, a pipe, a
-//   socket), also through a symbolic link, is refused and left as it is;
-// - the bytes go to an anonymous temporary file in the target's folder where
-//   the file system has them, else to a short temporary name there that a
-//   later save to the same folder removes once stale;
-// - a replaced file keeps its permissions, and its owner and group where the
-//   writer may set them;
-// - a symbolic link is followed, so the file it names is replaced.
-// Throws FileCreateError with the cause; an exception thrown by `produce`
-// passes through unchanged after the temporary file is removed.
-void WriteFileSafely(const std::string& path, const ByteProducer& produce);
-
 // Writes `document` to `path` as WriteFileSafely does.
 void WriteXmlFile(const pugi::xml_document& document, const std::string& path);
-
-// Writes what `produce` gives straight to `out` (standard output), flushed;
-// a failed write throws FileCreateError for `displayName`.
-void WriteToStream(std::ostream& out, const std::string& displayName, const ByteProducer& produce);
 
 }  // namespace tilor::exports

@@ -27,9 +27,6 @@
 #include <limits>
 #include <optional>
 
-#include "export/coverage_export.h"
-#include "export/tile_file_writer.h"
-#include "export/xml_serializer.h"
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
@@ -43,7 +40,7 @@
 #include "map/ruler.h"
 #include "map/tile_source.h"
 #include "map/tiles_file_choice.h"
-#include "services/route_tiles.h"
+#include "services/tile_files.h"
 
 namespace tilor::map {
 
@@ -55,8 +52,6 @@ constexpr const char* kGeometryKey = "map_window/geometry";
 // The folder of the line file opened last, and of the tiles saved last.
 constexpr const char* kLastFolderKey = "map_window/last_folder";
 constexpr const char* kTilesFolderKey = "map_window/tiles_folder";
-// The name of the dataset in the files of "Save tiles…", as tilor-cli cover writes it.
-constexpr char kTilesDatasetName[] = "tiles";
 // How long a reading may take before its progress dialog shows (ms).
 constexpr int kProgressDelay = 400;
 // Share of the window the whole line fits in when the map shows it: a margin
@@ -548,18 +543,12 @@ void TFMap::SaveTilesClicked() {
   const std::string path = QFile::encodeName(choice.path).toStdString();
   // Writing a route's tiles takes a moment: the pointer says so meanwhile.
   std::optional<BusyCursor> busy(std::in_place);
-  std::vector<exports::RouteTile> tiles = services::RouteTilesOf(lineTiles_);
   try {
-    if (choice.format == exports::FileFormat::Gpx) {
-      exports::WriteTileFile({exports::FileFormat::Gpx, kTilesDatasetName, std::move(tiles)}, path);
-    } else {
-      const auto document = exports::BuildCoverageKmlDocument(
-          kTilesDatasetName, lineName_.toStdString(), line_->shapes.Shapes(), tiles);
-      exports::WriteXmlFile(*document->XMLDocument(), path);
-    }
+    services::WriteCoverageFile(choice.format, lineName_.toStdString(), line_->shapes.Shapes(),
+                                lineTiles_, services::FileTarget::Path(path));
     saveMessage_->setText(
         Q(i18n::rsTilesSaved).arg(lineTiles_.size()).arg(QDir::toNativeSeparators(choice.path)));
-  } catch (const exports::FileCreateError& error) {
+  } catch (const services::FileCreateError& error) {
     busy.reset();
     // The cause in the user's language, as the main window's saves give it.
     const std::string message =

@@ -15,10 +15,10 @@ constexpr char kTilesNameEnd[] = "-tiles.";
 
 TilesFileChoice ChooseTilesFile(const QString& typed, int filterIndex) {
   const QString suffix = QFileInfo(typed).suffix().toLower();
-  if (suffix == kGpxSuffix) return {exports::FileFormat::Gpx, typed};
-  if (suffix == kKmlSuffix) return {exports::FileFormat::Kml, typed};
+  if (suffix == kGpxSuffix) return {services::FileFormat::Gpx, typed};
+  if (suffix == kKmlSuffix) return {services::FileFormat::Kml, typed};
   const bool gpx = filterIndex == kGpxFilterIndex;
-  const exports::FileFormat format = gpx ? exports::FileFormat::Gpx : exports::FileFormat::Kml;
+  const services::FileFormat format = gpx ? services::FileFormat::Gpx : services::FileFormat::Kml;
   if (!suffix.isEmpty()) return {format, typed};
   return {format, typed + '.' + (gpx ? kGpxSuffix : kKmlSuffix)};
 }

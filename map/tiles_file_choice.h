@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "export/tile_file_writer.h"
+#include "services/tile_files.h"
 
 namespace tilor::map {
 
@@ -14,7 +14,7 @@ inline constexpr int kKmlFilterIndex = 0;
 inline constexpr int kGpxFilterIndex = 1;
 
 struct TilesFileChoice {
-  exports::FileFormat format = exports::FileFormat::Kml;
+  services::FileFormat format = services::FileFormat::Kml;
   QString path;
 };
 

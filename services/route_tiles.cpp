@@ -5,14 +5,17 @@
 
 namespace tilor::services {
 
-std::vector<exports::RouteTile> RouteTilesOf(const std::vector<geodesy::TileNumbers>& tiles) {
-  std::vector<exports::RouteTile> routeTiles;
-  routeTiles.reserve(tiles.size());
-  for (const geodesy::TileNumbers tile : tiles) {
-    const TileCalculation calculation = ConvertTileCorners(tile);
-    if (calculation.Succeeded()) routeTiles.push_back({geodesy::TileName(tile), calculation.table});
-  }
-  return routeTiles;
+exports::RouteTileSource ConvertedTilesOf(const std::vector<geodesy::TileNumbers>& tiles) {
+  return [&tiles, next = size_t{0}](exports::RouteTile& tile) mutable {
+    while (next < tiles.size()) {
+      const geodesy::TileNumbers numbers = tiles[next++];
+      const TileCalculation calculation = ConvertTileCorners(numbers);
+      if (!calculation.Succeeded()) continue;
+      tile = {geodesy::TileName(numbers), calculation.table};
+      return true;
+    }
+    return false;
+  };
 }
 
 }  // namespace tilor::services

@@ -10,8 +10,10 @@
 
 namespace tilor::services {
 
-// The tiles of `tiles` in their order; a tile whose corners do not convert
-// (outside the world or across an interruption) is left out.
-std::vector<exports::RouteTile> RouteTilesOf(const std::vector<geodesy::TileNumbers>& tiles);
+// The tiles of `tiles` in their order, each converted only when the file asks
+// for it, so that no list of corners grows with the route; a tile whose
+// corners do not convert (outside the world or across an interruption) is
+// left out. `tiles` must outlive the source.
+exports::RouteTileSource ConvertedTilesOf(const std::vector<geodesy::TileNumbers>& tiles);
 
 }  // namespace tilor::services

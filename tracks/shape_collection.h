@@ -4,15 +4,10 @@
 
 #include <vector>
 
+#include "tracks/shape.h"
 #include "tracks/shape_sink.h"
 
 namespace tilor::tracks {
-
-struct Shape {
-  bool isArea = false;
-  // A line: one part. An area: its rings, the outer boundary first.
-  std::vector<std::vector<GeoPoint>> parts;
-};
 
 class ShapeCollection : public ShapeSink {
  public:

@@ -67,11 +67,11 @@ TEST(ExportKml, WrapperTreeMirrorsTheDocument) {
   ASSERT_EQ(root->NodeCount(), 1);
   TDOMNodeWrapper* folder = root->NodeByName("Folder");
   ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->GetChildValues("name"), "R&D <test>");
+  EXPECT_STREQ(folder->DOMNode().child_value("name"), "R&D <test>");
   ASSERT_EQ(folder->NodeCount(), 4);
   for (int32_t i = 0; i < folder->NodeCount(); ++i) {
     TDOMNodeWrapper* placemark = folder->NodeByID(i);
-    EXPECT_EQ(placemark->GetChildValues("name"), std::string(1, CRNS[i]));
+    EXPECT_EQ(placemark->DOMNode().child_value("name"), std::string(1, CRNS[i]));
     EXPECT_EQ(placemark->NodeCount(), 1);
     ASSERT_NE(placemark->NodeByName("Point"), nullptr);
   }

@@ -95,7 +95,6 @@ TEST_F(ExportXmlDocumentWrapper, RepeatedAttributeKeepsItsPlaceAndTakesTheNewVal
   root_->SetAttribute("xmlns", "second");
   root_->SetAttribute("xmlns:atom", "atom");
 
-  EXPECT_EQ(root_->GetAttribute("xmlns"), "second");
   EXPECT_EQ(Written(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<kml xmlns=\"second\" xmlns:gx=\"gx\" xmlns:atom=\"atom\"/>\n");
@@ -116,17 +115,6 @@ TEST_F(ExportXmlDocumentWrapper, SetChildValuesAlwaysAppendsOneTextNode) {
             "  <name></name>\n"
             "  <name>B</name>\n"
             "</kml>\n");
-}
-
-TEST_F(ExportXmlDocumentWrapper, GettersReadWhatTheSettersWrote) {
-  root_->SetAttribute("id", "k1");
-  root_->SetChildValues("name", "first");
-  root_->SetChildValues("name", "second");
-
-  EXPECT_EQ(root_->GetAttribute("id"), "k1");
-  EXPECT_EQ(root_->GetAttribute("missing"), "");
-  EXPECT_EQ(root_->GetChildValues("name"), "first");
-  EXPECT_EQ(root_->GetChildValues("missing"), "");
 }
 
 TEST_F(ExportXmlDocumentWrapper, InvalidNamesRaiseAndKeepEarlierNodes) {

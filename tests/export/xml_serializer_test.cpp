@@ -173,6 +173,60 @@ TEST(ExportXmlSerializer, StreamWriterWritesTheBytesOfTheSameTree) {
   EXPECT_EQ(streamed, SerializeXml(document));
 }
 
+// A document written as a head left open plus pieces built apart is the
+// document serialised whole: the pieces land at the open element's depth.
+TEST(ExportXmlSerializer, PiecesWrittenIntoAnOpenPathGiveTheWholeDocument) {
+  const auto folder = [](pugi::xml_node parent, const char* name) {
+    pugi::xml_node element = parent.append_child("Folder");
+    AppendText(element.append_child("name"), name);
+    return element;
+  };
+  pugi::xml_document whole;
+  pugi::xml_node root = whole.append_child("kml");
+  root.append_attribute("xmlns").set_value("k");
+  pugi::xml_node outer = folder(root, "R&D");
+  AppendText(outer.append_child("open"), "1");
+  folder(folder(outer, "a"), "a1");
+  folder(outer, "b");
+
+  pugi::xml_document head;
+  head.append_copy(root);
+  pugi::xml_node headOuter = head.child("kml").child("Folder");
+  headOuter.remove_child(headOuter.last_child());
+  headOuter.remove_child(headOuter.last_child());
+  pugi::xml_document pieces[2];
+  pieces[0].append_copy(outer.child("Folder"));
+  pieces[1].append_copy(outer.last_child());
+
+  std::string streamed;
+  StringSink sink(streamed);
+  XmlStreamWriter writer(sink);
+  const size_t open = OpenElementPath(writer, head, headOuter);
+  for (const pugi::xml_document& piece : pieces) SerializeChildren(writer, piece);
+  for (size_t i = 0; i < open; ++i) writer.CloseElement();
+  writer.Finish();
+
+  EXPECT_EQ(open, 2u);
+  EXPECT_EQ(streamed, SerializeXml(whole));
+}
+
+TEST(ExportXmlSerializer, OpenPathRefusesWhatWouldLoseNodes) {
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("r");
+  pugi::xml_node first = root.append_child("first");
+  root.append_child("second");
+  pugi::xml_document other;
+  pugi::xml_node stranger = other.append_child("x");
+
+  std::string streamed;
+  StringSink sink(streamed);
+  XmlStreamWriter writer(sink);
+  EXPECT_THROW(OpenElementPath(writer, document, first), std::logic_error);
+  EXPECT_THROW(OpenElementPath(writer, document, stranger), std::logic_error);
+  writer.Finish();
+  EXPECT_EQ(streamed, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+}
+
 TEST(ExportXmlSerializer, LaysOutNestingEmptyElementsAndTexts) {
   pugi::xml_document document;
   pugi::xml_node root = document.append_child("root");

@@ -12,6 +12,13 @@
 namespace tilor::services {
 namespace {
 
+std::vector<exports::RouteTile> Drained(const exports::RouteTileSource& next) {
+  std::vector<exports::RouteTile> tiles;
+  exports::RouteTile tile;
+  while (next(tile)) tiles.push_back(tile);
+  return tiles;
+}
+
 TEST(RouteTiles, KeepsTheTilesThatConvertInTheirOrder) {
   const std::vector<geodesy::TileNumbers> tiles = {
       {-5995, 13000},
@@ -19,7 +26,7 @@ TEST(RouteTiles, KeepsTheTilesThatConvertInTheirOrder) {
       {-9021, 8349},  // eastern corners in an interruption
       {-5996, 13000},
   };
-  const std::vector<exports::RouteTile> route = RouteTilesOf(tiles);
+  const std::vector<exports::RouteTile> route = Drained(ConvertedTilesOf(tiles));
   const struct {
     geodesy::TileNumbers tile;
     const char* name;
@@ -31,7 +38,8 @@ TEST(RouteTiles, KeepsTheTilesThatConvertInTheirOrder) {
     EXPECT_EQ(route[i].corners.a_lat, expected.table.a_lat) << kept[i].name;
     EXPECT_EQ(route[i].corners.a_lon, expected.table.a_lon) << kept[i].name;
   }
-  EXPECT_TRUE(RouteTilesOf({}).empty());
+  const std::vector<geodesy::TileNumbers> none;
+  EXPECT_TRUE(Drained(ConvertedTilesOf(none)).empty());
 }
 
 }  // namespace
