@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,8 +72,8 @@ class TerrainService {
   std::vector<std::optional<double>> HeightsAt(
       std::span<const GeoPoint> points,
       terrain::Resampling resampling = terrain::Resampling::kBilinear) const;
-  std::optional<double> HeightAt(GeoPoint point, terrain::Resampling resampling =
-                                                     terrain::Resampling::kBilinear) const;
+  std::optional<double> HeightAt(
+      GeoPoint point, terrain::Resampling resampling = terrain::Resampling::kBilinear) const;
 
   // Whether the extent of some file holds the point.
   bool Covers(GeoPoint point) const;

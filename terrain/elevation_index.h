@@ -12,9 +12,9 @@ namespace tilor::terrain {
 
 struct ElevationFile {
   std::string path;
-  GeoBox box;                // extent on WGS84, degrees
-  double postSpacing = 0;    // metres between posts (north-south), the "finer" measure
-  std::string crsWkt;        // the file's coordinate system
+  GeoBox box;              // extent on WGS84, degrees
+  double postSpacing = 0;  // metres between posts (north-south), the "finer" measure
+  std::string crsWkt;      // the file's coordinate system
 };
 
 struct ElevationIndex {

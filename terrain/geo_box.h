@@ -13,8 +13,7 @@ struct GeoBox {
     return lat >= south && lat <= north && lon >= west && lon <= east;
   }
   bool Intersects(const GeoBox& other) const {
-    return other.south <= north && other.north >= south && other.west <= east &&
-           other.east >= west;
+    return other.south <= north && other.north >= south && other.west <= east && other.east >= west;
   }
 };
 

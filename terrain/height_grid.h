@@ -15,8 +15,8 @@ namespace tilor::terrain {
 inline constexpr float kNoDataHeight = -32768.0f;
 
 struct HeightGrid {
-  int32_t samples = 0;       // per side
-  double spacing = 0;        // metres between samples
+  int32_t samples = 0;         // per side
+  double spacing = 0;          // metres between samples
   std::vector<float> heights;  // samples * samples, rows north to south
 
   float& At(int32_t row, int32_t column) {
