@@ -107,6 +107,8 @@ TileTerrain TerrainService::HeightsOfTile(TileNumbers tile, const TerrainJob& jo
   const terrain::MosaicSampling sampling =
       impl_->Sample(points, job.resampling, result.heights.heights);
   result.covered = sampling.covered > 0;
+  // A tile without a file gets no heights, so it has no voids to count.
+  if (!result.covered) return result;
   for (const size_t f : sampling.filesUsed) result.filesUsed.push_back(impl_->index.files[f].path);
   result.voids = terrain::FillSmallVoids(result.heights);
   double sum = 0;
@@ -168,9 +170,8 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
   if (output.format == TerrainFormat::kPng) {
     scaling = terrain::ChoosePngScaling(terrain.heights, output.heightScale);
     if (!scaling) {
-      throw HeightScaleError("the heights of " + geodesy::TileName(terrain.tile) + " span " +
-                             std::to_string(terrain.max - terrain.min) +
-                             " m, more than 65534 steps of the height scale");
+      throw HeightScaleError("the heights of the tile span more than " +
+                             std::to_string(terrain::kPngMaxValue) + " steps of the height scale");
     }
     bytes = terrain::EncodePng16(terrain.heights, *scaling);
   } else {
