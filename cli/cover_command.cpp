@@ -35,7 +35,6 @@ constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kGpx = "--gpx";
 constexpr std::array<OptionSpec, 4> kOptions = {
     {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
-constexpr char kWarningPrefix[] = "warning: ";
 
 enum class Output { kText, kJson, kKml, kGpx };
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <ostream>
 
+#include "cli/cli.h"
+
 namespace tilor::cli {
 
 const char* const kNoElevationFiles = "none of the elevation files given with --dem can be read";
@@ -17,7 +19,7 @@ std::unique_ptr<services::TerrainService> OpenElevation(const Arguments& argumen
     if (warnings != nullptr) {
       warnings->push_back(warning);
     } else {
-      err << "warning: " << warning << '\n';
+      err << kWarningPrefix << warning << '\n';
     }
   }
   return service;

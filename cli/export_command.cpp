@@ -32,7 +32,6 @@ constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
 // The destination that means standard output.
 constexpr std::string_view kStandardOutput = exports::kStandardOutputName;
-constexpr std::string_view kWarning = "warning: ";
 
 struct ExportRequest {
   exports::FileFormat format = exports::FileFormat::Gpx;
@@ -70,7 +69,7 @@ std::vector<TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& 
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) + " is not a readable folder");
   }
   for (const std::string& warning : warnings) {
-    err << kProgramName << " export: " << kWarning << warning << '\n';
+    err << kProgramName << " export: " << kWarningPrefix << warning << '\n';
   }
   if (tiles.empty()) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) +

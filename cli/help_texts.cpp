@@ -263,7 +263,8 @@ std::string TerrainHelp() {
          "                  -32768, with NAME.json beside it\n"
          "  --height-scale S  with png, S metres per step for every tile, so that\n"
          "                  neighbouring tiles match (default: each tile's own range)\n"
-         "  --samples N     samples per side (default " +
+         "  --samples N     samples per side, " +
+         Range(terrain::kMinSamples, terrain::kMaxSamples) + " (default " +
          std::to_string(terrain::kDefaultSamples) +
          ")\n"
          "  --spacing S     metres between samples (default " +

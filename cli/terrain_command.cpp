@@ -70,7 +70,6 @@ constexpr std::array<std::pair<std::string_view, TerrainFormat>, 3> kFormats = {
 constexpr int32_t kMaxJobs = 256;
 // A sample every millimetre is finer than any elevation model.
 constexpr double kMinSpacing = 0.001;
-constexpr char kWarningPrefix[] = "warning: ";
 
 enum class TileSource { kNumbers, kCover, kWorldDir };
 
@@ -141,7 +140,7 @@ TileSource ReadTileSource(const Arguments& arguments, TerrainRequest& request) {
 void ReadGrid(const Arguments& arguments, TerrainRequest& request) {
   terrain::GridSpec& grid = request.job.grid;
   if (const std::string* samples = arguments.Value(kSamples)) {
-    grid.samples = ParseInteger(*samples, kSamples, terrain::kMinSamples, kTileNumberLimit);
+    grid.samples = ParseInteger(*samples, kSamples, terrain::kMinSamples, terrain::kMaxSamples);
   }
   if (const std::string* spacing = arguments.Value(kSpacing)) {
     grid.spacing = ParsePositive(*spacing, kSpacing, kMinSpacing);

@@ -102,9 +102,10 @@ std::string EncodeGeoTiff(const HeightGrid& grid, const TileGeoreference& georef
     std::array<double, 6> transform = {
         georeference.west, georeference.spacing, 0, georeference.north, 0, -georeference.spacing};
     Check(GDALSetGeoTransform(dataset.get(), transform.data()));
-    const SpatialReference crs = FromWkt(kTileGridProj);
+    // Built once per thread: PROJ looks the definition up in its database.
+    thread_local const SpatialReference crs = FromWkt(kTileGridProj);
     if (!crs) throw std::runtime_error("PROJ does not know the tile grid's projection");
-    Check(GDALSetSpatialRef(dataset.get(), crs.get()) == OGRERR_NONE ? CE_None : CE_Failure);
+    Check(GDALSetSpatialRef(dataset.get(), crs.get()));
     GDALRasterBandH band = GDALGetRasterBand(dataset.get(), 1);
     Check(GDALSetRasterNoDataValue(band, kNoDataHeight));
     std::vector<float> values = WithNoData(grid);

@@ -12,7 +12,8 @@ namespace tilor::terrain {
 const char* const kTileGridProj = "+proj=igh +R=6370997 +units=m +no_defs";
 
 bool FitsTile(int32_t samples, double spacing) {
-  if (samples < kMinSamples || !(spacing > 0) || !std::isfinite(spacing)) return false;
+  if (samples < kMinSamples || samples > kMaxSamples) return false;
+  if (!(spacing > 0) || !std::isfinite(spacing)) return false;
   return static_cast<double>(samples) * spacing <= geodesy::GoodeProjection::TileSize + spacing;
 }
 

@@ -17,6 +17,9 @@ namespace tilor::terrain {
 inline constexpr int32_t kDefaultSamples = 257;
 inline constexpr double kDefaultSpacing = 8;  // m
 inline constexpr int32_t kMinSamples = 2;
+// A sample every metre: a tile's samples, their positions and the reader's
+// working values then take some 200 MB, per tile being made at once.
+inline constexpr int32_t kMaxSamples = 2049;
 // The grid may reach one spacing beyond the tile, no further: N * S <= 2048 + S.
 bool FitsTile(int32_t samples, double spacing);
 

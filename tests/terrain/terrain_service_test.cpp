@@ -72,6 +72,7 @@ TEST(TileSampleGridTest, GridMayReachOneSpacingBeyondTheTile) {
   EXPECT_FALSE(terrain::FitsTile(129, 16.5));
   EXPECT_FALSE(terrain::FitsTile(258, 8));
   EXPECT_FALSE(terrain::FitsTile(1, 8));
+  EXPECT_FALSE(terrain::FitsTile(4097, 0.5));
   EXPECT_FALSE(terrain::FitsTile(257, 0));
   EXPECT_FALSE(terrain::FitsTile(257, NAN));
 }
