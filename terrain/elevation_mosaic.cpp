@@ -292,6 +292,7 @@ void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const GeoPoint> point
     double row;
   };
   std::vector<Inside> inside;
+  inside.reserve(n);
   std::vector<bool> stays(n, true);
   for (size_t k = 0; k < n; ++k) {
     if (!ok[k]) continue;
@@ -302,8 +303,14 @@ void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const GeoPoint> point
     const auto br = static_cast<uint32_t>(static_cast<int>(row) / kWindowBlock);
     inside.push_back({(uint64_t{br} << 32) | bc, k, column, row});
   }
-  std::stable_sort(inside.begin(), inside.end(),
-                   [](const Inside& a, const Inside& b) { return a.block < b.block; });
+  // A tile's points mostly fall in one square; sorting is needed only when not.
+  const bool oneBlock = std::all_of(inside.begin(), inside.end(), [&](const Inside& point) {
+    return point.block == inside.front().block;
+  });
+  if (!oneBlock) {
+    std::stable_sort(inside.begin(), inside.end(),
+                     [](const Inside& a, const Inside& b) { return a.block < b.block; });
+  }
   Window window;
   for (size_t start = 0; start < inside.size();) {
     size_t end = start;
