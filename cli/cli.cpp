@@ -32,10 +32,11 @@ int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostre
   return run(args, out, err);
 }
 
-constexpr std::array<Command, 4> kCommands = {{{"corners", WithoutInput<RunCorners>},
+constexpr std::array<Command, 5> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
                                                {"export", WithoutInput<RunExport>},
-                                               {"cover", RunCover}}};
+                                               {"cover", RunCover},
+                                               {"terrain", WithoutInput<RunTerrain>}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
@@ -64,7 +65,7 @@ namespace {
 int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream& out,
                    std::ostream& err) {
   if (args.empty()) {
-    err << kProgramName << ": missing command (corners, locate, export or cover)\n";
+    err << kProgramName << ": missing command (corners, locate, export, cover or terrain)\n";
     PrintTryHelp(err, {});
     return kExitUsage;
   }

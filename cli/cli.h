@@ -15,6 +15,9 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitRefused = 1;  // the computation refused; the message is on `err`
 inline constexpr int kExitUsage = 2;    // a bad command line; the message names the argument
 
+// Starts a line on standard error that does not stop the command.
+inline constexpr char kWarningPrefix[] = "warning: ";
+
 // `args` are the arguments after the program name, the command first; `in`
 // is the standard input (locate reads places from it).
 int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err);

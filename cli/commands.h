@@ -17,5 +17,6 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err);
+int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tilor::cli

@@ -34,7 +34,6 @@ constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kGpx = "--gpx";
 constexpr std::array<OptionDef, 4> kOptions = {
     {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
-constexpr char kWarningPrefix[] = "warning: ";
 // The FILE that names standard input.
 constexpr std::string_view kStandardInputName = "-";
 constexpr std::string_view kCover = "cover";

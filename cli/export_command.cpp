@@ -31,7 +31,6 @@ constexpr std::array<OptionDef, 4> kOptions = {
     {{kGpx, true}, {kKml, true}, {kName, true}, {kWorldDir, true}}};
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
-constexpr std::string_view kWarning = "warning: ";
 
 struct ExportRequest {
   services::FileFormat format = services::FileFormat::Gpx;
@@ -69,7 +68,7 @@ std::vector<TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& 
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) + " is not a readable folder");
   }
   for (const std::string& warning : warnings) {
-    err << kProgramName << " export: " << kWarning << warning << '\n';
+    err << kProgramName << " export: " << kWarningPrefix << warning << '\n';
   }
   if (tiles.empty()) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) +

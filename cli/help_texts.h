@@ -10,5 +10,6 @@ std::string CornersHelp();
 std::string LocateHelp();
 std::string ExportHelp();
 std::string CoverHelp();
+std::string TerrainHelp();
 
 }  // namespace tilor::cli
