@@ -31,10 +31,12 @@ int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostre
   return run(args, out, err);
 }
 
-constexpr std::array<Command, 4> kCommands = {{{"corners", WithoutInput<RunCorners>},
+constexpr std::array<Command, 6> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
                                                {"export", WithoutInput<RunExport>},
-                                               {"cover", WithoutInput<RunCover>}}};
+                                               {"cover", WithoutInput<RunCover>},
+                                               {"railways", WithoutInput<RunRailways>},
+                                               {"profile", WithoutInput<RunProfile>}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
@@ -60,7 +62,8 @@ int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) 
 
 int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << kProgramName << ": missing command (corners, locate, export or cover)\n";
+    err << kProgramName
+        << ": missing command (corners, locate, export, cover, railways or profile)\n";
     PrintTryHelp(err, {});
     return kExitUsage;
   }

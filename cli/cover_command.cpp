@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
+#include "cli/railway_options.h"
 #include "export/coverage_export.h"
 #include "export/route_export.h"
 #include "export/tile_file_writer.h"
@@ -20,6 +21,7 @@
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
+#include "osm/railway_file.h"
 #include "services/route_tiles.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
@@ -41,6 +43,7 @@ enum class Output { kText, kJson, kKml, kGpx };
 
 struct CoverRequest {
   std::vector<std::string> files;
+  RailwayRequest railway;  // for OSM files
   int32_t margin = 0;
   Output output = Output::kText;
   std::string path;  // of --kml and --gpx
@@ -50,6 +53,7 @@ CoverRequest ReadRequest(const Arguments& arguments) {
   CoverRequest request;
   if (arguments.positional.empty()) throw UsageError("missing FILE");
   request.files = arguments.positional;
+  request.railway = ReadRailwayRequest(arguments);
   if (const std::string* margin = arguments.Value(kMargin)) {
     request.margin = ParseInteger(*margin, kMargin, 0, tracks::kMaxMargin);
   }
@@ -125,6 +129,23 @@ std::string ShapesName(const std::vector<std::string>& files) {
   return name;
 }
 
+// The chosen railway lines of an OSM file into `sink`; false after telling
+// `err` why there are none.
+bool ReadRailways(const std::string& file, const RailwayRequest& request, tracks::ShapeSink& sink,
+                  std::ostream& err) {
+  const std::optional<osm::RailwayData> data = LoadRailways(file, request.choice, err);
+  if (!data) return false;
+  const std::optional<std::vector<osm::RailLine>> lines =
+      ChooseLines(*data, request.selection, err);
+  if (!lines) return false;
+  for (const osm::RailLine& line : *lines) {
+    sink.BeginLine();
+    for (const tracks::GeoPoint& point : line.points) sink.AddPoint(point);
+    sink.EndShape();
+  }
+  return true;
+}
+
 // The file of --gpx (the tiles' corners, as the export command writes them)
 // or of --kml (the lines and areas with the tiles' outlines), to the path or,
 // for "-", to `out`.
@@ -152,7 +173,8 @@ void WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& sh
 }  // namespace
 
 int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments arguments = ReadArguments(args, kOptions);
+  const std::vector<OptionSpec> options = WithRailwayOptions(kOptions);
+  const Arguments arguments = ReadArguments(args, options);
   if (arguments.help) {
     out << CoverHelp();
     return kExitSuccess;
@@ -166,6 +188,10 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
   tracks::ShapeSink& sink =
       request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
   for (const std::string& file : request.files) {
+    if (osm::IsOsmFile(file)) {
+      if (!ReadRailways(file, request.railway, sink, err)) return kExitRefused;
+      continue;
+    }
     try {
       tracks::ReadTrackFile(file, sink);
     } catch (const tracks::TrackReadError& error) {

@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_limits.h"
+#include "cli/railway_options.h"
 #include "geodesy/tile_corners.h"
 #include "tracks/tile_coverage.h"
 
@@ -32,6 +33,9 @@ std::string OverallHelp() {
          "  export          one or many tiles to a GPX or KML file\n"
          "  cover FILE...   the tiles that the lines and areas of GPX, KML, KMZ or GeoJSON\n"
          "                  files pass through\n"
+         "  railways FILE   the train routes and railway lines of an OSM file\n"
+         "  profile FILE    chainage, tile, curve radius, height and gradient along a\n"
+         "                  railway of an OSM file, and its stations\n"
          "\n"
          "Run '" +
          kProgram +
@@ -173,7 +177,7 @@ std::string ExportHelp() {
 
 std::string CoverHelp() {
   return "Usage: " + kProgram +
-         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT]\n"
+         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT] [RAILWAY OPTIONS]\n"
          "\n"
          "The world tiles that the lines and areas in FILE pass through: GPX 1.0 and 1.1\n"
          "tracks and routes (not waypoints), KML 2.2 and KMZ lines, tracks and polygons,\n"
@@ -183,7 +187,10 @@ std::string CoverHelp() {
          "sorted by X, then Z.\n"
          "\n"
          "Arguments:\n"
-         "  FILE            a GPX, KML, KMZ or GeoJSON file; the kind is told by its content\n"
+         "  FILE            a GPX, KML, KMZ or GeoJSON file, or an OSM file (XML, PBF or\n"
+         "                  Overpass JSON) whose railways the options below choose (as\n"
+         "                  for railways; by default every railway=rail way); the kind is\n"
+         "                  told by its content\n"
          "\n"
          "Options:\n"
          "  --margin N      add every tile within N tiles of a covered one, 0 to " +
@@ -192,7 +199,8 @@ std::string CoverHelp() {
          "  --json          one JSON object: tiles (x, z, name) and warnings\n"
          "  --kml OUT       write KML to OUT: the lines and areas, and a folder per tile\n"
          "                  with its corners and outline (OUT \"-\": standard output)\n"
-         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n"
+         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n" +
+         RailwayOptionsHelp() +
          "  -h, --help      show this help\n"
          "\n"
          "Examples:\n"
@@ -201,6 +209,60 @@ std::string CoverHelp() {
          " cover line.geojson --margin 1 --kml tiles.kml\n"
          "  " +
          kProgram + " cover track.gpx --json\n";
+}
+
+std::string RailwaysHelp() {
+  return "Usage: " + kProgram +
+         " railways FILE [OPTIONS] [--gpx OUT | --kml OUT | --geojson OUT]\n"
+         "\n"
+         "The train routes (route=train and route=railway relations) and the railway\n"
+         "lines of an OSM file, so that one can be chosen for profile and cover. A route:\n"
+         "route ID, ref, name, length and the gaps its ways leave; a line: the ways that\n"
+         "share a ref and name, joined where they share end nodes, with their length and\n"
+         "the number of pieces they form. Fields are separated by tabs.\n"
+         "\n"
+         "Arguments:\n"
+         "  FILE            OSM XML (.osm, .osm.bz2, .osm.gz), PBF (.osm.pbf) or the JSON\n"
+         "                  of an Overpass query ending in \"out geom\"\n"
+         "\n"
+         "Options:\n" +
+         RailwayOptionsHelp() +
+         "  --gpx OUT       write the chosen lines (tracks) and the stations beside them\n"
+         "                  (waypoints) to OUT instead of listing (OUT \"-\": standard output)\n"
+         "  --kml OUT       the same as KML placemarks\n"
+         "  --geojson OUT   the same as GeoJSON features\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Examples:\n"
+         "  " +
+         kProgram + " railways extract.osm.pbf --kind rail,narrow_gauge\n" + "  " + kProgram +
+         " railways extract.osm.pbf --relation 123456 --gpx route.gpx\n";
+}
+
+std::string ProfileHelp() {
+  return "Usage: " + kProgram +
+         " profile FILE [OPTIONS]\n"
+         "\n"
+         "The figures along one railway of an OSM file, every --step metres: chainage\n"
+         "(km), latitude and longitude, world tile, curve radius (m, from the circle\n"
+         "through points 50 m apart, smoothed; \"straight\" beyond 5 km), and the stations\n"
+         "beside the line with their chainage and tile. Where the options leave several\n"
+         "lines, the longest is shown.\n"
+         "\n"
+         "Arguments:\n"
+         "  FILE            OSM XML, PBF or Overpass JSON, as for railways\n"
+         "\n"
+         "Options:\n" +
+         RailwayOptionsHelp() +
+         "  --step M        metres between points, 1 to 10000 (default 25)\n"
+         "  --grade-base M  metres over which a gradient is measured (default 100)\n"
+         "  --csv           comma-separated values, one row per point\n"
+         "  --json          one JSON object: points, stations and gaps\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Example:\n"
+         "  " +
+         kProgram + " profile extract.osm.pbf --ref 010 --csv\n";
 }
 
 }  // namespace tilor::cli

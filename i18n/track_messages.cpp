@@ -60,6 +60,16 @@ const ResourceString& PatternOf(tracks::TrackProblem problem) {
       return rsTrkJsonTextAfter;
     case TrackProblem::kJsonInvalid:
       return rsTrkJsonInvalid;
+    case TrackProblem::kOsmUnknownFormat:
+      return rsOsmUnknown;
+    case TrackProblem::kOsmUnreadable:
+      return rsOsmUnreadable;
+    case TrackProblem::kOverpassInvalid:
+      return rsOverpassInvalid;
+    case TrackProblem::kOverpassNoElements:
+      return rsOverpassNoElements;
+    case TrackProblem::kOverpassNoGeometry:
+      return rsOverpassNoGeometry;
   }
   return rsTrkJsonInvalid;  // not reached: every problem has its text above
 }

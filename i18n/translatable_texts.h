@@ -116,6 +116,12 @@ inline constexpr ResourceString rsTrkJsonType{"rsTrkJsonType", "tracks.rstrkjson
 inline constexpr ResourceString rsTrkJsonTopLevel{"rsTrkJsonTopLevel", "tracks.rstrkjsontoplevel", tracks::EnglishPattern(tracks::TrackProblem::kJsonTopLevel)};
 inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks.rstrkjsontextafter", tracks::EnglishPattern(tracks::TrackProblem::kJsonTextAfter)};
 inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
+// The OSM readers' problems.
+inline constexpr ResourceString rsOsmUnknown{"rsOsmUnknown", "tracks.rsosmunknown", tracks::EnglishPattern(tracks::TrackProblem::kOsmUnknownFormat)};
+inline constexpr ResourceString rsOsmUnreadable{"rsOsmUnreadable", "tracks.rsosmunreadable", tracks::EnglishPattern(tracks::TrackProblem::kOsmUnreadable)};
+inline constexpr ResourceString rsOverpassInvalid{"rsOverpassInvalid", "tracks.rsoverpassinvalid", tracks::EnglishPattern(tracks::TrackProblem::kOverpassInvalid)};
+inline constexpr ResourceString rsOverpassNoElements{"rsOverpassNoElements", "tracks.rsoverpassnoelements", tracks::EnglishPattern(tracks::TrackProblem::kOverpassNoElements)};
+inline constexpr ResourceString rsOverpassNoGeometry{"rsOverpassNoGeometry", "tracks.rsoverpassnogeometry", tracks::EnglishPattern(tracks::TrackProblem::kOverpassNoGeometry)};
 // clang-format on
 
 inline constexpr std::array kResourceStrings = {
@@ -163,7 +169,12 @@ inline constexpr std::array kResourceStrings = {
     &rsTrkJsonType,
     &rsTrkJsonTopLevel,
     &rsTrkJsonTextAfter,
-    &rsTrkJsonInvalid};
+    &rsTrkJsonInvalid,
+    &rsOsmUnknown,
+    &rsOsmUnreadable,
+    &rsOverpassInvalid,
+    &rsOverpassNoElements,
+    &rsOverpassNoGeometry};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
