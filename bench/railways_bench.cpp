@@ -6,6 +6,7 @@
 //   bench_railways [FILE]   FILE is generated once when it does not exist
 //                           (default: bench-railways.osm.pbf in the working folder)
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +31,7 @@ constexpr char kDefaultFile[] = "bench-railways.osm.pbf";
 
 struct Run {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system
   long peakKilobytes = 0;
   int status = -1;
 };
@@ -51,14 +53,16 @@ Run Measure(const std::vector<std::string>& args) {
   wait4(pid, &status, 0, &usage);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKilobytes = usage.ru_maxrss;
+  run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   posix_spawn_file_actions_destroy(&actions);
   return run;
 }
 
 void Print(const char* name, const Run& run) {
-  std::printf("%-34s %8.2f s %8.1f MB  exit %d\n", name, run.seconds, run.peakKilobytes / 1024.0,
-              run.status);
+  std::printf("%-34s %8.2f s wall %8.2f s cpu %8.1f MB peak  exit %d\n", name, run.seconds,
+              run.cpuSeconds, run.peakKilobytes / 1024.0, run.status);
 }
 
 }  // namespace

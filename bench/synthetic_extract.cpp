@@ -14,6 +14,18 @@ constexpr size_t kFlushAt = kBufferSize - (1 << 20);
 constexpr double kSouth = 48.5;
 constexpr double kWest = 12.0;
 constexpr double kSpacing = 0.0007;
+// Each node is moved off the grid by up to this much (degrees), as surveyed
+// nodes are: a perfect grid would compress far better than a real extract.
+constexpr double kJitter = 0.0003;
+
+// A fixed pseudo-random fraction 0..1 for `id` (splitmix64).
+double Scatter(uint64_t id) {
+  id += 0x9e3779b97f4a7c15ULL;
+  id = (id ^ (id >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  id = (id ^ (id >> 27)) * 0x94d049bb133111ebULL;
+  id ^= id >> 31;
+  return double(id >> 11) / double(1ULL << 53);
+}
 
 class ChunkedWriter {
  public:
@@ -52,7 +64,8 @@ void WriteSyntheticExtract(const std::string& path, int64_t nodes, int64_t ways,
       osmium::builder::NodeBuilder node{out.Buffer()};
       const int64_t index = id - 1;
       node.set_id(id).set_version(1).set_location(osmium::Location{
-          kWest + double(index % columns) * kSpacing, kSouth + double(index / columns) * kSpacing});
+          kWest + double(index % columns) * kSpacing + kJitter * Scatter(2 * id),
+          kSouth + double(index / columns) * kSpacing + kJitter * Scatter(2 * id + 1)});
       const int64_t way = index / kNodesPerWay;
       if (index % (kNodesPerWay * kWaysPerLine) == 0 && way < ways && isRail(way)) {
         osmium::builder::TagListBuilder tags{node};

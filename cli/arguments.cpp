@@ -41,6 +41,11 @@ const std::string* Arguments::Value(std::string_view option) const {
   return found == values.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> Arguments::Values(std::string_view option) const {
+  const auto found = repeated.find(option);
+  return found == repeated.end() ? std::vector<std::string>{} : found->second;
+}
+
 Arguments ReadArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options) {
   Arguments result;
   for (const std::string& token : args) {
@@ -76,6 +81,10 @@ Arguments ReadArguments(const std::vector<std::string>& args, std::span<const Op
       value = args[++i];
     } else {
       throw UsageError(name + " needs a value");
+    }
+    if (option->repeatable) {
+      result.repeated[name].push_back(value);
+      continue;
     }
     if (!result.values.emplace(name, value).second) throw UsageError(name + " is given twice");
   }

@@ -23,6 +23,7 @@ class UsageError : public std::runtime_error {
 struct OptionSpec {
   std::string_view name;  // "--north"
   bool takesValue;
+  bool repeatable = false;  // an option with a value that may be given many times
 };
 
 struct Arguments {
@@ -30,14 +31,17 @@ struct Arguments {
   std::vector<std::string> positional;
   std::set<std::string, std::less<>> flags;
   std::map<std::string, std::string, std::less<>> values;
+  std::map<std::string, std::vector<std::string>, std::less<>> repeated;
 
   bool Has(std::string_view flag) const { return flags.contains(flag); }
   // The value of an option, or null when it was not given.
   const std::string* Value(std::string_view option) const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> Values(std::string_view option) const;
 };
 
 // Throws UsageError for an unknown option, an option without its value, or an
-// option with a value given twice. Everything after "--" is positional.
+// option with a value given twice that is not repeatable. Everything after "--" is positional.
 Arguments ReadArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options);
 
 // Requires exactly the positional arguments named in `names`.

@@ -31,10 +31,11 @@ int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostre
   return run(args, out, err);
 }
 
-constexpr std::array<Command, 6> kCommands = {{{"corners", WithoutInput<RunCorners>},
+constexpr std::array<Command, 7> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
                                                {"export", WithoutInput<RunExport>},
                                                {"cover", WithoutInput<RunCover>},
+                                               {"terrain", WithoutInput<RunTerrain>},
                                                {"railways", WithoutInput<RunRailways>},
                                                {"profile", WithoutInput<RunProfile>}}};
 
@@ -63,7 +64,7 @@ int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) 
 int RunCli(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << kProgramName
-        << ": missing command (corners, locate, export, cover, railways or profile)\n";
+        << ": missing command (corners, locate, export, cover, terrain, railways or profile)\n";
     PrintTryHelp(err, {});
     return kExitUsage;
   }

@@ -15,6 +15,7 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
               std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRailways(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -1,6 +1,9 @@
 // tilor-cli corners X Z: the corners and sides of one tile, as Calculate shows them.
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -9,6 +12,7 @@
 #include "cli/command_limits.h"
 #include "cli/commands.h"
 #include "cli/corners_output.h"
+#include "cli/dem_option.h"
 #include "cli/help_texts.h"
 #include "i18n/calculation_messages.h"
 #include "services/tile_service.h"
@@ -22,12 +26,13 @@ constexpr std::string_view kComma = "--comma";
 constexpr std::string_view kNoLetters = "--no-letters";
 constexpr std::string_view kNoSeparator = "--no-separator";
 constexpr std::string_view kJson = "--json";
-constexpr std::array<OptionSpec, 6> kOptions = {{{kNorth, true},
+constexpr std::array<OptionSpec, 7> kOptions = {{{kNorth, true},
                                                  {kEast, true},
                                                  {kComma, false},
                                                  {kNoLetters, false},
                                                  {kNoSeparator, false},
-                                                 {kJson, false}}};
+                                                 {kJson, false},
+                                                 kDemSpec}};
 constexpr std::array<std::string_view, 2> kPositional = {"X", "Z"};
 
 constexpr char kDecimalComma = ',';
@@ -76,8 +81,24 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << i18n::MessageText(*calculation.failure) << '\n';
     return kExitRefused;
   }
-  out << (request.json ? CornersJson(request.tile, request.shift, calculation)
-                       : CornersText(calculation, request.options));
+  const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
+  std::optional<CornerHeights> heights;
+  if (elevation) {
+    if (elevation->FileCount() == 0) {
+      err << kProgramName << " corners: " << kNoElevationFiles << '\n';
+      return kExitRefused;
+    }
+    std::array<services::GeoPoint, 4> points;
+    for (size_t i = 0; i < points.size(); ++i) {
+      points[i] = {calculation.table.a_lat[i], calculation.table.a_lon[i]};
+    }
+    const std::vector<std::optional<double>> found = elevation->HeightsAt(points);
+    heights.emplace();
+    std::copy(found.begin(), found.end(), heights->begin());
+  }
+  const CornerHeights* cornerHeights = heights ? &*heights : nullptr;
+  out << (request.json ? CornersJson(request.tile, request.shift, calculation, cornerHeights)
+                       : CornersText(calculation, request.options, cornerHeights));
   // A side that cannot be measured keeps its place in the output, as in the
   // window, and its message goes to err.
   int status = kExitSuccess;

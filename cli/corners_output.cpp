@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cli/dem_option.h"
 #include "cli/json_text.h"
 #include "geodesy/tile_name.h"
 #include "i18n/translatable_texts.h"
@@ -9,13 +10,18 @@
 namespace tilor::cli {
 
 std::string CornersText(const services::TileCalculation& calculation,
-                        const geodesy::CornerTextOptions& options) {
+                        const geodesy::CornerTextOptions& options, const CornerHeights* heights) {
   std::string text;
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
     const geodesy::CornerResult& corner = calculation.corners[i];
     text += geodesy::kCorners[i].letter;
     text += ' ';
     text += geodesy::CornerText(corner.lat_deg, corner.lon_deg, options);
+    if (heights != nullptr) {
+      const std::optional<double>& height = (*heights)[i];
+      text += " height ";
+      text += height ? HeightText(*height) : std::string(kNoHeightText);
+    }
     text += '\n';
   }
   for (size_t i = 0; i < geodesy::kSides.size(); ++i) {
@@ -30,13 +36,19 @@ std::string CornersText(const services::TileCalculation& calculation,
 }
 
 std::string CornersJson(services::TileNumbers tile, services::TileShift shift,
-                        const services::TileCalculation& calculation) {
+                        const services::TileCalculation& calculation,
+                        const CornerHeights* heights) {
   const geodesy::CornerTable& table = calculation.table;
   std::vector<std::string> corners;
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
-    corners.push_back(JsonObject({{"name", JsonString({&geodesy::kCorners[i].letter, 1})},
-                                  {"lat", JsonNumber(table.a_lat[i])},
-                                  {"lon", JsonNumber(table.a_lon[i])}}));
+    std::vector<JsonMember> members = {{"name", JsonString({&geodesy::kCorners[i].letter, 1})},
+                                       {"lat", JsonNumber(table.a_lat[i])},
+                                       {"lon", JsonNumber(table.a_lon[i])}};
+    if (heights != nullptr) {
+      const std::optional<double>& height = (*heights)[i];
+      members.push_back({"height", height ? JsonNumber(*height) : std::string(kJsonNull)});
+    }
+    corners.push_back(JsonObject(members));
   }
   std::vector<std::string> measured;
   for (size_t i = 0; i < geodesy::kSides.size(); ++i) {

@@ -129,23 +129,6 @@ std::string ShapesName(const std::vector<std::string>& files) {
   return name;
 }
 
-// The chosen railway lines of an OSM file into `sink`; false after telling
-// `err` why there are none.
-bool ReadRailways(const std::string& file, const RailwayRequest& request, tracks::ShapeSink& sink,
-                  std::ostream& err) {
-  const std::optional<osm::RailwayData> data = LoadRailways(file, request.choice, err);
-  if (!data) return false;
-  const std::optional<std::vector<osm::RailLine>> lines =
-      ChooseLines(*data, request.selection, err);
-  if (!lines) return false;
-  for (const osm::RailLine& line : *lines) {
-    sink.BeginLine();
-    for (const tracks::GeoPoint& point : line.points) sink.AddPoint(point);
-    sink.EndShape();
-  }
-  return true;
-}
-
 // The file of --gpx (the tiles' corners, as the export command writes them)
 // or of --kml (the lines and areas with the tiles' outlines), to the path or,
 // for "-", to `out`.
@@ -189,7 +172,7 @@ int RunCover(const std::vector<std::string>& args, std::ostream& out, std::ostre
       request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
   for (const std::string& file : request.files) {
     if (osm::IsOsmFile(file)) {
-      if (!ReadRailways(file, request.railway, sink, err)) return kExitRefused;
+      if (!AddRailwayLines(file, request.railway, sink, err)) return kExitRefused;
       continue;
     }
     try {

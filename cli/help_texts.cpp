@@ -4,6 +4,7 @@
 #include "cli/command_limits.h"
 #include "cli/railway_options.h"
 #include "geodesy/tile_corners.h"
+#include "terrain/tile_sample_grid.h"
 #include "tracks/tile_coverage.h"
 
 namespace tilor::cli {
@@ -33,6 +34,8 @@ std::string OverallHelp() {
          "  export          one or many tiles to a GPX or KML file\n"
          "  cover FILE...   the tiles that the lines and areas of GPX, KML, KMZ or GeoJSON\n"
          "                  files pass through\n"
+         "  terrain         the heights of tiles on their own grid from elevation files,\n"
+         "                  one GeoTIFF, PNG or raw file per tile\n"
          "  railways FILE   the train routes and railway lines of an OSM file\n"
          "  profile FILE    chainage, tile, curve radius, height and gradient along a\n"
          "                  railway of an OSM file, and its stations\n"
@@ -80,6 +83,9 @@ std::string CornersHelp() {
          "  --json          one JSON object: the tile, the shift, the corners in decimal\n"
          "                  degrees and the sides in metres and degrees (a side that\n"
          "                  cannot be measured has null values)\n"
+         "  --dem PATH      an elevation file, or a folder of them searched recursively\n"
+         "                  (repeatable): each corner line ends in \"height H\", metres\n"
+         "                  (\"height none\" where no file holds one; in JSON \"height\")\n"
          "  -h, --help      show this help\n"
          "\n"
          "Example:\n"
@@ -120,7 +126,10 @@ std::string LocateHelp() {
          "\n"
          "Options:\n"
          "  --json          one JSON object per place: lat, lon, tile (x, z, name), north,\n"
-         "                  east\n"
+         "                  east (and height with --dem)\n"
+         "  --dem PATH      an elevation file, or a folder of them searched recursively\n"
+         "                  (repeatable): each answer ends in \"height H\", the ground\n"
+         "                  height in metres (\"height none\" where no file holds one)\n"
          "  --lang CODE     the language of the letters and messages (cs, de, en, es, fr,\n"
          "                  pl, ru); by default the environment's (LANG), as in the window\n"
          "  -h, --help      show this help\n"
@@ -211,6 +220,90 @@ std::string CoverHelp() {
          kProgram + " cover track.gpx --json\n";
 }
 
+std::string TerrainHelp() {
+  return "Usage: " + kProgram +
+         " terrain X Z [X Z ...] --dem PATH... --out DIR [OPTIONS]\n"
+         "       " +
+         kProgram +
+         " terrain --cover FILE... [--margin N] --dem PATH... --out DIR\n"
+         "                 [OPTIONS]\n"
+         "       " +
+         kProgram +
+         " terrain --world-dir DIR --dem PATH... --out DIR [OPTIONS]\n"
+         "       " +
+         kProgram +
+         " terrain (X Z ... | --cover FILE... | --world-dir DIR)\n"
+         "                 --list-cells [--dem PATH...]\n"
+         "\n"
+         "The ground of world tiles from your elevation models (SRTM .hgt, GeoTIFF such\n"
+         "as Copernicus, ASCII grid, IMG, VRT and any other raster GDAL reads, in any\n"
+         "coordinate system), sampled on the tile's own grid: sample (i, j) lies i * S\n"
+         "east and j * S north of corner A, i and j from 0 to N-1, so both edges are\n"
+         "included and neighbouring tiles share their edge samples. Each tile gets one\n"
+         "file in DIR named after it (w-005560+014854.tif), written complete or not at\n"
+         "all, and one summary line: name, min, max, mean, voids filled, voids left and\n"
+         "the files used. Where files overlap the finer one wins; across files the\n"
+         "models form one mosaic without steps. Small voids are filled from the heights\n"
+         "around them; larger ones hold the no-data value and are counted in a warning.\n"
+         "A file GDAL cannot read, or one without a coordinate system, is named in a\n"
+         "warning and skipped. A tile no file covers is named and gets no file; the\n"
+         "other tiles are still made, and the exit status is then 1.\n"
+         "\n"
+         "Arguments:\n"
+         "  X Z             the numbers of a tile; give as many pairs as you like\n"
+         "\n"
+         "Options:\n"
+         "  --dem PATH      an elevation file, or a folder searched recursively for them\n"
+         "                  (repeatable)\n"
+         "  --out DIR       the folder of the height files, made when missing\n"
+         "  --cover         the arguments are GPX, KML, KMZ or GeoJSON files: every tile\n"
+         "                  their lines and areas pass through (as the cover command),\n"
+         "                  or OSM files whose railways the railway options of the\n"
+         "                  cover command choose (--ref, --relation, ...)\n"
+         "  --margin N      with --cover, add every tile within N tiles, 0 to " +
+         std::to_string(tracks::kMaxMargin) +
+         "\n"
+         "  --world-dir DIR every tile with a world file in DIR (w-005560+014854.w)\n"
+         "  --format F      tiff (default): float32 GeoTIFF on the tile's projection\n"
+         "                  (+proj=igh +R=6370997), pixel centres on the samples, first\n"
+         "                  row the north edge, no-data -32768;\n"
+         "                  png: 16-bit grey, height = offset + scale * value, 65535 for\n"
+         "                  no-data, with offset and scale in NAME.json beside it;\n"
+         "                  raw: little-endian float32, rows north to south, no-data\n"
+         "                  -32768, with NAME.json beside it\n"
+         "  --height-scale S  with png, S metres per step for every tile, so that\n"
+         "                  neighbouring tiles match (default: each tile's own range)\n"
+         "  --samples N     samples per side (default " +
+         std::to_string(terrain::kDefaultSamples) +
+         ")\n"
+         "  --spacing S     metres between samples (default " +
+         std::to_string(static_cast<int>(terrain::kDefaultSpacing)) +
+         ");\n"
+         "                  N * S may not exceed 2048 + S\n"
+         "  --resample R    nearest, bilinear (default) or cubic\n"
+         "  --jobs N        tiles made at once (default: every core)\n"
+         "  --json          one JSON object: tiles (x, z, name, file, error, min, max,\n"
+         "                  mean, voids_filled, voids_left, files), written, warnings\n"
+         "  --list-cells    make nothing; print the 1 x 1 degree cells the tiles touch,\n"
+         "                  named as elevation files name them (N50E014), each that no\n"
+         "                  --dem file covers marked \"missing\"\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "On a terminal a progress line shows the tiles done, the rate and the time left.\n"
+         "\n"
+         "Examples:\n"
+         "  " +
+         kProgram +
+         " terrain -5560 14854 --dem ~/dem --out terrain\n"
+         "  " +
+         kProgram +
+         " terrain --cover line.gpx --margin 1 --list-cells --dem ~/dem\n"
+         "  " +
+         kProgram +
+         " terrain --world-dir route/world --dem ~/dem --out terrain \\\n"
+         "      --format png --height-scale 0.05\n";
+}
+
 std::string RailwaysHelp() {
   return "Usage: " + kProgram +
          " railways FILE [OPTIONS] [--gpx OUT | --kml OUT | --geojson OUT]\n"
@@ -241,19 +334,23 @@ std::string RailwaysHelp() {
 
 std::string ProfileHelp() {
   return "Usage: " + kProgram +
-         " profile FILE [OPTIONS]\n"
+         " profile FILE [OPTIONS] [--dem PATH]... [--csv | --json]\n"
          "\n"
          "The figures along one railway of an OSM file, every --step metres: chainage\n"
-         "(km), latitude and longitude, world tile, curve radius (m, from the circle\n"
-         "through points 50 m apart, smoothed; \"straight\" beyond 5 km), and the stations\n"
-         "beside the line with their chainage and tile. Where the options leave several\n"
-         "lines, the longest is shown.\n"
+         "(km), latitude and longitude, world tile, curve radius (m, over a base of 50 m,\n"
+         "smoothed; \"straight\" beyond 5 km), with --dem the height and gradient, and\n"
+         "the stations beside the line with their chainage and tile. Where the options\n"
+         "leave several lines, the longest is shown.\n"
          "\n"
          "Arguments:\n"
          "  FILE            OSM XML, PBF or Overpass JSON, as for railways\n"
          "\n"
          "Options:\n" +
          RailwayOptionsHelp() +
+         "  --dem PATH      elevation files (a file, or a folder searched recursively;\n"
+         "                  repeatable): the height of every point and the gradient in\n"
+         "                  per mille; on bridges and in tunnels the track runs straight\n"
+         "                  between the ground at their ends\n"
          "  --step M        metres between points, 1 to 10000 (default 25)\n"
          "  --grade-base M  metres over which a gradient is measured (default 100)\n"
          "  --csv           comma-separated values, one row per point\n"
@@ -262,7 +359,7 @@ std::string ProfileHelp() {
          "\n"
          "Example:\n"
          "  " +
-         kProgram + " profile extract.osm.pbf --ref 010 --csv\n";
+         kProgram + " profile extract.osm.pbf --ref 010 --dem ~/dem --csv\n";
 }
 
 }  // namespace tilor::cli

@@ -10,6 +10,7 @@ std::string CornersHelp();
 std::string LocateHelp();
 std::string ExportHelp();
 std::string CoverHelp();
+std::string TerrainHelp();
 std::string RailwaysHelp();
 std::string ProfileHelp();
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "cli/cli_language.h"
 #include "cli/command_limits.h"
 #include "cli/commands.h"
+#include "cli/dem_option.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "geodesy/goode_projection.h"
@@ -29,7 +32,7 @@ namespace {
 
 constexpr std::string_view kJson = "--json";
 constexpr std::string_view kLang = "--lang";
-constexpr std::array<OptionSpec, 2> kOptions = {{{kJson, false}, {kLang, true}}};
+constexpr std::array<OptionSpec, 3> kOptions = {{{kJson, false}, {kLang, true}, kDemSpec}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
 
@@ -37,8 +40,16 @@ constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
 // that a long batch makes few writes and no flush per line.
 constexpr std::size_t kOutputBlock = 1 << 16;
 
-// "tile -5995 13000 w-005995+013000 north 1024.000 east 7.000"
-void AppendLocationText(const geodesy::TileLocation& tile, std::string& out) {
+// The ground height at a place, asked only with --dem.
+struct GroundHeight {
+  bool asked = false;
+  std::optional<double> height;
+};
+
+// "tile -5995 13000 w-005995+013000 north 1024.000 east 7.000", and
+// " height 312.40" with --dem.
+void AppendLocationText(const geodesy::TileLocation& tile, const GroundHeight& ground,
+                        std::string& out) {
   out += "tile ";
   out += std::to_string(tile.tileX);
   out += ' ';
@@ -49,45 +60,65 @@ void AppendLocationText(const geodesy::TileLocation& tile, std::string& out) {
   out += geodesy::DistanceText(tile.north);
   out += " east ";
   out += geodesy::DistanceText(tile.east);
+  if (ground.asked) {
+    out += " height ";
+    out += ground.height ? HeightText(*ground.height) : std::string(kNoHeightText);
+  }
   out += '\n';
 }
 
 void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& tile,
-                        std::string& out) {
+                        const GroundHeight& ground, std::string& out) {
   const std::string tileObject =
       JsonObject({{"x", JsonInteger(tile.tileX)},
                   {"z", JsonInteger(tile.tileZ)},
                   {"name", JsonString(geodesy::TileName({tile.tileX, tile.tileZ}))}});
-  out += JsonObject({{"lat", JsonNumber(lat)},
-                     {"lon", JsonNumber(lon)},
-                     {"tile", tileObject},
-                     {"north", JsonNumber(tile.north)},
-                     {"east", JsonNumber(tile.east)}});
+  std::vector<JsonMember> members = {{"lat", JsonNumber(lat)},
+                                     {"lon", JsonNumber(lon)},
+                                     {"tile", tileObject},
+                                     {"north", JsonNumber(tile.north)},
+                                     {"east", JsonNumber(tile.east)}};
+  if (ground.asked) {
+    members.push_back({"height", ground.height ? JsonNumber(*ground.height) : kJsonNull});
+  }
+  out += JsonObject(members);
   out += '\n';
 }
 
+// How a place is answered: as JSON or text, with the ground height from
+// `elevation` when --dem was given.
+struct Answering {
+  bool json = false;
+  const services::TerrainService* elevation = nullptr;
+};
+
 // The answer for a point appended to `out`, or the refusal message.
-std::string Locate(double lat, double lon, bool json, std::string& out) {
+std::string Locate(double lat, double lon, const Answering& answering, std::string& out) {
   const geodesy::PointLocation location = geodesy::LocatePoint(lat, lon);
   if (location.status != geodesy::kConverted) {
     return i18n::ConversionFailureMessage(location.status);
   }
   const geodesy::TileLocation& tile = location.tile;
   if (!geodesy::IsInsideWorld(tile.tileX, tile.tileZ)) return i18n::OutOfWorldMessage();
-  if (json) {
-    AppendLocationJson(lat, lon, tile, out);
+  GroundHeight ground;
+  if (answering.elevation != nullptr) {
+    ground.asked = true;
+    ground.height = answering.elevation->HeightAt({lat, lon});
+  }
+  if (answering.json) {
+    AppendLocationJson(lat, lon, tile, ground, out);
   } else {
-    AppendLocationText(tile, out);
+    AppendLocationText(tile, ground, out);
   }
   return {};
 }
 
 // A place read from text, answered into `out`; the message when it fails.
-std::string LocatePlace(std::string_view text, const geodesy::SignLetters& letters, bool json,
-                        std::string& out) {
+std::string LocatePlace(std::string_view text, const geodesy::SignLetters& letters,
+                        const Answering& answering, std::string& out) {
   const geodesy::PlaceReading reading = geodesy::ReadPlace(text, letters);
   if (!reading.ok()) return i18n::PlaceProblemMessage(reading.problem);
-  return Locate(reading.lat, reading.lon, json, out);
+  return Locate(reading.lat, reading.lon, answering, out);
 }
 
 bool IsBlankLine(std::string_view line) {
@@ -106,7 +137,9 @@ void AppendLineErrorJson(std::size_t number, const std::string& message, std::st
 // gets "line N: message" on `err`, and in JSON also its error object among the
 // answers; the answers before it are written first, so that a terminal shows
 // both in the order of the lines.
-int LocateLines(std::istream& in, bool json, std::ostream& out, std::ostream& err) {
+int LocateLines(std::istream& in, const Answering& answering, std::ostream& out,
+                std::ostream& err) {
+  const bool json = answering.json;
   const geodesy::SignLetters letters = i18n::CurrentSignLetters();
   std::string answers;
   answers.reserve(kOutputBlock + kOutputBlock / 4);
@@ -116,7 +149,7 @@ int LocateLines(std::istream& in, bool json, std::ostream& out, std::ostream& er
   while (std::getline(in, line)) {
     ++number;
     if (IsBlankLine(line)) continue;
-    const std::string message = LocatePlace(line, letters, json, answers);
+    const std::string message = LocatePlace(line, letters, answering, answers);
     if (!message.empty()) {
       if (json) AppendLineErrorJson(number, message, answers);
       out << answers;
@@ -147,8 +180,13 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
     throw UsageError("unexpected argument " + Quoted(places[kMaxPlaceArguments]));
   }
   if (const std::string* code = arguments.Value(kLang)) UseLanguageOption(*code);
-  const bool json = arguments.Has(kJson);
-  if (places.empty()) return LocateLines(in, json, out, err);
+  const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
+  if (elevation && elevation->FileCount() == 0) {
+    err << kProgramName << " locate: " << kNoElevationFiles << '\n';
+    return kExitRefused;
+  }
+  const Answering answering{arguments.Has(kJson), elevation.get()};
+  if (places.empty()) return LocateLines(in, answering, out, err);
 
   std::string answer;
   std::string message;
@@ -158,11 +196,11 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
       err << Quoted(places[0]) << ": " << i18n::PlaceProblemMessage(reading.problem) << '\n';
       return kExitRefused;
     }
-    message = Locate(reading.lat, reading.lon, json, answer);
+    message = Locate(reading.lat, reading.lon, answering, answer);
   } else {
     const double lat = ParseDegrees(places[0], kLatLon[0], kLatitudeLimit);
     const double lon = ParseDegrees(places[1], kLatLon[1], kLongitudeLimit);
-    message = Locate(lat, lon, json, answer);
+    message = Locate(lat, lon, answering, answer);
   }
   if (!message.empty()) {
     err << message << '\n';

@@ -3,17 +3,21 @@
 // gradient, and the stations beside the line.
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/dem_option.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "cli/railway_options.h"
 #include "geodesy/tile_name.h"
 #include "osm/rail_profile.h"
+#include "services/terrain_service.h"
 
 namespace tilor::cli {
 namespace {
@@ -22,8 +26,8 @@ constexpr std::string_view kStep = "--step";
 constexpr std::string_view kGradeBase = "--grade-base";
 constexpr std::string_view kCsv = "--csv";
 constexpr std::string_view kJson = "--json";
-constexpr std::array<OptionSpec, 4> kOptions = {
-    {{kStep, true}, {kGradeBase, true}, {kCsv, false}, {kJson, false}}};
+constexpr std::array<OptionSpec, 5> kOptions = {
+    {{kStep, true}, {kGradeBase, true}, {kCsv, false}, {kJson, false}, kDemSpec}};
 // Steps and bases in whole metres: a metre is finer than any node spacing,
 // ten kilometres coarser than any use.
 constexpr int32_t kMinMetres = 1;
@@ -36,6 +40,18 @@ constexpr char kStraight[] = "straight";
 constexpr char kWarningPrefix[] = "warning: ";
 
 enum class Output { kText, kCsv, kJson };
+
+// The ground under the line from the elevation files of --dem.
+class ElevationHeights : public osm::HeightSource {
+ public:
+  explicit ElevationHeights(const services::TerrainService& service) : service_(service) {}
+  std::optional<double> HeightAt(tracks::GeoPoint point) const override {
+    return service_.HeightAt({point.lat, point.lon});
+  }
+
+ private:
+  const services::TerrainService& service_;
+};
 
 std::string Km(double metres) {
   return FixedText(metres / kMetresPerKilometre, kKilometreDecimals);
@@ -189,6 +205,13 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
     profileOptions.gradeBase = ParseInteger(*base, kGradeBase, kMinMetres, kMaxMetres);
   }
   const RailwayRequest request = ReadRailwayRequest(arguments);
+  const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
+  if (elevation && elevation->FileCount() == 0) {
+    err << kProgramName << " profile: " << kNoElevationFiles << '\n';
+    return kExitRefused;
+  }
+  std::optional<ElevationHeights> heights;
+  if (elevation) heights.emplace(*elevation);
   const std::optional<osm::RailwayData> data =
       LoadRailways(arguments.positional.front(), request.choice, err);
   if (!data) return kExitRefused;
@@ -202,7 +225,7 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
            "--name, --bbox or --one-track)\n";
   }
   const osm::RailProfile profile =
-      osm::ComputeProfile(line, data->stations, nullptr, profileOptions);
+      osm::ComputeProfile(line, data->stations, heights ? &*heights : nullptr, profileOptions);
   if (output == Output::kCsv) WriteCsv(profile, profileOptions.step, out);
   if (output == Output::kJson) WriteJson(profile, line, out);
   if (output == Output::kText) WriteText(profile, line, out);

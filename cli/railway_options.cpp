@@ -127,6 +127,21 @@ std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& da
   }
 }
 
+bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
+                     tracks::ShapeSink& sink, std::ostream& err) {
+  const std::optional<osm::RailwayData> data = LoadRailways(path, request.choice, err);
+  if (!data) return false;
+  const std::optional<std::vector<osm::RailLine>> lines =
+      ChooseLines(*data, request.selection, err);
+  if (!lines) return false;
+  for (const osm::RailLine& line : *lines) {
+    sink.BeginLine();
+    for (const tracks::GeoPoint& point : line.points) sink.AddPoint(point);
+    sink.EndShape();
+  }
+  return true;
+}
+
 std::string FixedText(double value, int decimals) {
   char buffer[64];
   const auto result =

@@ -14,6 +14,7 @@
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 #include "osm/railway_selection.h"
+#include "tracks/shape_sink.h"
 
 namespace tilor::cli {
 
@@ -48,6 +49,11 @@ std::optional<osm::RailwayData> LoadRailways(const std::string& path,
 std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& data,
                                                       const osm::RailwaySelection& selection,
                                                       std::ostream& err);
+
+// The chosen railway lines of the OSM file at `path` into `sink`, one line
+// each; false after writing why there are none to `err`.
+bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
+                     tracks::ShapeSink& sink, std::ostream& err);
 
 // "12.345" for metres as kilometres with three decimals, "-0.5" for numbers:
 // the point and no exponent whatever the locale.

@@ -72,7 +72,13 @@ std::string JsonText(const std::string& text) {
 }
 
 std::string JsonPosition(tracks::GeoPoint p) {
-  return "[" + CoordinateText(p.lon) + ", " + CoordinateText(p.lat) + "]";
+  // Built by appends: g++ 12 at -O2 warns of an overlapping copy in a chain of +.
+  std::string text = "[";
+  text += CoordinateText(p.lon);
+  text += ", ";
+  text += CoordinateText(p.lat);
+  text += ']';
+  return text;
 }
 
 void WriteGeoJson(const LineFile& file, ByteSink& sink) {

@@ -105,8 +105,12 @@ std::vector<osmium::Location> ReadLocations(const osmium::io::File& file,
       const int64_t id = node.id();
       if (id < previous) from = ids.begin();
       previous = id;
-      from = std::lower_bound(from, ids.end(), id);
-      if (from != ids.end() && *from == id) locations[from - ids.begin()] = node.location();
+      // Most nodes are not wanted: one comparison with the next wanted id
+      // tells, and only a wanted id or one past it moves the search on.
+      if (from != ids.end() && id >= *from) {
+        from = std::lower_bound(from, ids.end(), id);
+        if (from != ids.end() && *from == id) locations[from - ids.begin()] = node.location();
+      }
       const osmium::TagList& tags = node.tags();
       if (tags.empty() || !node.location().valid()) continue;
       if (RailwayFilter::IsStation(TagOf(tags, "railway"), TagOf(tags, "public_transport"))) {

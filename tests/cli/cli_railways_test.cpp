@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli_test_support.h"
 #include "osm_test_map.h"
+#include "terrain/synthetic_dem.h"
 #include "tracks/shape_collection.h"
 #include "tracks/track_file.h"
 
@@ -106,6 +107,13 @@ TEST_F(CliRailwaysTest, CoverOfARailwayIsCoverOfItsLine) {
   ASSERT_EQ(osm.status, kExitSuccess) << osm.err;
   EXPECT_EQ(osm.out, line.out);
   EXPECT_FALSE(osm.out.empty());
+  // The elevation cells that terrain --cover needs for them, likewise.
+  const auto osmCells = RunCommand({"terrain", "--cover", pbf_, "--ref", "010", "--list-cells"});
+  const auto lineCells =
+      RunCommand({"terrain", "--cover", folder_.File("line.geojson"), "--list-cells"});
+  ASSERT_EQ(osmCells.status, kExitSuccess) << osmCells.err;
+  EXPECT_EQ(osmCells.out, lineCells.out);
+  EXPECT_NE(osmCells.out.find("N50E014 missing\n"), std::string::npos) << osmCells.out;
 }
 
 TEST_F(CliRailwaysTest, WritesTheChosenLineWithItsStation) {
@@ -130,6 +138,34 @@ TEST_F(CliRailwaysTest, WritesTheChosenLineWithItsStation) {
                 .find("\"name\": \"Alpha\"}, "
                       "\"geometry\": {\"type\": \"Point\""),
             std::string::npos);
+}
+
+TEST_F(CliRailwaysTest, ProfileTakesHeightsFromElevationFiles) {
+  // Ground rising 1000 m per degree of longitude, so 3 km east climb ~42 m.
+  auto ground = [](double, double lon) { return 300 + 1000 * (lon - osm::testing::kOrigin.lon); };
+  terrain::testing::WriteGeographicTiff(folder_.File("dem.tif"), {49.9, 14.4, 50.1, 14.7}, 1200,
+                                        ground);
+  const auto run = RunCommand({"profile", pbf_, "--relation", "100", "--step", "1000", "--dem",
+                               folder_.File("dem.tif"), "--csv"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  // chainage_km,lat,lon,tile_x,tile_z,tile,radius_m,height_m,gradient_permille,...
+  size_t row = 0;
+  for (size_t start = run.out.find('\n') + 1; start < run.out.size(); ++row) {
+    const size_t end = run.out.find('\n', start);
+    std::vector<std::string> fields;
+    for (size_t from = start; from <= end;) {
+      const size_t comma = std::min(run.out.find(',', from), end);
+      fields.push_back(run.out.substr(from, comma - from));
+      from = comma + 1;
+    }
+    start = end + 1;
+    const double x = 1000.0 * row;
+    const double slope = 1000 * (At(x + 50, 0).lon - At(x - 50, 0).lon) / 100 * 1000;
+    EXPECT_NEAR(std::stod(fields[7]), ground(0, At(x, 0).lon), 0.1) << fields[0];
+    // At the ends the base is half as long, but the ground is a plane.
+    EXPECT_NEAR(std::stod(fields[8]), slope, 0.1) << fields[0];
+  }
+  EXPECT_EQ(row, 4u);
 }
 
 TEST_F(CliRailwaysTest, RefusalsSayWhy) {

@@ -98,6 +98,8 @@ TEST(CliHelp, EveryCommandExplainsItselfWithinEightyColumns) {
       {{"locate", "-h"}, "Usage: tilor-cli locate PLACE [--json] [--lang CODE]"},
       {{"export", "--help"},
        "Usage: tilor-cli export (--gpx FILE | --kml FILE) [--name TEXT] TILE..."},
+      {{"terrain", "--help"},
+       "Usage: tilor-cli terrain X Z [X Z ...] --dem PATH... --out DIR [OPTIONS]"},
   };
   for (const HelpCase& c : cases) {
     const testing::CliRun run = RunCommand(c.args);
@@ -118,7 +120,7 @@ TEST(CliHelp, EveryCommandExplainsItselfWithinEightyColumns) {
     EXPECT_GT(count, 5u);
   }
   const std::string overall = RunCommand({"--help"}).out;
-  for (const char* command : {"corners X Z", "locate PLACE", "export"}) {
+  for (const char* command : {"corners X Z", "locate PLACE", "export", "terrain"}) {
     EXPECT_NE(overall.find(command), std::string::npos) << command;
   }
 }

@@ -1,0 +1,425 @@
+// tilor-cli terrain: the heights of tiles on their own grid from the user's
+// elevation files, one height file per tile, tiles in parallel; or, with
+// --list-cells, the 1-degree cells the tiles need.
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "cli/arguments.h"
+#include "cli/cli.h"
+#include "cli/command_limits.h"
+#include "cli/commands.h"
+#include "cli/dem_option.h"
+#include "cli/help_texts.h"
+#include "cli/json_text.h"
+#include "cli/progress_line.h"
+#include "cli/railway_options.h"
+#include "cli/world_files.h"
+#include "export/xml_serializer.h"
+#include "geodesy/tile_name.h"
+#include "i18n/file_messages.h"
+#include "i18n/track_messages.h"
+#include "osm/railway_file.h"
+#include "services/terrain_service.h"
+#include "tracks/tile_coverage.h"
+#include "tracks/track_file.h"
+#include "tracks/track_read_error.h"
+
+namespace tilor::cli {
+namespace {
+
+using services::TileNumbers;
+using terrain::TerrainFormat;
+
+constexpr std::string_view kOut = "--out";
+constexpr std::string_view kFormat = "--format";
+constexpr std::string_view kSamples = "--samples";
+constexpr std::string_view kSpacing = "--spacing";
+constexpr std::string_view kResample = "--resample";
+constexpr std::string_view kJobs = "--jobs";
+constexpr std::string_view kJson = "--json";
+constexpr std::string_view kCover = "--cover";
+constexpr std::string_view kMargin = "--margin";
+constexpr std::string_view kWorldDir = "--world-dir";
+constexpr std::string_view kHeightScale = "--height-scale";
+constexpr std::string_view kListCells = "--list-cells";
+constexpr std::array<OptionSpec, 13> kOptions = {{kDemSpec,
+                                                  {kOut, true},
+                                                  {kFormat, true},
+                                                  {kSamples, true},
+                                                  {kSpacing, true},
+                                                  {kResample, true},
+                                                  {kJobs, true},
+                                                  {kJson, false},
+                                                  {kCover, false},
+                                                  {kMargin, true},
+                                                  {kWorldDir, true},
+                                                  {kHeightScale, true},
+                                                  {kListCells, false}}};
+
+constexpr std::array<std::pair<std::string_view, TerrainFormat>, 3> kFormats = {
+    {{"tiff", TerrainFormat::kTiff}, {"png", TerrainFormat::kPng}, {"raw", TerrainFormat::kRaw}}};
+// More threads than this only wait for the disk.
+constexpr int32_t kMaxJobs = 256;
+// A sample every millimetre is finer than any elevation model.
+constexpr double kMinSpacing = 0.001;
+constexpr char kWarningPrefix[] = "warning: ";
+
+enum class TileSource { kNumbers, kCover, kWorldDir };
+
+struct TerrainRequest {
+  TileSource source = TileSource::kNumbers;
+  std::vector<TileNumbers> tiles;      // given as numbers
+  std::vector<std::string> lineFiles;  // of --cover
+  RailwayRequest railway;              // for OSM files among them
+  int32_t margin = 0;
+  std::string worldDir;
+  std::string out;
+  services::TerrainJob job;
+  services::TerrainOutput output;
+  int32_t jobs = 1;
+  bool json = false;
+  bool listCells = false;
+};
+
+double ParsePositive(const std::string& text, std::string_view what, double min) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value) || value < min) {
+    throw UsageError(std::string(what) + " must be a number of metres above 0, got " +
+                     Quoted(text));
+  }
+  return value;
+}
+
+TileSource ReadTileSource(const Arguments& arguments, TerrainRequest& request) {
+  const bool cover = arguments.Has(kCover);
+  const std::string* worldDir = arguments.Value(kWorldDir);
+  if (cover && worldDir != nullptr) {
+    throw UsageError("only one of " + std::string(kCover) + " and " + std::string(kWorldDir) +
+                     " can be given");
+  }
+  if (arguments.Value(kMargin) != nullptr && !cover) {
+    throw UsageError(std::string(kMargin) + " needs " + std::string(kCover));
+  }
+  if (cover) {
+    if (arguments.positional.empty()) throw UsageError("missing FILE after " + std::string(kCover));
+    request.lineFiles = arguments.positional;
+    if (const std::string* margin = arguments.Value(kMargin)) {
+      request.margin = ParseInteger(*margin, kMargin, 0, tracks::kMaxMargin);
+    }
+    return TileSource::kCover;
+  }
+  if (worldDir != nullptr) {
+    if (!arguments.positional.empty()) {
+      throw UsageError("unexpected argument " + Quoted(arguments.positional.front()));
+    }
+    request.worldDir = *worldDir;
+    return TileSource::kWorldDir;
+  }
+  const std::vector<std::string>& numbers = arguments.positional;
+  if (numbers.empty()) {
+    throw UsageError("missing tiles: X Z, " + std::string(kCover) + " FILE or " +
+                     std::string(kWorldDir) + " DIR");
+  }
+  if (numbers.size() % 2 != 0) throw UsageError("missing Z after X " + Quoted(numbers.back()));
+  for (size_t k = 0; k < numbers.size(); k += 2) {
+    request.tiles.push_back(
+        {ParseInteger(numbers[k], "X", -kTileNumberLimit, kTileNumberLimit),
+         ParseInteger(numbers[k + 1], "Z", -kTileNumberLimit, kTileNumberLimit)});
+  }
+  return TileSource::kNumbers;
+}
+
+void ReadGrid(const Arguments& arguments, TerrainRequest& request) {
+  terrain::GridSpec& grid = request.job.grid;
+  if (const std::string* samples = arguments.Value(kSamples)) {
+    grid.samples = ParseInteger(*samples, kSamples, terrain::kMinSamples, kTileNumberLimit);
+  }
+  if (const std::string* spacing = arguments.Value(kSpacing)) {
+    grid.spacing = ParsePositive(*spacing, kSpacing, kMinSpacing);
+  }
+  if (!terrain::FitsTile(grid.samples, grid.spacing)) {
+    throw UsageError(
+        std::string(kSamples) + " times " + std::string(kSpacing) +
+        " may reach one spacing beyond the tile, no further: " + std::to_string(grid.samples) +
+        " samples " + HeightText(grid.spacing) + " m apart span more than 2048 m");
+  }
+  if (const std::string* resample = arguments.Value(kResample)) {
+    const std::optional<terrain::Resampling> resampling = terrain::ParseResampling(*resample);
+    if (!resampling) {
+      throw UsageError(std::string(kResample) + " must be nearest, bilinear or cubic, got " +
+                       Quoted(*resample));
+    }
+    request.job.resampling = *resampling;
+  }
+}
+
+void ReadOutput(const Arguments& arguments, TerrainRequest& request) {
+  if (const std::string* format = arguments.Value(kFormat)) {
+    const auto known = std::find_if(kFormats.begin(), kFormats.end(),
+                                    [&](const auto& entry) { return entry.first == *format; });
+    if (known == kFormats.end()) {
+      throw UsageError(std::string(kFormat) + " must be tiff, png or raw, got " + Quoted(*format));
+    }
+    request.output.format = known->second;
+  }
+  if (const std::string* scale = arguments.Value(kHeightScale)) {
+    if (request.output.format != TerrainFormat::kPng) {
+      throw UsageError(std::string(kHeightScale) + " needs " + std::string(kFormat) + " png");
+    }
+    request.output.heightScale = ParsePositive(*scale, kHeightScale, kMinSpacing);
+  }
+  if (request.listCells) return;
+  if (arguments.Values(kDemOption).empty()) throw UsageError("missing --dem PATH");
+  const std::string* out = arguments.Value(kOut);
+  if (out == nullptr || out->empty()) throw UsageError("missing " + std::string(kOut) + " DIR");
+  request.output.folder = *out;
+}
+
+TerrainRequest ReadRequest(const Arguments& arguments) {
+  TerrainRequest request;
+  request.listCells = arguments.Has(kListCells);
+  request.json = arguments.Has(kJson);
+  request.source = ReadTileSource(arguments, request);
+  ReadGrid(arguments, request);
+  ReadOutput(arguments, request);
+  const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  request.jobs = std::min(cores, kMaxJobs);
+  if (const std::string* jobs = arguments.Value(kJobs)) {
+    request.jobs = ParseInteger(*jobs, kJobs, 1, kMaxJobs);
+  }
+  return request;
+}
+
+// The tiles of the request; the message of a file that cannot be read
+// otherwise.
+std::optional<std::string> GatherTiles(TerrainRequest& request,
+                                       std::vector<std::string>& warnings) {
+  if (request.source == TileSource::kCover) {
+    tracks::TileCoverage coverage;
+    for (const std::string& file : request.lineFiles) {
+      try {
+        if (osm::IsOsmFile(file)) {
+          // The railways' own messages and warnings, each a line.
+          std::ostringstream messages;
+          const bool read = AddRailwayLines(file, request.railway, coverage, messages);
+          std::string text = messages.str();
+          if (!text.empty() && text.back() == '\n') text.pop_back();
+          if (!read) return text;
+          if (text.starts_with(kWarningPrefix))
+            text.erase(0, std::string_view(kWarningPrefix).size());
+          if (!text.empty()) warnings.push_back(text);
+          continue;
+        }
+        tracks::ReadTrackFile(file, coverage);
+      } catch (const tracks::TrackReadError& error) {
+        return i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error));
+      }
+    }
+    request.tiles = coverage.Result(request.margin).tiles;
+  } else if (request.source == TileSource::kWorldDir) {
+    try {
+      request.tiles = ListWorldFileTiles(request.worldDir, &warnings);
+    } catch (const std::filesystem::filesystem_error& error) {
+      return "cannot read the folder " + Quoted(request.worldDir) + ": " + error.code().message();
+    }
+  }
+  // A tile given twice is made once.
+  std::sort(request.tiles.begin(), request.tiles.end());
+  request.tiles.erase(std::unique(request.tiles.begin(), request.tiles.end()), request.tiles.end());
+  return std::nullopt;
+}
+
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// What became of one tile.
+struct TileOutcome {
+  services::TileTerrain terrain;  // without its heights once written
+  std::vector<std::string> written;
+  std::string failure;  // why no file was written, when it was not
+};
+
+TileOutcome RunTile(const services::TerrainService& service, const TerrainRequest& request,
+                    TileNumbers tile) {
+  TileOutcome outcome;
+  outcome.terrain = service.HeightsOfTile(tile, request.job);
+  if (!outcome.terrain.covered) {
+    outcome.failure = "no elevation file covers the tile";
+  } else {
+    try {
+      outcome.written = services::WriteTileTerrain(outcome.terrain, request.job, request.output);
+    } catch (const exports::FileCreateError& error) {
+      outcome.failure =
+          i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected());
+    } catch (const services::HeightScaleError& error) {
+      outcome.failure = error.what();
+    }
+  }
+  // Only the summary is kept: memory stays flat however many tiles.
+  outcome.terrain.heights.heights = {};
+  return outcome;
+}
+
+std::vector<TileOutcome> RunTiles(const services::TerrainService& service,
+                                  const TerrainRequest& request, std::ostream& err) {
+  std::vector<TileOutcome> outcomes(request.tiles.size());
+  std::atomic<size_t> next{0};
+  ProgressLine progress(err, request.tiles.size());
+  const auto work = [&] {
+    for (size_t k = next++; k < request.tiles.size(); k = next++) {
+      outcomes[k] = RunTile(service, request, request.tiles[k]);
+      progress.Done();
+    }
+  };
+  const size_t threads =
+      std::min(static_cast<size_t>(request.jobs), std::max<size_t>(1, request.tiles.size()));
+  std::vector<std::jthread> workers;
+  for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  return outcomes;
+}
+
+// "w-005560+014854 min 312.40 max 401.20 mean 350.12 voids filled 0 left 0 files N50E014.hgt"
+std::string SummaryLine(const TileOutcome& outcome) {
+  const services::TileTerrain& t = outcome.terrain;
+  std::string files;
+  for (const std::string& path : t.filesUsed) files += (files.empty() ? "" : ",") + FileName(path);
+  return geodesy::TileName(t.tile) + " min " + HeightText(t.min) + " max " + HeightText(t.max) +
+         " mean " + HeightText(t.mean) + " voids filled " + std::to_string(t.voids.filled) +
+         " left " + std::to_string(t.voids.left) + " files " + files + '\n';
+}
+
+std::string TileJson(const TileOutcome& outcome) {
+  const services::TileTerrain& t = outcome.terrain;
+  std::vector<std::string> files;
+  for (const std::string& path : t.filesUsed) files.push_back(JsonString(path));
+  const bool written = outcome.failure.empty();
+  return JsonObject(
+      {{"x", JsonInteger(t.tile.x)},
+       {"z", JsonInteger(t.tile.z)},
+       {"name", JsonString(geodesy::TileName(t.tile))},
+       {"file", written ? JsonString(outcome.written.front()) : std::string(kJsonNull)},
+       {"error", written ? std::string(kJsonNull) : JsonString(outcome.failure)},
+       {"min", t.covered ? JsonNumber(t.min) : kJsonNull},
+       {"max", t.covered ? JsonNumber(t.max) : kJsonNull},
+       {"mean", t.covered ? JsonNumber(t.mean) : kJsonNull},
+       {"voids_filled", JsonInteger(static_cast<int64_t>(t.voids.filled))},
+       {"voids_left", JsonInteger(static_cast<int64_t>(t.voids.left))},
+       {"files", JsonArray(files)}});
+}
+
+std::vector<std::string> JsonStrings(const std::vector<std::string>& texts) {
+  std::vector<std::string> items;
+  for (const std::string& text : texts) items.push_back(JsonString(text));
+  return items;
+}
+
+int ListCells(const TerrainRequest& request, const services::TerrainService* service,
+              const std::vector<std::string>& warnings, std::ostream& out) {
+  const std::vector<services::ElevationCell> cells =
+      services::CellsOfTiles(request.tiles, request.job.grid, service);
+  if (request.json) {
+    std::vector<std::string> items;
+    for (const services::ElevationCell& cell : cells) {
+      items.push_back(JsonObject(
+          {{"name", JsonString(cell.name)}, {"covered", cell.covered ? "true" : "false"}}));
+    }
+    out << JsonObject({{"cells", JsonArray(items)}, {"warnings", JsonArray(JsonStrings(warnings))}})
+        << '\n';
+    return kExitSuccess;
+  }
+  for (const services::ElevationCell& cell : cells) {
+    out << cell.name << (cell.covered ? "" : " missing") << '\n';
+  }
+  return kExitSuccess;
+}
+
+int Report(const TerrainRequest& request, const std::vector<TileOutcome>& outcomes,
+           const std::vector<std::string>& warnings, std::ostream& out, std::ostream& err) {
+  size_t written = 0;
+  size_t voidsLeft = 0;
+  for (const TileOutcome& outcome : outcomes) {
+    if (outcome.failure.empty()) ++written;
+    voidsLeft += outcome.terrain.voids.left;
+  }
+  const int status = written == outcomes.size() ? kExitSuccess : kExitRefused;
+  if (request.json) {
+    std::vector<std::string> tiles;
+    for (const TileOutcome& outcome : outcomes) tiles.push_back(TileJson(outcome));
+    out << JsonObject({{"tiles", JsonArray(tiles)},
+                       {"written", JsonInteger(static_cast<int64_t>(written))},
+                       {"warnings", JsonArray(JsonStrings(warnings))}})
+        << '\n';
+    return status;
+  }
+  for (const TileOutcome& outcome : outcomes) {
+    if (outcome.failure.empty()) {
+      out << SummaryLine(outcome);
+    } else {
+      err << geodesy::TileName(outcome.terrain.tile) << ": " << outcome.failure << '\n';
+    }
+  }
+  if (voidsLeft > 0) {
+    err << kWarningPrefix << voidsLeft
+        << " samples lie in voids too large to fill and hold the no-data value\n";
+  }
+  out << "Wrote " << written << " of " << outcomes.size()
+      << (outcomes.size() == 1 ? " tile" : " tiles") << " to " << request.output.folder << '\n';
+  return status;
+}
+
+}  // namespace
+
+int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::vector<OptionSpec> options = WithRailwayOptions(kOptions);
+  const Arguments arguments = ReadArguments(args, options);
+  if (arguments.help) {
+    out << TerrainHelp();
+    return kExitSuccess;
+  }
+  TerrainRequest request = ReadRequest(arguments);
+  request.railway = ReadRailwayRequest(arguments);
+  std::vector<std::string> warnings;
+  if (const std::optional<std::string> failure = GatherTiles(request, warnings)) {
+    err << *failure << '\n';
+    return kExitRefused;
+  }
+  const std::unique_ptr<services::TerrainService> service =
+      OpenElevation(arguments, err, &warnings);
+  if (!request.json) {
+    for (const std::string& warning : warnings) err << kWarningPrefix << warning << '\n';
+  }
+  if (request.listCells) return ListCells(request, service.get(), warnings, out);
+  if (service->FileCount() == 0) {
+    err << kProgramName << " terrain: " << kNoElevationFiles << '\n';
+    return kExitRefused;
+  }
+  if (request.tiles.empty()) {
+    err << "No tiles to make: the tiles given are none.\n";
+    return kExitRefused;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(request.output.folder, error);
+  if (error) {
+    err << i18n::FileCreateMessage(request.output.folder, error.value(), false) << '\n';
+    return kExitRefused;
+  }
+  const std::vector<TileOutcome> outcomes = RunTiles(*service, request, err);
+  return Report(request, outcomes, warnings, out, err);
+}
+
+}  // namespace tilor::cli

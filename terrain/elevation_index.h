@@ -1,0 +1,36 @@
+#pragma once
+// The elevation files a user names, each with its extent on WGS84, so that a
+// job opens only the files it needs. Building the index reads each file's
+// header once (size, georeference, coordinate system) and closes it again.
+
+#include <string>
+#include <vector>
+
+#include "terrain/geo_box.h"
+
+namespace tilor::terrain {
+
+struct ElevationFile {
+  std::string path;
+  GeoBox box;              // extent on WGS84, degrees
+  double postSpacing = 0;  // metres between posts (north-south), the "finer" measure
+  std::string crsWkt;      // the file's coordinate system
+};
+
+struct ElevationIndex {
+  std::vector<ElevationFile> files;   // finest first; equal spacing in path order
+  std::vector<std::string> warnings;  // one English sentence per file left out
+};
+
+// The files of `paths`: each is a file, or a folder searched recursively for
+// the files elevation models come in (.hgt, .tif, .tiff, .asc, .img, .vrt, .dem,
+// .dt0/.dt1/.dt2, .bil, .flt). A file that cannot be read, has no coordinate
+// system, or whose extent cannot be placed on WGS84 is left out with a
+// warning naming it; so is a path that does not exist.
+ElevationIndex BuildElevationIndex(const std::vector<std::string>& paths);
+
+// The text of a file name's extension that marks an elevation file inside a
+// searched folder (lower case, such as ".hgt").
+bool IsElevationFileName(const std::string& name);
+
+}  // namespace tilor::terrain

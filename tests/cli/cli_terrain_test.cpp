@@ -1,0 +1,211 @@
+// tilor-cli terrain, and --dem for locate and corners: the files made, the
+// summary, tiles no file covers, the cells a job needs, and usage errors.
+
+#include <gdal.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli_test_support.h"
+#include "terrain/gdal_environment.h"
+#include "terrain/synthetic_dem.h"
+#include "terrain/tile_sample_grid.h"
+
+namespace tilor::cli {
+namespace {
+
+using testing::ReadFile;
+using testing::RunCommand;
+using testing::RunCommandWithInput;
+using testing::TemporaryFolder;
+
+// Tile -5560 14854 lies in 50.087..50.107 N, 14.404..14.436 E.
+constexpr char kTileX[] = "-5560";
+constexpr char kTileZ[] = "14854";
+constexpr char kTileName[] = "w-005560+014854";
+// Far from the model (an ocean tile off Africa).
+constexpr char kOtherX[] = "-6000";
+constexpr char kOtherZ[] = "12000";
+
+double Plane(double lat, double lon) {
+  return 200 + 10000 * (lat - 50) + 5000 * (lon - 14);
+}
+
+class CliTerrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    terrain::testing::WriteGeographicTiff(folder_.File("dem/plane.tif"), {50.0, 14.3, 50.2, 14.5},
+                                          1200, Plane);
+  }
+  std::string Dem() const { return folder_.File("dem"); }
+  std::string Out() const { return folder_.File("out"); }
+  TemporaryFolder folder_;
+};
+
+TEST_F(CliTerrainTest, WritesTheTileWithTheModelsHeightsAndASummaryLine) {
+  const testing::CliRun run =
+      RunCommand({"terrain", kTileX, kTileZ, "--dem", Dem(), "--out", Out(), "--jobs", "2"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind(std::string(kTileName) + " min ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(" voids filled 0 left 0 files plane.tif\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Wrote 1 of 1 tile to " + Out() + "\n"), std::string::npos);
+
+  terrain::EnsureGdal();
+  GDALDatasetH tiff = GDALOpen((Out() + "/" + kTileName + ".tif").c_str(), GA_ReadOnly);
+  ASSERT_NE(tiff, nullptr);
+  std::array<double, 6> transform{};
+  GDALGetGeoTransform(tiff, transform.data());
+  const terrain::TileGeoreference expected = terrain::GeoreferenceOf({-5560, 14854}, {});
+  EXPECT_EQ(transform, (std::array<double, 6>{expected.west, 8, 0, expected.north, 0, -8}));
+  // Every sample holds the model's height at its position.
+  std::vector<float> values(257 * 257);
+  ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(tiff, 1), GF_Read, 0, 0, 257, 257, values.data(), 257,
+                         257, GDT_Float32, 0, 0),
+            CE_None);
+  GDALClose(tiff);
+  const std::vector<terrain::GeoPoint> points = terrain::SamplePositions({-5560, 14854}, {});
+  for (size_t k = 0; k < points.size(); k += 97) {
+    EXPECT_NEAR(values[k], Plane(points[k].lat, points[k].lon), 0.01) << "sample " << k;
+  }
+}
+
+TEST_F(CliTerrainTest, ATileNoFileCoversIsNamedAndTheOthersAreStillMade) {
+  const testing::CliRun run =
+      RunCommand({"terrain", kOtherX, kOtherZ, kTileX, kTileZ, "--dem", Dem(), "--out", Out()});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_NE(run.err.find("w-006000+012000: no elevation file covers the tile"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::exists(Out() + "/" + kTileName + ".tif"));
+  EXPECT_FALSE(std::filesystem::exists(Out() + "/w-006000+012000.tif"));
+  EXPECT_NE(run.out.find("Wrote 1 of 2 tiles"), std::string::npos);
+}
+
+TEST_F(CliTerrainTest, JsonSummaryHoldsEveryTileAndTheWarnings) {
+  folder_.Write("dem/broken.hgt", "no heights here");
+  const testing::CliRun run = RunCommand({"terrain", kTileX, kTileZ, kOtherX, kOtherZ, "--dem",
+                                          Dem(), "--out", Out(), "--json", "--format", "raw"});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_EQ(run.err, "");
+  const std::string& json = run.out;
+  EXPECT_EQ(json.rfind("{\"tiles\": [{\"x\": -6000, \"z\": 12000, \"name\": \"w-006000+012000\", "
+                       "\"file\": null, \"error\": \"no elevation file covers the tile\", \"min\": "
+                       "null",
+                       0),
+            0u)
+      << json;
+  EXPECT_NE(json.find("\"file\": \"" + Out() + "/" + kTileName + ".raw\""), std::string::npos);
+  EXPECT_NE(json.find("\"voids_left\": 0, \"files\": [\"" + Dem() + "/plane.tif\"]"),
+            std::string::npos);
+  EXPECT_NE(
+      json.find("\"written\": 1, \"warnings\": [\"\\\"" + Dem() + "/broken.hgt\\\" is left out"),
+      std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(Out() + "/" + kTileName + ".json"));
+}
+
+TEST_F(CliTerrainTest, PngWithAFixedHeightScale) {
+  const testing::CliRun run =
+      RunCommand({"terrain", kTileX, kTileZ, "--dem", Dem(), "--out", Out(), "--format", "png",
+                  "--height-scale", "0.05", "--samples", "65", "--spacing", "32"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  const std::string description = ReadFile(Out() + "/" + kTileName + ".json");
+  EXPECT_NE(description.find("\"scale\": 0.05,"), std::string::npos) << description;
+  EXPECT_NE(description.find("\"samples\": 65,"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(Out() + "/" + kTileName + ".png"));
+}
+
+TEST_F(CliTerrainTest, ListCellsMarksTheCellsNoFileCovers) {
+  // Tile -5560 14849 reaches south of latitude 50, where the model ends; the
+  // model holds every sample the tiles have in cell N50E014.
+  const testing::CliRun run =
+      RunCommand({"terrain", kTileX, kTileZ, "-5560", "14849", "--list-cells", "--dem", Dem()});
+  EXPECT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "N49E014 missing\nN50E014\n");
+  const testing::CliRun json =
+      RunCommand({"terrain", "-5560", "14849", "--list-cells", "--dem", Dem(), "--json"});
+  EXPECT_EQ(json.out,
+            "{\"cells\": [{\"name\": \"N49E014\", \"covered\": false}, {\"name\": \"N50E014\", "
+            "\"covered\": true}], \"warnings\": []}\n");
+}
+
+TEST_F(CliTerrainTest, LocateAndCornersAddTheGroundHeight) {
+  const testing::CliRun locate = RunCommand({"locate", "50.1", "14.42", "--dem", Dem()});
+  EXPECT_EQ(locate.status, kExitSuccess) << locate.err;
+  EXPECT_EQ(locate.out.substr(locate.out.find(" height ")), " height 3300.00\n");
+  const testing::CliRun batch =
+      RunCommandWithInput({"locate", "--json", "--dem", Dem()}, "50.1 14.42\n10 10\n");
+  EXPECT_NE(batch.out.find("\"height\": 3300}\n"), std::string::npos) << batch.out;
+  EXPECT_NE(batch.out.find("\"height\": null}\n"), std::string::npos) << batch.out;
+
+  const testing::CliRun corners = RunCommand({"corners", kTileX, kTileZ, "--dem", Dem()});
+  EXPECT_EQ(corners.status, kExitSuccess) << corners.err;
+  // A 50.0867771679353N, 14.4080894142744E: 200 + 867.77 + 2040.45.
+  EXPECT_NE(corners.out.find("14.4080894142744E height 3108.22\nB "), std::string::npos)
+      << corners.out;
+  const testing::CliRun json = RunCommand({"corners", kTileX, kTileZ, "--dem", Dem(), "--json"});
+  EXPECT_NE(json.out.find("\"lon\": 14.40808941427437, \"height\": 3108.2"), std::string::npos)
+      << json.out;
+
+  const testing::CliRun unreadable =
+      RunCommand({"locate", "50.1", "14.42", "--dem", folder_.File("nothing")});
+  EXPECT_EQ(unreadable.status, kExitRefused);
+  EXPECT_NE(unreadable.err.find("does not exist"), std::string::npos);
+}
+
+TEST_F(CliTerrainTest, UsageErrorsNameTheArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string dem = Dem();
+  const std::string out = Out();
+  const std::vector<Case> cases = {
+      {{"terrain", "--dem", dem, "--out", out}, "missing tiles"},
+      {{"terrain", kTileX, "--dem", dem, "--out", out}, "missing Z after X"},
+      {{"terrain", kTileX, kTileZ, "--out", out}, "missing --dem PATH"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem}, "missing --out DIR"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem, "--out", out, "--format", "jpeg"},
+       "--format must be tiff, png or raw"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem, "--out", out, "--resample", "lanczos"},
+       "--resample must be nearest, bilinear or cubic"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem, "--out", out, "--samples", "258"}, "no further"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem, "--out", out, "--spacing", "-1"},
+       "--spacing must be a number of metres above 0"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem, "--out", out, "--jobs", "0"},
+       "--jobs must be from 1"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem, "--out", out, "--height-scale", "0.1"},
+       "--height-scale needs --format png"},
+      {{"terrain", kTileX, kTileZ, "--dem", dem, "--out", out, "--margin", "1"},
+       "--margin needs --cover"},
+      {{"terrain", "--cover", "--world-dir", out, "--dem", dem, "--out", out},
+       "only one of --cover and --world-dir"},
+  };
+  for (const Case& c : cases) {
+    const testing::CliRun run = RunCommand(c.args);
+    EXPECT_EQ(run.status, kExitUsage) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(CliTerrainTest, TilesComeFromWorldFilesAndLineFiles) {
+  folder_.Write("world/w-005560+014854.w", "");
+  const testing::CliRun world =
+      RunCommand({"terrain", "--world-dir", folder_.File("world"), "--dem", Dem(), "--out", Out()});
+  EXPECT_EQ(world.status, kExitSuccess) << world.err;
+  EXPECT_TRUE(std::filesystem::exists(Out() + "/" + kTileName + ".tif"));
+  // A short line inside the tile.
+  folder_.Write("line.geojson",
+                "{\"type\": \"LineString\", \"coordinates\": [[14.41, 50.09], [14.42, 50.1]]}");
+  const testing::CliRun cover =
+      RunCommand({"terrain", "--cover", folder_.File("line.geojson"), "--list-cells"});
+  EXPECT_EQ(cover.status, kExitSuccess) << cover.err;
+  EXPECT_EQ(cover.out, "N50E014 missing\n");
+}
+
+}  // namespace
+}  // namespace tilor::cli
