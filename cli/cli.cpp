@@ -32,11 +32,13 @@ int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostre
   return run(args, out, err);
 }
 
-constexpr std::array<Command, 5> kCommands = {{{"corners", WithoutInput<RunCorners>},
+constexpr std::array<Command, 7> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
                                                {"export", WithoutInput<RunExport>},
                                                {"cover", RunCover},
-                                               {"terrain", WithoutInput<RunTerrain>}}};
+                                               {"terrain", WithoutInput<RunTerrain>},
+                                               {"railways", WithoutInput<RunRailways>},
+                                               {"profile", WithoutInput<RunProfile>}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
 
@@ -65,7 +67,8 @@ namespace {
 int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream& out,
                    std::ostream& err) {
   if (args.empty()) {
-    err << kProgramName << ": missing command (corners, locate, export, cover or terrain)\n";
+    err << kProgramName
+        << ": missing command (corners, locate, export, cover, terrain, railways or profile)\n";
     PrintTryHelp(err, {});
     return kExitUsage;
   }

@@ -14,12 +14,14 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
+#include "cli/railway_options.h"
 #include "cli/standard_output.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "i18n/translatable_texts.h"
 #include "services/tile_files.h"
+#include "osm/railway_file.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
@@ -42,6 +44,7 @@ enum class Output { kText, kJson, kKml, kGpx };
 
 struct CoverRequest {
   std::vector<std::string> files;
+  RailwayRequest railway;  // for OSM files
   int32_t margin = 0;
   Output output = Output::kText;
   std::string path;  // of --kml and --gpx
@@ -54,6 +57,7 @@ CoverRequest ReadRequest(const Arguments& arguments) {
   if (std::count(request.files.begin(), request.files.end(), kStandardInputName) > 1) {
     throw UsageError("standard input (\"-\") can be read only once");
   }
+  request.railway = ReadRailwayRequest(arguments);
   if (const std::string* margin = arguments.Value(kMargin)) {
     request.margin = ParseInteger(*margin, kMargin, 0, tracks::kMaxMargin);
   }
@@ -159,7 +163,8 @@ size_t WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& 
 
 int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {
-  const Arguments arguments = ReadArguments(args, kOptions);
+  const std::vector<OptionDef> options = WithRailwayOptions(kOptions);
+  const Arguments arguments = ReadArguments(args, options);
   if (arguments.help) {
     out << CoverHelp();
     return kExitSuccess;
@@ -173,6 +178,10 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
   tracks::ShapeSink& sink =
       request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
   for (const std::string& file : request.files) {
+    if (osm::IsOsmFile(file)) {
+      if (!AddRailwayLines(file, request.railway, sink, err)) return kExitRefused;
+      continue;
+    }
     try {
       ReadFile(file, in, sink);
     } catch (const tracks::TrackReadError& error) {

@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_limits.h"
+#include "cli/railway_options.h"
 #include "geodesy/tile_corners.h"
 #include "services/tile_files.h"
 #include "terrain/tile_sample_grid.h"
@@ -36,6 +37,9 @@ std::string OverallHelp() {
          "                  files pass through\n"
          "  terrain         the heights of tiles on their own grid from elevation files,\n"
          "                  one GeoTIFF, PNG or raw file per tile\n"
+         "  railways FILE   the train routes and railway lines of an OSM file\n"
+         "  profile FILE    chainage, tile, curve radius, height and gradient along a\n"
+         "                  railway of an OSM file, and its stations\n"
          "\n"
          "Run '" +
          kProgram +
@@ -184,7 +188,7 @@ std::string ExportHelp() {
 
 std::string CoverHelp() {
   return "Usage: " + kProgram +
-         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT]\n"
+         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT] [RAILWAY OPTIONS]\n"
          "\n"
          "The world tiles that the lines and areas in FILE pass through: GPX 1.0 and 1.1\n"
          "tracks and routes (not waypoints), KML 2.2 and KMZ lines, tracks and polygons,\n"
@@ -194,8 +198,10 @@ std::string CoverHelp() {
          "sorted by X, then Z.\n"
          "\n"
          "Arguments:\n"
-         "  FILE            a GPX, KML, KMZ or GeoJSON file, or \"-\" for standard input;\n"
-         "                  the kind is told by its content\n"
+         "  FILE            a GPX, KML, KMZ or GeoJSON file, or \"-\" for standard input,\n"
+         "                  or an OSM file (XML, PBF or Overpass JSON) whose railways the\n"
+         "                  options below choose (as for railways; by default every\n"
+         "                  railway=rail way); the kind is told by its content\n"
          "\n"
          "Options:\n"
          "  --margin N      add every tile within N tiles of a covered one, 0 to " +
@@ -204,7 +210,8 @@ std::string CoverHelp() {
          "  --json          one JSON object: tiles (x, z, name) and warnings\n"
          "  --kml OUT       write KML to OUT: the lines and areas, and a folder per tile\n"
          "                  with its corners and outline (OUT \"-\": standard output)\n"
-         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n"
+         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n" +
+         RailwayOptionsHelp() +
          "  -h, --help      show this help\n"
          "\n"
          "Examples:\n"
@@ -252,7 +259,9 @@ std::string TerrainHelp() {
          "                  (repeatable)\n"
          "  --out DIR       the folder of the height files, made when missing\n"
          "  --cover         the arguments are GPX, KML, KMZ or GeoJSON files: every tile\n"
-         "                  their lines and areas pass through (as the cover command)\n"
+         "                  their lines and areas pass through (as the cover command),\n"
+         "                  or OSM files whose railways the railway options of the\n"
+         "                  cover command choose (--ref, --relation, ...)\n"
          "  --margin N      with --cover, add every tile within N tiles, 0 to " +
          std::to_string(tracks::kMaxMargin) +
          "\n"
@@ -296,6 +305,64 @@ std::string TerrainHelp() {
          kProgram +
          " terrain --world-dir route/world --dem ~/dem --out terrain \\\n"
          "      --format png --height-scale 0.05\n";
+}
+
+std::string RailwaysHelp() {
+  return "Usage: " + kProgram +
+         " railways FILE [OPTIONS] [--gpx OUT | --kml OUT | --geojson OUT]\n"
+         "\n"
+         "The train routes (route=train and route=railway relations) and the railway\n"
+         "lines of an OSM file, so that one can be chosen for profile and cover. A route:\n"
+         "route ID, ref, name, length and the gaps its ways leave; a line: the ways that\n"
+         "share a ref and name, joined where they share end nodes, with their length and\n"
+         "the number of pieces they form. Fields are separated by tabs.\n"
+         "\n"
+         "Arguments:\n"
+         "  FILE            OSM XML (.osm, .osm.bz2, .osm.gz), PBF (.osm.pbf) or the JSON\n"
+         "                  of an Overpass query ending in \"out geom\"\n"
+         "\n"
+         "Options:\n" +
+         RailwayOptionsHelp() +
+         "  --gpx OUT       write the chosen lines (tracks) and the stations beside them\n"
+         "                  (waypoints) to OUT instead of listing (OUT \"-\": standard output)\n"
+         "  --kml OUT       the same as KML placemarks\n"
+         "  --geojson OUT   the same as GeoJSON features\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Examples:\n"
+         "  " +
+         kProgram + " railways extract.osm.pbf --kind rail,narrow_gauge\n" + "  " + kProgram +
+         " railways extract.osm.pbf --relation 123456 --gpx route.gpx\n";
+}
+
+std::string ProfileHelp() {
+  return "Usage: " + kProgram +
+         " profile FILE [OPTIONS] [--dem PATH]... [--csv | --json]\n"
+         "\n"
+         "The figures along one railway of an OSM file, every --step metres: chainage\n"
+         "(km), latitude and longitude, world tile, curve radius (m, over a base of 50 m,\n"
+         "smoothed; \"straight\" beyond 5 km), with --dem the height and gradient, and\n"
+         "the stations beside the line with their chainage and tile. Where the options\n"
+         "leave several lines, the longest is shown.\n"
+         "\n"
+         "Arguments:\n"
+         "  FILE            OSM XML, PBF or Overpass JSON, as for railways\n"
+         "\n"
+         "Options:\n" +
+         RailwayOptionsHelp() +
+         "  --dem PATH      elevation files (a file, or a folder searched recursively;\n"
+         "                  repeatable): the height of every point and the gradient in\n"
+         "                  per mille; on bridges and in tunnels the track runs straight\n"
+         "                  between the ground at their ends\n"
+         "  --step M        metres between points, 1 to 10000 (default 25)\n"
+         "  --grade-base M  metres over which a gradient is measured (default 100)\n"
+         "  --csv           comma-separated values, one row per point\n"
+         "  --json          one JSON object: points, stations and gaps\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "Example:\n"
+         "  " +
+         kProgram + " profile extract.osm.pbf --ref 010 --dem ~/dem --csv\n";
 }
 
 }  // namespace tilor::cli

@@ -11,5 +11,7 @@ std::string LocateHelp();
 std::string ExportHelp();
 std::string CoverHelp();
 std::string TerrainHelp();
+std::string RailwaysHelp();
+std::string ProfileHelp();
 
 }  // namespace tilor::cli

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -22,11 +23,13 @@
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "cli/progress_line.h"
+#include "cli/railway_options.h"
 #include "cli/world_files.h"
 #include "export/xml_serializer.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
+#include "osm/railway_file.h"
 #include "services/terrain_service.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
@@ -77,6 +80,7 @@ struct TerrainRequest {
   TileSource source = TileSource::kNumbers;
   std::vector<TileNumbers> tiles;      // given as numbers
   std::vector<std::string> lineFiles;  // of --cover
+  RailwayRequest railway;              // for OSM files among them
   int32_t margin = 0;
   std::string worldDir;
   std::string out;
@@ -206,6 +210,18 @@ std::optional<std::string> GatherTiles(TerrainRequest& request,
     tracks::TileCoverage coverage;
     for (const std::string& file : request.lineFiles) {
       try {
+        if (osm::IsOsmFile(file)) {
+          // The railways' own messages and warnings, each a line.
+          std::ostringstream messages;
+          const bool read = AddRailwayLines(file, request.railway, coverage, messages);
+          std::string text = messages.str();
+          if (!text.empty() && text.back() == '\n') text.pop_back();
+          if (!read) return text;
+          if (text.starts_with(kWarningPrefix))
+            text.erase(0, std::string_view(kWarningPrefix).size());
+          if (!text.empty()) warnings.push_back(text);
+          continue;
+        }
         tracks::ReadTrackFile(file, coverage);
       } catch (const tracks::TrackReadError& error) {
         return i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error));
@@ -368,12 +384,14 @@ int Report(const TerrainRequest& request, const std::vector<TileOutcome>& outcom
 }  // namespace
 
 int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments arguments = ReadArguments(args, kOptions);
+  const std::vector<OptionDef> options = WithRailwayOptions(kOptions);
+  const Arguments arguments = ReadArguments(args, options);
   if (arguments.help) {
     out << TerrainHelp();
     return kExitSuccess;
   }
   TerrainRequest request = ReadRequest(arguments);
+  request.railway = ReadRailwayRequest(arguments);
   std::vector<std::string> warnings;
   if (const std::optional<std::string> failure = GatherTiles(request, warnings)) {
     err << *failure << '\n';

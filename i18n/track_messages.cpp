@@ -66,6 +66,16 @@ const ResourceString& PatternOf(tracks::TrackProblem problem) {
       return rsTrkEmptyFile;
     case TrackProblem::kUnknownFormat:
       return rsTrkUnknownFormat;
+    case TrackProblem::kOsmUnknownFormat:
+      return rsOsmUnknown;
+    case TrackProblem::kOsmUnreadable:
+      return rsOsmUnreadable;
+    case TrackProblem::kOverpassInvalid:
+      return rsOverpassInvalid;
+    case TrackProblem::kOverpassNoElements:
+      return rsOverpassNoElements;
+    case TrackProblem::kOverpassNoGeometry:
+      return rsOverpassNoGeometry;
   }
   return rsTrkJsonInvalid;  // not reached: every problem has its text above
 }

@@ -132,6 +132,12 @@ inline constexpr ResourceString rsErrWriteOutput{"rsErrWriteOutput", "unit1.rser
 inline constexpr ResourceString rsPlaceNearPole{"rsPlaceNearPole", "places.rsplacenearpole", "No world tile lies this close to a pole."};
 inline constexpr ResourceString rsPlaceMapEdge{"rsPlaceMapEdge", "places.rsplacemapedge", "The tile here is cut by an edge of the map (the 180° meridian or an interruption of the projection) and has no corners to compute."};
 inline constexpr ResourceString rsStandardInput{"rsStandardInput", "unit1.rsstandardinput", "standard input"};
+// The OSM readers' problems.
+inline constexpr ResourceString rsOsmUnknown{"rsOsmUnknown", "tracks.rsosmunknown", tracks::EnglishPattern(tracks::TrackProblem::kOsmUnknownFormat)};
+inline constexpr ResourceString rsOsmUnreadable{"rsOsmUnreadable", "tracks.rsosmunreadable", tracks::EnglishPattern(tracks::TrackProblem::kOsmUnreadable)};
+inline constexpr ResourceString rsOverpassInvalid{"rsOverpassInvalid", "tracks.rsoverpassinvalid", tracks::EnglishPattern(tracks::TrackProblem::kOverpassInvalid)};
+inline constexpr ResourceString rsOverpassNoElements{"rsOverpassNoElements", "tracks.rsoverpassnoelements", tracks::EnglishPattern(tracks::TrackProblem::kOverpassNoElements)};
+inline constexpr ResourceString rsOverpassNoGeometry{"rsOverpassNoGeometry", "tracks.rsoverpassnogeometry", tracks::EnglishPattern(tracks::TrackProblem::kOverpassNoGeometry)};
 // clang-format on
 // The map window's notices and messages.
 inline constexpr ResourceString rsMapGap{"rsMapGap", "tfmap.rsmapgap", "This tile crosses a gap of the map."};
@@ -219,7 +225,12 @@ inline constexpr std::array kResourceStrings = {
     &rsScaleKm,
     &rsPathMeasure,
     &rsLineInfo,
-    &rsMapTitle};
+    &rsMapTitle,
+    &rsOsmUnknown,
+    &rsOsmUnreadable,
+    &rsOverpassInvalid,
+    &rsOverpassNoElements,
+    &rsOverpassNoGeometry};
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

@@ -41,6 +41,11 @@ enum class TrackProblem {
   kXmlMarkupTooLong,      // %1: the limit in MiB
   kEmptyFile,             //
   kUnknownFormat,         //
+  kOsmUnknownFormat,      //
+  kOsmUnreadable,         // %1: libosmium's error text
+  kOverpassInvalid,       // %1: simdjson's error text
+  kOverpassNoElements,    //
+  kOverpassNoGeometry,    // %1: the way's id
 };
 
 // The English pattern of `problem`, e.g. "not a GPX file: the root element is %1".
@@ -104,6 +109,16 @@ constexpr const char* EnglishPattern(TrackProblem problem) {
       return "the file is empty";
     case TrackProblem::kUnknownFormat:
       return "not a GPX, KML, KMZ or GeoJSON file";
+    case TrackProblem::kOsmUnknownFormat:
+      return "not OSM data: neither OSM XML (plain, bzip2 or gzip), PBF nor Overpass JSON";
+    case TrackProblem::kOsmUnreadable:
+      return "the OSM data cannot be read: %1";
+    case TrackProblem::kOverpassInvalid:
+      return "not valid Overpass JSON: %1";
+    case TrackProblem::kOverpassNoElements:
+      return "not Overpass JSON: the member \"elements\" is missing";
+    case TrackProblem::kOverpassNoGeometry:
+      return "way %1 has no geometry: ask Overpass for it with \"out geom\"";
   }
   return "";
 }

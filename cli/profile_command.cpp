@@ -1,0 +1,235 @@
+// tilor-cli profile FILE: the figures along a railway of an OSM file: every
+// --step metres the chainage, position, tile, curve radius, height and
+// gradient, and the stations beside the line.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/dem_option.h"
+#include "cli/help_texts.h"
+#include "cli/json_text.h"
+#include "cli/railway_options.h"
+#include "geodesy/tile_name.h"
+#include "osm/rail_profile.h"
+#include "services/terrain_service.h"
+
+namespace tilor::cli {
+namespace {
+
+constexpr std::string_view kStep = "--step";
+constexpr std::string_view kGradeBase = "--grade-base";
+constexpr std::string_view kCsv = "--csv";
+constexpr std::string_view kJson = "--json";
+constexpr std::array<OptionDef, 5> kOptions = {
+    {{kStep, true}, {kGradeBase, true}, {kCsv, false}, {kJson, false}, kDemSpec}};
+// Steps and bases in whole metres: a metre is finer than any node spacing,
+// ten kilometres coarser than any use.
+constexpr int32_t kMinMetres = 1;
+constexpr int32_t kMaxMetres = 10'000;
+constexpr double kMetresPerKilometre = 1000;
+constexpr int kKilometreDecimals = 3;
+constexpr int kDegreeDecimals = 7;  // OSM's own precision
+constexpr int kMetreDecimals = 1;
+constexpr char kStraight[] = "straight";
+constexpr char kWarningPrefix[] = "warning: ";
+
+enum class Output { kText, kCsv, kJson };
+
+// The ground under the line from the elevation files of --dem.
+class ElevationHeights : public osm::HeightSource {
+ public:
+  explicit ElevationHeights(const services::TerrainService& service) : service_(service) {}
+  std::optional<double> HeightAt(tracks::GeoPoint point) const override {
+    return service_.HeightAt({point.lat, point.lon});
+  }
+
+ private:
+  const services::TerrainService& service_;
+};
+
+std::string Km(double metres) {
+  return FixedText(metres / kMetresPerKilometre, kKilometreDecimals);
+}
+
+std::string TileText(const std::optional<geodesy::TileNumbers>& tile, char separator) {
+  if (!tile) return std::string(1, separator) + separator;
+  return std::to_string(tile->x) + separator + std::to_string(tile->z) + separator +
+         geodesy::TileName(*tile);
+}
+
+std::string RadiusText(const std::optional<double>& radius) {
+  return radius ? FixedText(*radius, 0) : kStraight;
+}
+
+std::string Optional(const std::optional<double>& value, int decimals) {
+  return value ? FixedText(*value, decimals) : "";
+}
+
+const char* StructureText(osm::Structure structure) {
+  switch (structure) {
+    case osm::Structure::kBridge:
+      return "bridge";
+    case osm::Structure::kTunnel:
+      return "tunnel";
+    case osm::Structure::kGround:
+      break;
+  }
+  return "";
+}
+
+// The station at a point: the one whose chainage lies within half a step.
+std::string StationAt(const osm::RailProfile& profile, double chainage, double step) {
+  for (const osm::ProfileStation& station : profile.stations) {
+    if (std::abs(station.chainage - chainage) <= step / 2) return station.station.name;
+  }
+  return "";
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
+}
+
+void WriteCsv(const osm::RailProfile& profile, double step, std::ostream& out) {
+  out << "chainage_km,lat,lon,tile_x,tile_z,tile,radius_m,height_m,gradient_permille,structure,"
+         "station\n";
+  for (const osm::ProfilePoint& p : profile.points) {
+    out << Km(p.chainage) << ',' << FixedText(p.point.lat, kDegreeDecimals) << ','
+        << FixedText(p.point.lon, kDegreeDecimals) << ',' << TileText(p.tile, ',') << ','
+        << RadiusText(p.radius) << ',' << Optional(p.height, kMetreDecimals) << ','
+        << Optional(p.gradient, kMetreDecimals) << ',' << StructureText(p.structure) << ','
+        << CsvField(StationAt(profile, p.chainage, step)) << '\n';
+  }
+}
+
+void WriteText(const osm::RailProfile& profile, const osm::RailLine& line, std::ostream& out) {
+  out << "line " << (line.ref.empty() ? "-" : line.ref) << ' '
+      << (line.name.empty() ? "-" : line.name) << ", " << Km(line.length) << " km\n";
+  out << "km\tlat\tlon\ttile\tradius m\theight m\tgradient ‰\n";
+  for (const osm::ProfilePoint& p : profile.points) {
+    out << Km(p.chainage) << '\t' << FixedText(p.point.lat, kDegreeDecimals) << '\t'
+        << FixedText(p.point.lon, kDegreeDecimals) << '\t'
+        << (p.tile ? geodesy::TileName(*p.tile) : "-") << '\t' << RadiusText(p.radius) << '\t'
+        << (p.height ? FixedText(*p.height, kMetreDecimals) : "-") << '\t'
+        << (p.gradient ? FixedText(*p.gradient, kMetreDecimals) : "-");
+    if (p.structure != osm::Structure::kGround) out << '\t' << StructureText(p.structure);
+    out << '\n';
+  }
+  for (const osm::ProfileStation& s : profile.stations) {
+    out << "station\t" << Km(s.chainage) << " km\t"
+        << (s.station.name.empty() ? "-" : s.station.name) << '\t'
+        << (s.tile ? geodesy::TileName(*s.tile) : "-") << '\n';
+  }
+  for (const osm::LineGap& gap : line.gaps) {
+    out << "gap\t" << Km(gap.chainage) << " km\t" << FixedText(gap.length, kMetreDecimals)
+        << " m\n";
+  }
+}
+
+std::string JsonOptional(const std::optional<double>& value) {
+  return value ? JsonNumber(*value) : kJsonNull;
+}
+
+std::string JsonTile(const std::optional<geodesy::TileNumbers>& tile) {
+  if (!tile) return kJsonNull;
+  return JsonObject({{"x", JsonInteger(tile->x)},
+                     {"z", JsonInteger(tile->z)},
+                     {"name", JsonString(geodesy::TileName(*tile))}});
+}
+
+void WriteJson(const osm::RailProfile& profile, const osm::RailLine& line, std::ostream& out) {
+  std::vector<std::string> points;
+  points.reserve(profile.points.size());
+  for (const osm::ProfilePoint& p : profile.points) {
+    points.push_back(JsonObject({{"km", JsonNumber(p.chainage / kMetresPerKilometre)},
+                                 {"lat", JsonNumber(p.point.lat)},
+                                 {"lon", JsonNumber(p.point.lon)},
+                                 {"tile", JsonTile(p.tile)},
+                                 {"radius", JsonOptional(p.radius)},
+                                 {"height", JsonOptional(p.height)},
+                                 {"gradient", JsonOptional(p.gradient)},
+                                 {"structure", JsonString(StructureText(p.structure))}}));
+  }
+  std::vector<std::string> stations;
+  for (const osm::ProfileStation& s : profile.stations) {
+    stations.push_back(JsonObject({{"id", JsonInteger(s.station.id)},
+                                   {"name", JsonString(s.station.name)},
+                                   {"km", JsonNumber(s.chainage / kMetresPerKilometre)},
+                                   {"distance", JsonNumber(s.distance)},
+                                   {"tile", JsonTile(s.tile)}}));
+  }
+  std::vector<std::string> gaps;
+  for (const osm::LineGap& gap : line.gaps) {
+    gaps.push_back(JsonObject({{"km", JsonNumber(gap.chainage / kMetresPerKilometre)},
+                               {"length", JsonNumber(gap.length)}}));
+  }
+  out << JsonObject({{"relation", JsonInteger(line.relation)},
+                     {"ref", JsonString(line.ref)},
+                     {"name", JsonString(line.name)},
+                     {"length_km", JsonNumber(line.length / kMetresPerKilometre)},
+                     {"points", JsonArray(points)},
+                     {"stations", JsonArray(stations)},
+                     {"gaps", JsonArray(gaps)}})
+      << '\n';
+}
+
+}  // namespace
+
+int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::vector<OptionDef> options = WithRailwayOptions(kOptions);
+  const Arguments arguments = ReadArguments(args, options);
+  if (arguments.help) {
+    out << ProfileHelp();
+    return kExitSuccess;
+  }
+  if (arguments.positional.size() != 1) throw UsageError("needs exactly one FILE");
+  if (arguments.Has(kCsv) && arguments.Has(kJson)) {
+    throw UsageError("only one of " + std::string(kCsv) + " and " + std::string(kJson) +
+                     " can be given");
+  }
+  const Output output =
+      arguments.Has(kCsv) ? Output::kCsv : (arguments.Has(kJson) ? Output::kJson : Output::kText);
+  osm::ProfileOptions profileOptions;
+  if (const std::string* step = arguments.Value(kStep)) {
+    profileOptions.step = ParseInteger(*step, kStep, kMinMetres, kMaxMetres);
+  }
+  if (const std::string* base = arguments.Value(kGradeBase)) {
+    profileOptions.gradeBase = ParseInteger(*base, kGradeBase, kMinMetres, kMaxMetres);
+  }
+  const RailwayRequest request = ReadRailwayRequest(arguments);
+  const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
+  if (elevation && elevation->FileCount() == 0) {
+    err << kProgramName << " profile: " << kNoElevationFiles << '\n';
+    return kExitRefused;
+  }
+  std::optional<ElevationHeights> heights;
+  if (elevation) heights.emplace(*elevation);
+  const std::optional<osm::RailwayData> data =
+      LoadRailways(arguments.positional.front(), request.choice, err);
+  if (!data) return kExitRefused;
+  const std::optional<std::vector<osm::RailLine>> lines =
+      ChooseLines(*data, request.selection, err);
+  if (!lines) return kExitRefused;
+  const osm::RailLine& line = lines->front();
+  if (lines->size() > 1) {
+    err << kWarningPrefix << lines->size()
+        << " lines match; this is the longest (narrow the choice with --relation, --ref, "
+           "--name, --bbox or --one-track)\n";
+  }
+  const osm::RailProfile profile =
+      osm::ComputeProfile(line, data->stations, heights ? &*heights : nullptr, profileOptions);
+  if (output == Output::kCsv) WriteCsv(profile, profileOptions.step, out);
+  if (output == Output::kJson) WriteJson(profile, line, out);
+  if (output == Output::kText) WriteText(profile, line, out);
+  return kExitSuccess;
+}
+
+}  // namespace tilor::cli

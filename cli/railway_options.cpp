@@ -1,0 +1,164 @@
+#include "cli/railway_options.h"
+
+#include <array>
+#include <charconv>
+#include <ostream>
+#include <string_view>
+
+#include "cli/command_limits.h"
+#include "i18n/file_messages.h"
+#include "i18n/track_messages.h"
+#include "osm/railway_file.h"
+#include "tracks/track_read_error.h"
+
+namespace tilor::cli {
+namespace {
+
+constexpr std::string_view kKind = "--kind";
+constexpr std::string_view kWithSidings = "--with-sidings";
+constexpr std::string_view kRelation = "--relation";
+constexpr std::string_view kRef = "--ref";
+constexpr std::string_view kName = "--name";
+constexpr std::string_view kBbox = "--bbox";
+constexpr std::string_view kOneTrack = "--one-track";
+constexpr std::array<OptionDef, 7> kOptions = {{{kKind, true},
+                                                 {kWithSidings, false},
+                                                 {kRelation, true},
+                                                 {kRef, true},
+                                                 {kName, true},
+                                                 {kBbox, true},
+                                                 {kOneTrack, false}}};
+constexpr char kWarningPrefix[] = "warning: ";
+
+osm::BoundingBox ReadBox(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (parts.size() != 4) throw UsageError(std::string(kBbox) + " needs S,W,N,E in degrees");
+  const osm::BoundingBox box{ParseDegrees(parts[0], kBbox, kLatitudeLimit),
+                             ParseDegrees(parts[1], kBbox, kLongitudeLimit),
+                             ParseDegrees(parts[2], kBbox, kLatitudeLimit),
+                             ParseDegrees(parts[3], kBbox, kLongitudeLimit)};
+  if (box.south > box.north || box.west > box.east) {
+    throw UsageError(std::string(kBbox) + " needs south <= north and west <= east");
+  }
+  return box;
+}
+
+int64_t ReadRelationId(const std::string& text) {
+  int64_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size() || id <= 0) {
+    throw UsageError(std::string(kRelation) +
+                     " needs a relation's id, a positive number: " + Quoted(text));
+  }
+  return id;
+}
+
+}  // namespace
+
+std::span<const OptionDef> RailwayOptions() {
+  return kOptions;
+}
+
+std::vector<OptionDef> WithRailwayOptions(std::span<const OptionDef> own) {
+  std::vector<OptionDef> all(own.begin(), own.end());
+  all.insert(all.end(), kOptions.begin(), kOptions.end());
+  return all;
+}
+
+RailwayRequest ReadRailwayRequest(const Arguments& arguments) {
+  RailwayRequest request;
+  if (const std::string* kind = arguments.Value(kKind)) {
+    request.choice.kinds = osm::SplitKinds(*kind);
+    if (request.choice.kinds.empty()) throw UsageError(std::string(kKind) + " needs a kind");
+  }
+  request.choice.withSidings = arguments.Has(kWithSidings);
+  if (const std::string* relation = arguments.Value(kRelation)) {
+    request.selection.relation = ReadRelationId(*relation);
+  }
+  if (const std::string* ref = arguments.Value(kRef)) request.selection.ref = *ref;
+  if (const std::string* name = arguments.Value(kName)) request.selection.name = *name;
+  if (const std::string* box = arguments.Value(kBbox)) request.selection.box = ReadBox(*box);
+  request.selection.oneTrack = arguments.Has(kOneTrack);
+  return request;
+}
+
+bool HasRailwayOptions(const Arguments& arguments) {
+  for (const OptionDef& option : kOptions) {
+    if (arguments.Has(option.name) || arguments.Value(option.name) != nullptr) return true;
+  }
+  return false;
+}
+
+std::optional<osm::RailwayData> LoadRailways(const std::string& path,
+                                             const osm::RailwayChoice& choice, std::ostream& err) {
+  try {
+    osm::RailwayData data = osm::ReadRailwayFile(path, osm::RailwayFilter(choice));
+    if (data.waysWithoutLocations > 0) {
+      err << kWarningPrefix << data.waysWithoutLocations
+          << " railway ways are left out: the file lacks the location of one of their nodes\n";
+    }
+    return data;
+  } catch (const tracks::TrackReadError& error) {
+    err << i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error)) << '\n';
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& data,
+                                                      const osm::RailwaySelection& selection,
+                                                      std::ostream& err) {
+  try {
+    std::vector<osm::RailLine> lines = osm::SelectLines(data, selection);
+    if (lines.empty()) {
+      err << kNoRailwayFound << '\n';
+      return std::nullopt;
+    }
+    return lines;
+  } catch (const osm::SelectionError& error) {
+    err << "No railway found: " << error.what() << ".\n";
+    return std::nullopt;
+  }
+}
+
+bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
+                     tracks::ShapeSink& sink, std::ostream& err) {
+  const std::optional<osm::RailwayData> data = LoadRailways(path, request.choice, err);
+  if (!data) return false;
+  const std::optional<std::vector<osm::RailLine>> lines =
+      ChooseLines(*data, request.selection, err);
+  if (!lines) return false;
+  for (const osm::RailLine& line : *lines) {
+    sink.BeginLine();
+    for (const tracks::GeoPoint& point : line.points) sink.AddPoint(point);
+    sink.EndShape();
+  }
+  return true;
+}
+
+std::string FixedText(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+std::string RailwayOptionsHelp() {
+  return "  --kind LIST     railway=* kinds, comma-separated (default rail): rail,\n"
+         "                  narrow_gauge, light_rail, subway, tram, ...\n"
+         "  --with-sidings  keep sidings, yards, spurs and crossovers (service=*) and\n"
+         "                  industrial, military and test lines (usage=*)\n"
+         "  --relation ID   the train route relation ID, its ways in the relation's order\n"
+         "  --ref TEXT      routes or ways whose ref is TEXT (or one of its ';' refs)\n"
+         "  --name TEXT     routes or ways whose name holds TEXT\n"
+         "  --bbox S,W,N,E  only ways with a point in this box (degrees)\n"
+         "  --one-track     of two parallel tracks, keep only the longer\n";
+}
+
+}  // namespace tilor::cli

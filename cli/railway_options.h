@@ -1,0 +1,65 @@
+#pragma once
+// The options that choose a railway in an OSM file, shared by the commands
+// that read one (railways, profile, cover), and the reading itself with its
+// messages.
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "osm/rail_line.h"
+#include "osm/railway_data.h"
+#include "osm/railway_filter.h"
+#include "osm/railway_selection.h"
+#include "tracks/shape_sink.h"
+
+namespace tilor::cli {
+
+// What the commands say when the options leave no railway.
+inline constexpr char kNoRailwayFound[] =
+    "No railway found: the file holds no railway way of the chosen kinds that the options "
+    "select.";
+
+// --kind, --with-sidings, --relation, --ref, --name, --bbox, --one-track.
+std::span<const OptionDef> RailwayOptions();
+
+// `own` followed by RailwayOptions(), for ReadArguments.
+std::vector<OptionDef> WithRailwayOptions(std::span<const OptionDef> own);
+
+struct RailwayRequest {
+  osm::RailwayChoice choice;
+  osm::RailwaySelection selection;
+};
+
+// Throws UsageError for a value the options cannot take.
+RailwayRequest ReadRailwayRequest(const Arguments& arguments);
+
+// Whether any of the options above was given.
+bool HasRailwayOptions(const Arguments& arguments);
+
+// The railways of `path`, or nothing after writing why not to `err` in the
+// user's language; warns of ways the file lacks nodes for.
+std::optional<osm::RailwayData> LoadRailways(const std::string& path,
+                                             const osm::RailwayChoice& choice, std::ostream& err);
+
+// The chosen lines, or nothing after writing to `err` that none was found.
+std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& data,
+                                                      const osm::RailwaySelection& selection,
+                                                      std::ostream& err);
+
+// The chosen railway lines of the OSM file at `path` into `sink`, one line
+// each; false after writing why there are none to `err`.
+bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
+                     tracks::ShapeSink& sink, std::ostream& err);
+
+// "12.345" for metres as kilometres with three decimals, "-0.5" for numbers:
+// the point and no exponent whatever the locale.
+std::string FixedText(double value, int decimals);
+
+// The help lines of the options above.
+std::string RailwayOptionsHelp();
+
+}  // namespace tilor::cli

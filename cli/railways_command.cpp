@@ -1,0 +1,139 @@
+// tilor-cli railways FILE: the train routes and railway lines of an OSM file,
+// so that the user can choose one for profile and cover.
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/help_texts.h"
+#include "cli/railway_options.h"
+#include "export/line_export.h"
+#include "export/tile_file_writer.h"
+#include "export/xml_serializer.h"
+#include "i18n/file_messages.h"
+#include "osm/rail_profile.h"
+#include "osm/railway_selection.h"
+
+namespace tilor::cli {
+namespace {
+
+constexpr std::string_view kGpx = "--gpx";
+constexpr std::string_view kKml = "--kml";
+constexpr std::string_view kGeoJson = "--geojson";
+constexpr std::array<OptionDef, 3> kOptions = {{{kGpx, true}, {kKml, true}, {kGeoJson, true}}};
+constexpr std::array<std::pair<std::string_view, exports::LineFileFormat>, 3> kFormats = {{
+    {kGpx, exports::LineFileFormat::kGpx},
+    {kKml, exports::LineFileFormat::kKml},
+    {kGeoJson, exports::LineFileFormat::kGeoJson},
+}};
+constexpr double kMetresPerKilometre = 1000;
+constexpr int kKilometreDecimals = 3;
+
+// "route 12345  010  Praha - Brno  164.230 km  2 gaps" or
+// "line  010  Praha - Brno  12.345 km  3 pieces", fields separated by tabs.
+std::string EntryText(const osm::RailwayEntry& entry) {
+  std::string text = entry.relation != 0 ? "route " + std::to_string(entry.relation) : "line";
+  text += '\t' + (entry.ref.empty() ? std::string("-") : entry.ref);
+  text += '\t' + (entry.name.empty() ? std::string("-") : entry.name);
+  text += '\t' + FixedText(entry.length / kMetresPerKilometre, kKilometreDecimals) + " km";
+  if (entry.relation != 0) {
+    text += '\t' + std::to_string(entry.gaps) + (entry.gaps == 1 ? " gap" : " gaps");
+  } else {
+    text += '\t' + std::to_string(entry.pieces) + (entry.pieces == 1 ? " piece" : " pieces");
+  }
+  return text + '\n';
+}
+
+std::string LineName(const osm::RailLine& line) {
+  std::string name = line.ref;
+  if (!line.name.empty()) name += (name.empty() ? "" : " ") + line.name;
+  return name.empty() ? "railway" : name;
+}
+
+// The chosen lines and the stations beside them, each station once.
+exports::LineFile LineFileOf(const std::vector<osm::RailLine>& lines,
+                             const std::vector<osm::Station>& stations,
+                             const std::string& datasetName) {
+  exports::LineFile file;
+  file.datasetName = datasetName;
+  std::vector<int64_t> written;
+  for (const osm::RailLine& line : lines) {
+    file.lines.push_back({LineName(line), line.points});
+    for (const osm::ProfileStation& beside : osm::StationsBeside(line, stations)) {
+      if (std::find(written.begin(), written.end(), beside.station.id) != written.end()) continue;
+      written.push_back(beside.station.id);
+      file.points.push_back({beside.station.name, beside.station.point});
+    }
+  }
+  return file;
+}
+
+int WriteLines(const osm::RailwayData& data, const RailwayRequest& request,
+               exports::LineFileFormat format, const std::string& path, std::ostream& out,
+               std::ostream& err) {
+  const std::optional<std::vector<osm::RailLine>> lines = ChooseLines(data, request.selection, err);
+  if (!lines) return kExitRefused;
+  const exports::LineFile file = LineFileOf(*lines, data.stations, "railways");
+  const exports::ByteProducer produce = [&](exports::ByteSink& sink) {
+    exports::WriteLineFile(file, format, sink);
+  };
+  try {
+    if (path == exports::kStandardOutputName) {
+      exports::WriteToStream(out, path, produce);
+      return kExitSuccess;
+    }
+    exports::WriteFileSafely(path, produce);
+  } catch (const exports::FileCreateError& error) {
+    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
+        << '\n';
+    return kExitRefused;
+  }
+  out << "Wrote " << file.lines.size() << (file.lines.size() == 1 ? " line" : " lines") << " and "
+      << file.points.size() << (file.points.size() == 1 ? " station" : " stations") << " to "
+      << path << '\n';
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunRailways(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::vector<OptionDef> options = WithRailwayOptions(kOptions);
+  const Arguments arguments = ReadArguments(args, options);
+  if (arguments.help) {
+    out << RailwaysHelp();
+    return kExitSuccess;
+  }
+  if (arguments.positional.size() != 1) throw UsageError("needs exactly one FILE");
+  const RailwayRequest request = ReadRailwayRequest(arguments);
+  const std::pair<std::string_view, exports::LineFileFormat>* output = nullptr;
+  for (const auto& format : kFormats) {
+    if (arguments.Value(format.first) == nullptr) continue;
+    if (output != nullptr) {
+      throw UsageError("only one of " + std::string(kGpx) + ", " + std::string(kKml) + " and " +
+                       std::string(kGeoJson) + " can be given");
+    }
+    output = &format;
+  }
+  if (output != nullptr && arguments.Value(output->first)->empty()) {
+    throw UsageError(std::string(output->first) + " needs a file name");
+  }
+  const std::optional<osm::RailwayData> data =
+      LoadRailways(arguments.positional.front(), request.choice, err);
+  if (!data) return kExitRefused;
+  if (output != nullptr) {
+    return WriteLines(*data, request, output->second, *arguments.Value(output->first), out, err);
+  }
+  const std::vector<osm::RailwayEntry> entries = osm::ListRailways(*data, request.selection);
+  if (entries.empty()) {
+    err << kNoRailwayFound << '\n';
+    return kExitRefused;
+  }
+  for (const osm::RailwayEntry& entry : entries) out << EntryText(entry);
+  return kExitSuccess;
+}
+
+}  // namespace tilor::cli

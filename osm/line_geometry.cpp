@@ -1,0 +1,59 @@
+#include "osm/line_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "geodesy/vincenty.h"
+
+namespace tilor::osm {
+namespace {
+
+// WGS84.
+constexpr double kSemiMajorAxis = 6378137.0;
+constexpr double kFlattening = 1 / 298.257223563;
+constexpr double kEccentricity2 = kFlattening * (2 - kFlattening);
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+}  // namespace
+
+LocalPlane::LocalPlane(GeoPoint origin) : origin_(origin) {
+  const double sinLat = std::sin(origin.lat * kRadiansPerDegree);
+  const double w2 = 1 - kEccentricity2 * sinLat * sinLat;
+  // Meridian (M) and prime vertical (N) radii of curvature.
+  const double m = kSemiMajorAxis * (1 - kEccentricity2) / (w2 * std::sqrt(w2));
+  const double n = kSemiMajorAxis / std::sqrt(w2);
+  metresPerDegreeLat_ = m * kRadiansPerDegree;
+  metresPerDegreeLon_ = n * std::cos(origin.lat * kRadiansPerDegree) * kRadiansPerDegree;
+}
+
+PlanePoint LocalPlane::ToPlane(GeoPoint point) const {
+  double dLon = point.lon - origin_.lon;
+  if (dLon > 180) dLon -= 360;
+  if (dLon < -180) dLon += 360;
+  return {dLon * metresPerDegreeLon_, (point.lat - origin_.lat) * metresPerDegreeLat_};
+}
+
+GeoPoint LocalPlane::ToGeo(PlanePoint point) const {
+  return {origin_.lat + point.y / metresPerDegreeLat_, origin_.lon + point.x / metresPerDegreeLon_};
+}
+
+double SurfaceDistance(GeoPoint a, GeoPoint b) {
+  const LocalPlane plane(Interpolate(a, b, 0.5));
+  const PlanePoint pa = plane.ToPlane(a);
+  const PlanePoint pb = plane.ToPlane(b);
+  const double flat = std::hypot(pb.x - pa.x, pb.y - pa.y);
+  if (flat <= kPlaneDistanceLimit) return flat;
+  double bearing1 = 0;
+  double bearing2 = 0;
+  const double distance = geodesy::VincInv(a.lat, a.lon, b.lat, b.lon, bearing1, bearing2);
+  return distance == geodesy::kVincentyFailed ? flat : distance;
+}
+
+GeoPoint Interpolate(GeoPoint a, GeoPoint b, double t) {
+  double dLon = b.lon - a.lon;
+  if (dLon > 180) dLon -= 360;
+  if (dLon < -180) dLon += 360;
+  return {a.lat + (b.lat - a.lat) * t, a.lon + dLon * t};
+}
+
+}  // namespace tilor::osm

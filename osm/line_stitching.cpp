@@ -1,0 +1,208 @@
+#include "osm/line_stitching.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "osm/line_geometry.h"
+
+namespace tilor::osm {
+namespace {
+
+// One end of a way: its first node (atEnd false) or its last.
+struct WayEnd {
+  size_t way = 0;
+  bool atEnd = false;
+  size_t Index() const { return 2 * way + (atEnd ? 1 : 0); }
+};
+
+int64_t NodeAt(const RailWay& way, bool atEnd) {
+  return atEnd ? way.nodes.back() : way.nodes.front();
+}
+
+// Degrees clockwise from north in which `way` leaves its end, in the plane.
+double OutwardBearing(const RailWay& way, bool atEnd) {
+  const size_t n = way.points.size();
+  const GeoPoint from = atEnd ? way.points[n - 1] : way.points[0];
+  const GeoPoint to = atEnd ? way.points[n - 2] : way.points[1];
+  const PlanePoint d = LocalPlane(from).ToPlane(to);
+  return std::atan2(d.x, d.y) * 180 / std::numbers::pi;
+}
+
+// How far (degrees) a train turns going from one way into the other: two ends
+// that leave their node in opposite directions continue straight (0).
+double TurnBetween(const RailWay& a, bool aAtEnd, const RailWay& b, bool bAtEnd) {
+  double between = std::fabs(OutwardBearing(a, aAtEnd) - OutwardBearing(b, bAtEnd));
+  if (between > 180) between = 360 - between;
+  return 180 - between;
+}
+
+// Appends `way` to `line`, reversed or not; `joined` when it continues the
+// line at a shared node, otherwise the line jumps to it across a gap.
+void AppendWay(RailLine& line, const RailWay& way, bool reversed, bool joined) {
+  std::vector<GeoPoint> points = way.points;
+  if (reversed) std::reverse(points.begin(), points.end());
+  size_t first = 0;
+  if (!line.points.empty()) {
+    if (joined) {
+      first = 1;
+    } else {
+      line.gaps.push_back({line.points.size() - 1, 0, 0});
+      line.structures.push_back(Structure::kGround);
+    }
+  }
+  for (size_t i = first; i < points.size(); ++i) {
+    if (!line.points.empty()) line.structures.push_back(way.structure);
+    line.points.push_back(points[i]);
+  }
+  line.ways.push_back(way.id);
+  if (line.ref.empty()) line.ref = way.ref;
+  if (line.name.empty()) line.name = way.name;
+}
+
+// The line's length and its gaps' positions, once its points are final.
+void Measure(RailLine& line) {
+  const std::vector<double> chainages = Chainages(line);
+  line.length = chainages.empty() ? 0 : chainages.back();
+  for (LineGap& gap : line.gaps) {
+    gap.chainage = chainages[gap.afterPoint];
+    gap.length = chainages[gap.afterPoint + 1] - gap.chainage;
+  }
+}
+
+// Which end joins which at every node where ways end.
+std::vector<std::optional<WayEnd>> PairEnds(const std::vector<const RailWay*>& ways) {
+  std::unordered_map<int64_t, std::vector<WayEnd>> endsAt;
+  for (size_t i = 0; i < ways.size(); ++i) {
+    for (const bool atEnd : {false, true}) endsAt[NodeAt(*ways[i], atEnd)].push_back({i, atEnd});
+  }
+  std::vector<std::optional<WayEnd>> partner(2 * ways.size());
+  for (const auto& [node, ends] : endsAt) {
+    std::optional<std::pair<WayEnd, WayEnd>> best;
+    double bestTurn = kMaxJoinTurn;
+    for (size_t a = 0; a < ends.size(); ++a) {
+      for (size_t b = a + 1; b < ends.size(); ++b) {
+        if (ends[a].way == ends[b].way) continue;  // a closed way does not join itself
+        if (ends.size() == 2) {
+          best = {ends[a], ends[b]};
+          continue;
+        }
+        const double turn =
+            TurnBetween(*ways[ends[a].way], ends[a].atEnd, *ways[ends[b].way], ends[b].atEnd);
+        if (turn < bestTurn) {
+          bestTurn = turn;
+          best = {ends[a], ends[b]};
+        }
+      }
+    }
+    if (!best) continue;
+    partner[best->first.Index()] = best->second;
+    partner[best->second.Index()] = best->first;
+  }
+  return partner;
+}
+
+}  // namespace
+
+std::vector<double> Chainages(const RailLine& line) {
+  std::vector<double> chainages;
+  chainages.reserve(line.points.size());
+  double sum = 0;
+  for (size_t i = 0; i < line.points.size(); ++i) {
+    if (i > 0) sum += SurfaceDistance(line.points[i - 1], line.points[i]);
+    chainages.push_back(sum);
+  }
+  return chainages;
+}
+
+std::vector<RailLine> StitchWays(const std::vector<const RailWay*>& ways) {
+  const std::vector<std::optional<WayEnd>> partner = PairEnds(ways);
+  std::vector<bool> used(ways.size(), false);
+  std::vector<RailLine> lines;
+  auto walk = [&](size_t start, bool enterAtEnd) {
+    RailLine line;
+    WayEnd at{start, enterAtEnd};
+    bool first = true;
+    while (true) {
+      used[at.way] = true;
+      AppendWay(line, *ways[at.way], at.atEnd, !first);
+      first = false;
+      const std::optional<WayEnd>& next = partner[WayEnd{at.way, !at.atEnd}.Index()];
+      if (!next || used[next->way]) break;
+      at = *next;
+    }
+    Measure(line);
+    lines.push_back(std::move(line));
+  };
+  // Lines with an open end start there; what is left are rings.
+  for (const bool atEnd : {false, true}) {
+    for (size_t i = 0; i < ways.size(); ++i) {
+      if (!used[i] && !partner[WayEnd{i, atEnd}.Index()]) walk(i, atEnd);
+    }
+  }
+  for (size_t i = 0; i < ways.size(); ++i) {
+    if (!used[i]) walk(i, false);
+  }
+  return lines;
+}
+
+RailLine OrderRelation(const RailRelation& relation, const std::vector<const RailWay*>& ways) {
+  std::unordered_map<int64_t, const RailWay*> byId;
+  for (const RailWay* way : ways) byId.emplace(way->id, way);
+  std::vector<const RailWay*> members;
+  std::unordered_set<int64_t> seen;
+  for (const int64_t id : relation.wayMembers) {
+    const auto found = byId.find(id);
+    if (found != byId.end() && seen.insert(id).second) members.push_back(found->second);
+  }
+
+  RailLine line;
+  line.relation = relation.id;
+  std::vector<bool> used(members.size(), false);
+  size_t firstUnused = 0;
+  std::optional<int64_t> endNode;
+  auto touches = [&](size_t k, int64_t node) {
+    return members[k]->nodes.front() == node || members[k]->nodes.back() == node;
+  };
+  while (firstUnused < members.size()) {
+    std::optional<size_t> next;
+    for (size_t k = firstUnused; endNode && k < members.size() && !next; ++k) {
+      if (!used[k] && touches(k, *endNode)) next = k;
+    }
+    bool reversed = false;
+    if (next) {
+      reversed = members[*next]->nodes.back() == *endNode;
+    } else {
+      next = firstUnused;
+      const RailWay& way = *members[*next];
+      if (line.points.empty()) {
+        // The first member runs towards the first later one that it touches.
+        for (size_t k = *next + 1; k < members.size(); ++k) {
+          const bool startTouches = touches(k, way.nodes.front());
+          if (startTouches || touches(k, way.nodes.back())) {
+            reversed = startTouches && !touches(k, way.nodes.back());
+            break;
+          }
+        }
+      } else {
+        const GeoPoint end = line.points.back();
+        reversed =
+            SurfaceDistance(end, way.points.back()) < SurfaceDistance(end, way.points.front());
+      }
+    }
+    const RailWay& way = *members[*next];
+    AppendWay(line, way, reversed, endNode.has_value() && touches(*next, *endNode));
+    used[*next] = true;
+    endNode = reversed ? way.nodes.front() : way.nodes.back();
+    while (firstUnused < members.size() && used[firstUnused]) ++firstUnused;
+  }
+  if (!relation.ref.empty()) line.ref = relation.ref;
+  if (!relation.name.empty()) line.name = relation.name;
+  Measure(line);
+  return line;
+}
+
+}  // namespace tilor::osm

@@ -1,0 +1,33 @@
+#pragma once
+// Reading the railways of an OSM file (XML, PBF, and XML compressed with
+// bzip2 or gzip) with libosmium, in two passes over the file: the first keeps
+// the railway ways (their node ids and tags) and the train routes, the second
+// only the locations of the nodes those ways need, found in a sorted table of
+// their ids, and the stations. Memory grows with the railways kept, never with
+// the nodes of the file; a national extract costs the railways' few megabytes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "osm/railway_data.h"
+#include "osm/railway_filter.h"
+
+namespace tilor::osm {
+
+enum class OsmFormat { kPbf, kXml, kXmlBzip2, kXmlGzip, kOverpassJson, kUnknown };
+
+// How many bytes of a file's start DetectOsmFormat needs to see.
+inline constexpr size_t kOsmHeadSize = 4096;
+
+// The kind of OSM data that starts with `head` (the file's first kOsmHeadSize
+// bytes, or all of a shorter file), told by content so that a misnamed file
+// still reads. JSON counts as Overpass JSON when it names "elements".
+OsmFormat DetectOsmFormat(std::string_view head);
+
+// Reads the railways of the file at `path`, of a format other than Overpass
+// JSON. Throws tracks::TrackReadError naming `path` when the file cannot be
+// opened or is not well-formed (truncated, corrupt, not OSM data at all).
+RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter);
+
+}  // namespace tilor::osm

@@ -1,0 +1,37 @@
+#pragma once
+// A continuous railway line made of OSM ways: its points in order, what each
+// stretch between two points lies on, and where the line jumps over a gap
+// that its ways leave open.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "osm/railway_data.h"
+
+namespace tilor::osm {
+
+// Where a route's member ways do not meet: the line goes straight from the
+// end of one to the start of the next.
+struct LineGap {
+  size_t afterPoint = 0;  // the gap lies between points[afterPoint] and the next point
+  double chainage = 0;    // m from the line's start to the gap's start
+  double length = 0;      // m across the gap
+};
+
+struct RailLine {
+  int64_t relation = 0;  // the route relation it follows, or 0 for joined ways
+  std::string ref;
+  std::string name;
+  std::vector<GeoPoint> points;
+  // structures[i]: what carries the stretch from points[i] to points[i + 1].
+  std::vector<Structure> structures;
+  std::vector<int64_t> ways;  // the ways it is made of, in order
+  std::vector<LineGap> gaps;
+  double length = 0;  // m, the gaps' straight jumps included
+};
+
+// The metres from the start of `line` to each of its points.
+std::vector<double> Chainages(const RailLine& line);
+
+}  // namespace tilor::osm

@@ -1,0 +1,65 @@
+#include "osm/railway_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "osm/osm_file_reader.h"
+#include "osm/overpass_reader.h"
+#include "tracks/track_read_error.h"
+
+namespace tilor::osm {
+namespace {
+
+using tracks::TrackProblem;
+using tracks::TrackReadError;
+
+std::ifstream OpenRegularFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+    throw TrackReadError(path, 0, TrackProblem::kNotRegularFile);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TrackReadError(path, 0, TrackProblem::kCannotOpen, {std::strerror(errno)});
+  return in;
+}
+
+std::string ReadHead(std::ifstream& in) {
+  std::string head(kOsmHeadSize, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in = OpenRegularFile(path);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw TrackReadError(path, 0, TrackProblem::kCannotRead, {std::strerror(errno)});
+  return bytes;
+}
+
+}  // namespace
+
+bool IsOsmFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  return DetectOsmFormat(ReadHead(in)) != OsmFormat::kUnknown;
+}
+
+RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter) {
+  std::ifstream in = OpenRegularFile(path);
+  const OsmFormat format = DetectOsmFormat(ReadHead(in));
+  in.close();
+  switch (format) {
+    case OsmFormat::kUnknown:
+      throw TrackReadError(path, 0, TrackProblem::kOsmUnknownFormat);
+    case OsmFormat::kOverpassJson:
+      return ReadOverpassJson(ReadWhole(path), path, filter);
+    default:
+      return ReadOsmFile(path, format, filter);
+  }
+}
+
+}  // namespace tilor::osm

@@ -1,0 +1,21 @@
+#pragma once
+// Reading the railways of any OSM file the program knows, its kind told by
+// its content: OSM XML (plain, bzip2 or gzip), PBF or Overpass JSON.
+
+#include <string>
+
+#include "osm/railway_data.h"
+#include "osm/railway_filter.h"
+
+namespace tilor::osm {
+
+// Whether the file at `path` holds OSM data rather than a line file (GPX,
+// KML, GeoJSON); false too when it cannot be read, so that the line-file
+// readers report that.
+bool IsOsmFile(const std::string& path);
+
+// Throws tracks::TrackReadError naming `path` when the file cannot be read,
+// is of no kind above, or is malformed or truncated.
+RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter);
+
+}  // namespace tilor::osm

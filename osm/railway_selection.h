@@ -1,0 +1,59 @@
+#pragma once
+// Choosing the railway the user means among those read from a file, and the
+// list of routes and lines that lets the user choose.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "osm/rail_line.h"
+#include "osm/railway_data.h"
+
+namespace tilor::osm {
+
+// Degrees.
+struct BoundingBox {
+  double south = 0;
+  double west = 0;
+  double north = 0;
+  double east = 0;
+  bool Contains(GeoPoint point) const;
+};
+
+struct RailwaySelection {
+  std::optional<int64_t> relation;  // a route relation's id
+  std::string ref;                  // a way's or route's ref, or one of its ';'-separated refs
+  std::string name;                 // a part of a way's or route's name
+  std::optional<BoundingBox> box;   // only ways with a point inside
+  bool oneTrack = false;            // of two parallel tracks, only the longer
+};
+
+// Raised when the selection names something the file does not hold.
+class SelectionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The chosen lines, longest first. With a relation: its route as one line.
+// With a ref or name: the routes that match, each as one line, or when no
+// route matches, the matching ways joined. Otherwise every way joined.
+// Throws SelectionError for a relation that is not in `data`.
+std::vector<RailLine> SelectLines(const RailwayData& data, const RailwaySelection& selection);
+
+// One entry of the listing: a route, or the ways that share a ref and name.
+struct RailwayEntry {
+  int64_t relation = 0;  // 0 for ways without a route
+  std::string ref;
+  std::string name;
+  double length = 0;  // m
+  size_t pieces = 0;  // lines the ways form (a route: 1)
+  size_t gaps = 0;    // a route's gaps
+};
+
+// The routes (first) and then the lines of the file that the selection
+// allows, each group ordered by ref and name.
+std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySelection& selection);
+
+}  // namespace tilor::osm

@@ -1,0 +1,195 @@
+// Reading railways from OSM XML, PBF, bzip2 XML and Overpass JSON: the same
+// ways, routes and stations from each, the tag filter, and clear errors for
+// files that are not OSM data or are cut short.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "osm/overpass_reader.h"
+#include "osm/railway_file.h"
+#include "osm_test_map.h"
+#include "support/test_files.h"
+#include "tracks/track_read_error.h"
+
+namespace tilor::osm {
+namespace {
+
+using testing::TestMap;
+using tilor::testing::TemporaryFolder;
+using tracks::TrackProblem;
+using tracks::TrackReadError;
+
+// Two rail ways (one a bridge), a tram, a siding, a road, a station, a train
+// route and a relation that is no route.
+TestMap MixedScene() {
+  TestMap map;
+  for (int i = 1; i <= 7; ++i) map.AddNode(i, 100.0 * (i - 1), 0);
+  map.AddNode(8, 150, 40, {{"railway", "station"}, {"name", "Alpha"}});
+  map.AddNode(9, 400, 40, {{"public_transport", "station"}, {"name", "Beta"}});
+  map.ways = {
+      {10, {1, 2}, {{"railway", "rail"}, {"ref", "010"}, {"name", "Main"}, {"bridge", "yes"}}},
+      {11, {2, 3, 4}, {{"railway", "rail"}, {"ref", "010"}, {"tunnel", "no"}}},
+      {12, {5, 6}, {{"railway", "tram"}}},
+      {13, {4, 7}, {{"railway", "rail"}, {"service", "siding"}}},
+      {14, {6, 7}, {{"highway", "primary"}}},
+  };
+  map.relations = {{100, {11, 10}, {{"type", "route"}, {"route", "train"}, {"ref", "R1"}}},
+                   {101, {14}, {{"type", "multipolygon"}}}};
+  return map;
+}
+
+// "id kind ref name structure points" for each way, in the order read.
+std::string Summary(const RailwayData& data) {
+  std::string text;
+  for (const RailWay& way : data.ways) {
+    text += std::to_string(way.id) + ' ' + way.kind + ' ' + way.ref + ' ' + way.name + ' ' +
+            std::to_string(int(way.structure)) + ' ' + std::to_string(way.points.size()) + '\n';
+  }
+  for (const RailRelation& relation : data.relations) {
+    text += "route " + std::to_string(relation.id) + ' ' + relation.ref;
+    for (const int64_t way : relation.wayMembers) text += ' ' + std::to_string(way);
+    text += '\n';
+  }
+  for (const Station& station : data.stations) text += "station " + station.name + '\n';
+  return text;
+}
+
+constexpr const char* kFormats[] = {"scene.osm", "scene.osm.pbf", "scene.osm.bz2", "scene.json"};
+
+RailwayData ReadScene(const TestMap& map, const std::string& name, const RailwayFilter& filter) {
+  const TemporaryFolder folder;
+  const std::string path = folder.File(name);
+  if (name.ends_with(".json")) {
+    folder.Write(name, map.OverpassJson());
+  } else {
+    map.Write(path);
+  }
+  return ReadRailwayFile(path, filter);
+}
+
+TEST(RailwayReaderTest, EveryFormatKeepsTheSameRailways) {
+  const TestMap map = MixedScene();
+  for (const char* name : kFormats) {
+    SCOPED_TRACE(name);
+    const RailwayData data = ReadScene(map, name, RailwayFilter({}));
+    EXPECT_EQ(Summary(data),
+              "10 rail 010 Main 1 2\n"
+              "11 rail 010  0 3\n"
+              "route 100 R1 11 10\n"
+              "station Alpha\n"
+              "station Beta\n");
+    ASSERT_EQ(data.ways.size(), 2u);
+    EXPECT_EQ(data.ways[1].nodes, (std::vector<int64_t>{2, 3, 4}));
+    EXPECT_NEAR(data.ways[1].points[2].lat, map.nodes[3].point.lat, 1e-7);
+    EXPECT_NEAR(data.ways[1].points[2].lon, map.nodes[3].point.lon, 1e-7);
+  }
+}
+
+TEST(RailwayReaderTest, KindsAndSidingsAreChosen) {
+  const TestMap map = MixedScene();
+  for (const char* name : {"scene.osm.pbf", "scene.json"}) {
+    SCOPED_TRACE(name);
+    const RailwayData trams = ReadScene(map, name, RailwayFilter({{"tram"}, false}));
+    ASSERT_EQ(trams.ways.size(), 1u);
+    EXPECT_EQ(trams.ways[0].id, 12);
+    const RailwayData all = ReadScene(map, name, RailwayFilter({{"rail", "tram"}, true}));
+    EXPECT_EQ(all.ways.size(), 4u);
+  }
+}
+
+TEST(RailwayReaderTest, WaysWithNodesMissingFromAnExtractAreCounted) {
+  TestMap map = MixedScene();
+  map.ways.push_back({15, {1, 999}, {{"railway", "rail"}}});
+  const RailwayData data = ReadScene(map, "cut.osm.pbf", RailwayFilter({}));
+  EXPECT_EQ(data.ways.size(), 2u);
+  EXPECT_EQ(data.waysWithoutLocations, 1u);
+}
+
+TEST(RailwayReaderTest, OverpassWaysWithoutNodeIdsJoinByCoordinates) {
+  const std::string json = R"({"elements": [
+    {"type": "way", "id": 1, "tags": {"railway": "rail"},
+     "geometry": [{"lat": 50.0, "lon": 14.0}, {"lat": 50.001, "lon": 14.001}]},
+    {"type": "way", "id": 2, "tags": {"railway": "rail"},
+     "geometry": [{"lat": 50.001, "lon": 14.001}, {"lat": 50.002, "lon": 14.0}]},
+    {"type": "way", "id": 3, "tags": {"railway": "rail"},
+     "geometry": [{"lat": 50.002, "lon": 14.0}, null]}]})";
+  const RailwayData data = ReadOverpassJson(json, "q.json", RailwayFilter({}));
+  ASSERT_EQ(data.ways.size(), 2u);
+  EXPECT_EQ(data.ways[0].nodes.back(), data.ways[1].nodes.front());
+  EXPECT_NE(data.ways[0].nodes.front(), data.ways[1].nodes.back());
+  EXPECT_EQ(data.waysWithoutLocations, 1u);
+}
+
+struct BadFile {
+  const char* name;
+  std::string bytes;
+  TrackProblem problem;
+};
+
+TEST(RailwayReaderTest, BrokenFilesAreRefusedWithTheirProblem) {
+  const TemporaryFolder folder;
+  const TestMap map = MixedScene();
+  std::vector<BadFile> cases;
+  for (const char* name : {"whole.osm", "whole.osm.pbf", "whole.osm.bz2"}) {
+    map.Write(folder.File(name));
+    const std::string bytes = tilor::testing::ReadFile(folder.File(name));
+    cases.push_back({name, bytes.substr(0, bytes.size() / 2), TrackProblem::kOsmUnreadable});
+  }
+  cases.push_back({"text.osm", "this is no map\n", TrackProblem::kOsmUnknownFormat});
+  cases.push_back({"geo.json", R"({"type": "LineString"})", TrackProblem::kOsmUnknownFormat});
+  cases.push_back({"cut.json", R"({"elements": [{"type": "node")", TrackProblem::kOverpassInvalid});
+  cases.push_back({"type.json", R"({"elements": [{"type": "way", "id": "x", "tags": {"railway":
+      "rail"}, "geometry": []}]})",
+                   TrackProblem::kOverpassInvalid});
+  cases.push_back({"list.json", R"({"elements": 5})", TrackProblem::kOverpassNoElements});
+  cases.push_back({"bare.json", R"({"elements": [{"type": "way", "id": 7, "tags": {"railway":
+      "rail"}}]})",
+                   TrackProblem::kOverpassNoGeometry});
+  cases.push_back({"far.json", R"({"elements": [{"type": "way", "id": 7, "tags": {"railway":
+      "rail"}, "geometry": [{"lat": 91, "lon": 0}, {"lat": 0, "lon": 0}]}]})",
+                   TrackProblem::kGpxOutOfRange});
+  for (const BadFile& bad : cases) {
+    SCOPED_TRACE(bad.name);
+    const std::string path = folder.File(std::string("bad-") + bad.name);
+    folder.Write(std::string("bad-") + bad.name, bad.bytes);
+    try {
+      ReadRailwayFile(path, RailwayFilter({}));
+      ADD_FAILURE() << "read without error";
+    } catch (const TrackReadError& error) {
+      EXPECT_EQ(error.id(), bad.problem) << error.what();
+      EXPECT_EQ(error.file(), path);
+    }
+  }
+}
+
+TEST(RailwayReaderTest, MissingFilesAndFoldersAreRefused) {
+  const TemporaryFolder folder;
+  const std::pair<std::string, TrackProblem> cases[] = {
+      {folder.File("absent.osm.pbf"), TrackProblem::kCannotOpen},
+      {folder.path(), TrackProblem::kNotRegularFile}};
+  for (const auto& [path, problem] : cases) {
+    try {
+      ReadRailwayFile(path, RailwayFilter({}));
+      ADD_FAILURE() << path;
+    } catch (const TrackReadError& error) {
+      EXPECT_EQ(error.id(), problem) << error.what();
+    }
+  }
+}
+
+TEST(RailwayReaderTest, OsmFilesAreToldFromLineFiles) {
+  const TemporaryFolder folder;
+  MixedScene().Write(folder.File("a.pbf"));
+  folder.Write("b.json", MixedScene().OverpassJson());
+  folder.Write("c.geojson", R"({"type": "LineString", "coordinates": []})");
+  folder.Write("d.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\"></gpx>");
+  EXPECT_TRUE(IsOsmFile(folder.File("a.pbf")));
+  EXPECT_TRUE(IsOsmFile(folder.File("b.json")));
+  EXPECT_FALSE(IsOsmFile(folder.File("c.geojson")));
+  EXPECT_FALSE(IsOsmFile(folder.File("d.gpx")));
+  EXPECT_FALSE(IsOsmFile(folder.File("absent")));
+}
+
+}  // namespace
+}  // namespace tilor::osm
