@@ -16,6 +16,10 @@ constexpr size_t kMaxParseBytes = size_t{1} << 30;
 constexpr int kByteValues = 256;
 constexpr char kCarriageReturn = '\r';
 constexpr size_t kBytesPerMiB = size_t{1} << 20;
+// expat tells the encoding from the first bytes it is given (a byte order
+// mark, "<" and a zero byte, ...), and from a single byte it guesses other
+// than from more: the document's start waits until this many have come.
+constexpr size_t kEncodingProbeBytes = 4;
 
 // How much of the end of `piece` waits for the next one: a carriage return,
 // in one byte or in two (UTF-16). expat takes a CR that ends its input
@@ -201,6 +205,10 @@ void XmlStream::Feed(std::string_view piece) {
     joined = heldBack_;
     joined.append(piece);
     piece = joined;
+  }
+  if (parsedBytes_ == 0 && piece.size() < kEncodingProbeBytes) {
+    heldBack_.assign(piece);
+    return;
   }
   const size_t held = HeldBackBytes(piece);
   heldBack_.assign(piece.substr(piece.size() - held));

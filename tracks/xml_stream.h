@@ -129,7 +129,7 @@ class XmlStream {
   std::exception_ptr fault_;    // waits for the end of the document
   bool inText_ = false;
   bool inCdata_ = false;
-  std::string heldBack_;    // the end of the last piece, fed with the next (see Feed)
+  std::string heldBack_;    // fed with the next piece (see Feed)
   size_t parsedBytes_ = 0;  // handed to expat so far
 };
 

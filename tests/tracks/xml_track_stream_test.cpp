@@ -90,6 +90,13 @@ TEST(XmlTrackStream, FixturesReadTheSameInPiecesOfAnySize) {
                          "", 0});
 }
 
+// Found by the fuzzer: expat takes a byte and a zero byte at the start for
+// UTF-16, but a first piece of one byte for UTF-8.
+TEST(XmlTrackStream, TheEncodingIsToldAlikeHoweverShortTheFirstPiece) {
+  ExpectSameInAnyPieces(MakeGpxHandler, DataFile("zero_second_byte.gpx"),
+                        {"", "not well-formed XML", 2});
+}
+
 TEST(XmlTrackStream, KmlTextReadsAsOneWhateverSplitsIt) {
   const struct {
     const char* kml;
