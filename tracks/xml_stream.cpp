@@ -16,20 +16,12 @@ constexpr size_t kMaxParseBytes = size_t{1} << 30;
 constexpr int kByteValues = 256;
 constexpr char kCarriageReturn = '\r';
 constexpr size_t kBytesPerMiB = size_t{1} << 20;
+// expat tells the encoding from the first bytes it is given (a byte order
+// mark, "<" and a zero byte, ...), and from a single byte it guesses other
+// than from more: the document's start waits until this many have come.
+constexpr size_t kEncodingProbeBytes = 4;
 
-// How much of the end of `piece` waits for the next one: a carriage return,
-// in one byte or in two (UTF-16). expat takes a CR that ends its input
-// after the root element for a line end of its own, and then the LF that
-// starts the next piece for another, which puts every later line one too
-// far; a CR fed together with what follows it is counted once. Holding
-// back a byte that is no CR (half a UTF-16 character) changes nothing.
-size_t HeldBackBytes(std::string_view piece) {
-  if (piece.ends_with(kCarriageReturn)) return 1;
-  if (piece.size() >= 2 && piece[piece.size() - 2] == kCarriageReturn && piece.back() == '\0') {
-    return 2;
-  }
-  return 0;
-}
+constexpr size_t kUtf16Bytes = 2;
 
 }  // namespace
 
@@ -195,12 +187,56 @@ XmlStream::~XmlStream() {
   XML_ParserFree(parser_);
 }
 
+// The bytes of each character, told from the document's first two bytes as
+// expat tells them: a UTF-16 byte order mark, or a zero byte, means UTF-16.
+void XmlStream::LearnEncoding(std::string_view start) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(start[i]); };
+  constexpr unsigned char kBigMark[] = {0xFE, 0xFF};
+  constexpr unsigned char kLittleMark[] = {0xFF, 0xFE};
+  if (byte(0) == kBigMark[0] && byte(1) == kBigMark[1]) {
+    bigEndian_ = true;
+  } else if (byte(0) == kLittleMark[0] && byte(1) == kLittleMark[1]) {
+    bigEndian_ = false;
+  } else if (start[0] == '\0' || start[1] == '\0') {
+    bigEndian_ = start[0] == '\0';
+  } else {
+    return;
+  }
+  characterBytes_ = kUtf16Bytes;
+}
+
+// How much of the end of `piece`, which starts at byte parsedBytes_ of the
+// document, waits for the next one: a carriage return that is its last
+// whole character, with what follows of a character cut in two. expat takes
+// a CR that ends its input after the root element for a line end of its
+// own, and then the LF that starts the next piece for another, which puts
+// every later line one too far; a CR fed together with what follows it is
+// counted once. (A CR before the held one is no trouble: what follows it
+// is no LF.)
+size_t XmlStream::HeldBackBytes(std::string_view piece) const {
+  const size_t cut = (parsedBytes_ + piece.size()) % characterBytes_;
+  // Too short to hold a whole last character: all of it waits.
+  if (piece.size() < cut + characterBytes_) return piece.size();
+  const std::string_view last = piece.substr(piece.size() - cut - characterBytes_, characterBytes_);
+  const bool carriageReturn = characterBytes_ == 1 ? last[0] == kCarriageReturn
+                                                   : last[bigEndian_ ? 1 : 0] == kCarriageReturn &&
+                                                         last[bigEndian_ ? 0 : 1] == '\0';
+  return carriageReturn ? cut + characterBytes_ : 0;
+}
+
 void XmlStream::Feed(std::string_view piece) {
   std::string joined;
   if (!heldBack_.empty()) {
     joined = heldBack_;
     joined.append(piece);
     piece = joined;
+  }
+  if (parsedBytes_ == 0) {
+    if (piece.size() < kEncodingProbeBytes) {
+      heldBack_.assign(piece);
+      return;
+    }
+    LearnEncoding(piece);
   }
   const size_t held = HeldBackBytes(piece);
   heldBack_.assign(piece.substr(piece.size() - held));

@@ -120,6 +120,8 @@ class XmlStream {
   void Parse(const char* data, size_t size, bool last);
   void Stop(std::exception_ptr failure);
   TrackReadLimitError MarkupTooLong() const;
+  void LearnEncoding(std::string_view start);
+  size_t HeldBackBytes(std::string_view piece) const;
 
   std::string fileName_;
   XmlHandler& handler_;
@@ -129,8 +131,10 @@ class XmlStream {
   std::exception_ptr fault_;    // waits for the end of the document
   bool inText_ = false;
   bool inCdata_ = false;
-  std::string heldBack_;    // the end of the last piece, fed with the next (see Feed)
-  size_t parsedBytes_ = 0;  // handed to expat so far
+  std::string heldBack_;       // fed with the next piece (see Feed)
+  size_t parsedBytes_ = 0;     // handed to expat so far
+  size_t characterBytes_ = 1;  // 2 in UTF-16
+  bool bigEndian_ = false;     // of UTF-16
 };
 
 }  // namespace tilor::tracks

@@ -90,6 +90,16 @@ TEST(XmlTrackStream, FixturesReadTheSameInPiecesOfAnySize) {
                          "", 0});
 }
 
+// Found by the fuzzer: expat takes a byte and a zero byte at the start for
+// UTF-16, but a first piece of one byte for UTF-8; and in UTF-16 a CR is two
+// bytes, which a piece may end between, or after with half the LF.
+TEST(XmlTrackStream, TheEncodingIsToldAlikeHoweverShortTheFirstPiece) {
+  ExpectSameInAnyPieces(MakeGpxHandler, DataFile("zero_second_byte.gpx"),
+                        {"", "not well-formed XML", 2});
+  ExpectSameInAnyPieces(MakeGpxHandler, DataFile("utf16_crlf_cut.gpx"),
+                        {"", "not well-formed XML", 5});
+}
+
 TEST(XmlTrackStream, KmlTextReadsAsOneWhateverSplitsIt) {
   const struct {
     const char* kml;
