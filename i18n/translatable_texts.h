@@ -118,7 +118,7 @@ inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks
 inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
 inline constexpr ResourceString rsTrkXmlMarkupLong{"rsTrkXmlMarkupLong", "tracks.rstrkxmlmarkuplong", tracks::EnglishPattern(tracks::TrackProblem::kXmlMarkupTooLong)};
 inline constexpr ResourceString rsTrkEmptyFile{"rsTrkEmptyFile", "tracks.rstrkemptyfile", tracks::EnglishPattern(tracks::TrackProblem::kEmptyFile)};
-inline constexpr ResourceString rsTrkUnknownFormat{"rsTrkUnknownFormat", "tracks.rstrkunknownformat", tracks::EnglishPattern(tracks::TrackProblem::kUnknownFormat),
+inline constexpr ResourceString rsTrkUnknownFormat{"rsTrkUnknownFormat", "tracks.rstrkunknownformat", tracks::EnglishPattern(tracks::TrackProblem::kUnknownFormat)};
 // The map's tile source: the credit option of the command line, a refused
 // tile server (%1: the value, shortened) and a pause the server asked for
 // (%1: the time it ends).
