@@ -74,8 +74,8 @@ std::vector<std::vector<LatLon>> OverlayLines(const std::vector<tracks::Shape>& 
 
 }  // namespace
 
-TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions()> notation,
-             QWidget* parent)
+MapWindow::MapWindow(const QString& tileServer,
+                     std::function<geodesy::CornerTextOptions()> notation, QWidget* parent)
     : QWidget(parent, Qt::Window),
       source_(new TileSource(tileServer, this)),
       map_(new MapWidget(*source_, this)),
@@ -90,7 +90,7 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
       tileCount_(new QLabel(this)),
       qtDialogs_(this),
       dialogs_(&qtDialogs_) {
-  setObjectName("TFMap");
+  setObjectName(kMapWindowName);
   // Closing the main window ends the program even while the map is open.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle("Tilor map");
@@ -128,31 +128,31 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   layout->addWidget(map_, 1);
   layout->addWidget(status_);
 
-  connect(map_, &MapWidget::TilePicked, this, &TFMap::TilePicked);
-  connect(map_, &MapWidget::PointerMoved, this, &TFMap::ShowStatus);
-  connect(goTo_, &QLineEdit::returnPressed, this, &TFMap::GoToEntered);
-  connect(openLine_, &QPushButton::clicked, this, &TFMap::OpenLineClicked);
-  connect(saveTiles_, &QPushButton::clicked, this, &TFMap::SaveTilesClicked);
+  connect(map_, &MapWidget::TilePicked, this, &MapWindow::TilePicked);
+  connect(map_, &MapWidget::PointerMoved, this, &MapWindow::ShowStatus);
+  connect(goTo_, &QLineEdit::returnPressed, this, &MapWindow::GoToEntered);
+  connect(openLine_, &QPushButton::clicked, this, &MapWindow::OpenLineClicked);
+  connect(saveTiles_, &QPushButton::clicked, this, &MapWindow::SaveTilesClicked);
   connect(margin_, &QSpinBox::valueChanged, this, [this] {
     if (line_) ShowLineTiles();
   });
 
   resize(kFirstWidth, kFirstHeight);
   restoreGeometry(OpenTilorSettings()->value(kGeometryKey).toByteArray());
-  i18n::TranslationService::Instance().TranslateNewWindow(this, "TFMap");
+  i18n::TranslationService::Instance().TranslateNewWindow(this, kMapWindowName);
 }
 
-TFMap::~TFMap() {
+MapWindow::~MapWindow() {
   CancelLineRead();
   SaveGeometry();
 }
 
-void TFMap::closeEvent(QCloseEvent* event) {
+void MapWindow::closeEvent(QCloseEvent* event) {
   SaveGeometry();
   QWidget::closeEvent(event);
 }
 
-void TFMap::changeEvent(QEvent* event) {
+void MapWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) {
     ShowTileCount();
@@ -160,7 +160,7 @@ void TFMap::changeEvent(QEvent* event) {
   }
 }
 
-void TFMap::DescribeSource(const MapSource& source) {
+void MapWindow::DescribeSource(const MapSource& source) {
   QLabel* attribution = map_->Attribution();
   switch (source.attribution.kind) {
     case TileAttribution::Kind::kNone:
@@ -178,16 +178,16 @@ void TFMap::DescribeSource(const MapSource& source) {
   ShowSourceProblem();
 }
 
-void TFMap::ShowSourceProblem() {
+void MapWindow::ShowSourceProblem() {
   map_->SetSourceProblem(
       refusedServer_ ? Q(i18n::rsTileServerRefused).arg(QuotedValue(*refusedServer_)) : QString());
 }
 
-void TFMap::SaveGeometry() const {
+void MapWindow::SaveGeometry() const {
   OpenTilorSettings()->setValue(kGeometryKey, saveGeometry());
 }
 
-void TFMap::ShowStatus(const LatLon& position) {
+void MapWindow::ShowStatus(const LatLon& position) {
   const QString where = Q(geodesy::CornerText(position.lat, position.lon, notation_()));
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   if (!tile) {
@@ -200,12 +200,12 @@ void TFMap::ShowStatus(const LatLon& position) {
                        .arg(Q(geodesy::TileName(*tile)), where));
 }
 
-void TFMap::GoTo(const LatLon& position) {
+void MapWindow::GoTo(const LatLon& position) {
   map_->CenterOn(position, map_->View().zoom);
   if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) emit TilePicked(*tile);
 }
 
-void TFMap::GoToEntered() {
+void MapWindow::GoToEntered() {
   const geodesy::PlaceReading reading =
       geodesy::ReadPlace(goTo_->text().toStdString(), i18n::CurrentSignLetters());
   if (!reading.ok()) {
@@ -220,13 +220,13 @@ void TFMap::GoToEntered() {
 
 namespace tilor::map {
 
-void TFMap::OpenLineClicked() {
+void MapWindow::OpenLineClicked() {
   QString path;
   if (!dialogs_->ChooseFileToOpen(Q(i18n::rsLineFiles), path)) return;
   StartLineRead(path);
 }
 
-void TFMap::StartLineRead(const QString& path) {
+void MapWindow::StartLineRead(const QString& path) {
   CancelLineRead();
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   openLine_->setEnabled(false);
@@ -239,7 +239,7 @@ void TFMap::StartLineRead(const QString& path) {
   progress_->setWindowModality(Qt::WindowModal);
   // A busy bar has no value to time itself by: shown once the reading lasts.
   QTimer::singleShot(kProgressDelay, progress_, &QProgressDialog::show);
-  connect(progress_, &QProgressDialog::canceled, this, &TFMap::CancelLineRead);
+  connect(progress_, &QProgressDialog::canceled, this, &MapWindow::CancelLineRead);
   // The thread shares the flag, never the window: its result comes back as a
   // queued call, which Qt drops if the window is gone.
   reader_ = std::thread([this, cancel = cancel_, file = path.toStdString(), name] {
@@ -256,7 +256,7 @@ void TFMap::StartLineRead(const QString& path) {
   });
 }
 
-void TFMap::JoinReader() {
+void MapWindow::JoinReader() {
   if (reader_.joinable()) reader_.join();
   if (progress_ != nullptr) {
     progress_->hide();
@@ -266,12 +266,12 @@ void TFMap::JoinReader() {
   openLine_->setEnabled(true);
 }
 
-void TFMap::CancelLineRead() {
+void MapWindow::CancelLineRead() {
   if (cancel_) cancel_->store(true);
   JoinReader();
 }
 
-void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
+void MapWindow::LineRead(std::shared_ptr<LoadedLine> line) {
   JoinReader();
   if (line->outcome == LoadedLine::Outcome::kCancelled) return;
   if (line->outcome == LoadedLine::Outcome::kFailed) {
@@ -299,7 +299,7 @@ void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
   map_->CenterOn({(southWest.lat + northEast.lat) / 2, (southWest.lon + northEast.lon) / 2}, zoom);
 }
 
-void TFMap::ShowLineTiles() {
+void MapWindow::ShowLineTiles() {
   lineTiles_.clear();
   try {
     lineTiles_ = line_->coverage.Result(margin_->value()).tiles;
@@ -312,12 +312,12 @@ void TFMap::ShowLineTiles() {
   saveTiles_->setEnabled(!lineTiles_.empty());
 }
 
-void TFMap::ShowTileCount() {
+void MapWindow::ShowTileCount() {
   // Empty until a line is shown.
   if (line_) tileCount_->setText(Q(i18n::rsTileCount).arg(lineTiles_.size()));
 }
 
-void TFMap::SaveTilesClicked() {
+void MapWindow::SaveTilesClicked() {
   if (!line_ || lineTiles_.empty()) return;
   const QStringList filters = {DialogFilter(i18n::rsKML_files), DialogFilter(i18n::rsGPX_files)};
   QString path;
@@ -348,10 +348,10 @@ MapWindowControl* OpenMapWindow(const MapWindowSetup& setup, QWidget* parent) {
         "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
         "the map shows no tiles.");
   }
-  auto* window = new TFMap(source.server, setup.notation, parent);
+  auto* window = new MapWindow(source.server, setup.notation, parent);
   window->DescribeSource(source);
   if (setup.tilePicked) {
-    QObject::connect(window, &TFMap::TilePicked, window, setup.tilePicked);
+    QObject::connect(window, &MapWindow::TilePicked, window, setup.tilePicked);
   }
   return window;
 }

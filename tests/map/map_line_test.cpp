@@ -66,8 +66,8 @@ class MapLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     i18n::TranslationService::Instance().Reset();
-    window = std::make_unique<map::TFMap>(map::kNoTileServer,
-                                          [] { return geodesy::CornerTextOptions{}; });
+    window = std::make_unique<map::MapWindow>(map::kNoTileServer,
+                                              [] { return geodesy::CornerTextOptions{}; });
     window->SetDialogs(dialogs);
     window->show();
     folder.Write("line.gpx", GpxTrack(50.08, 14.42, 5, 0.04));
@@ -89,7 +89,7 @@ class MapLineTest : public ::testing::Test {
   MapTestEnvironment environment;
   tilor::testing::TemporaryFolder folder;
   FakeMapDialogs dialogs;
-  std::unique_ptr<map::TFMap> window;
+  std::unique_ptr<map::MapWindow> window;
 };
 
 TEST_F(MapLineTest, AGpxTrackIsDrawnWithTheTilesTheCoverageFinds) {
