@@ -16,19 +16,21 @@
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "geodesy/goode_projection.h"
+#include "geodesy/lat_lon_limits.h"
 #include "geodesy/number_text.h"
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/tile_name.h"
 #include "i18n/calculation_messages.h"
+#include "i18n/locale_codes.h"
 #include "i18n/place_messages.h"
 
 namespace tilor::cli {
 namespace {
 
 constexpr std::string_view kJson = "--json";
-constexpr std::string_view kLang = "--lang";
+constexpr std::string_view kLang = i18n::kLangOption;
 constexpr std::array<OptionSpec, 2> kOptions = {{{kJson, false}, {kLang, true}}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
@@ -160,8 +162,8 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
     }
     message = Locate(reading.lat, reading.lon, json, answer);
   } else {
-    const double lat = ParseDegrees(places[0], kLatLon[0], kLatitudeLimit);
-    const double lon = ParseDegrees(places[1], kLatLon[1], kLongitudeLimit);
+    const double lat = ParseDegrees(places[0], kLatLon[0], geodesy::kMaxLatitude);
+    const double lon = ParseDegrees(places[1], kLatLon[1], geodesy::kMaxLongitude);
     message = Locate(lat, lon, json, answer);
   }
   if (!message.empty()) {

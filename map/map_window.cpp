@@ -21,6 +21,7 @@
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_name.h"
 #include "i18n/place_messages.h"
+#include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "map/line_loading.h"
@@ -29,6 +30,8 @@
 #include "services/route_tiles.h"
 
 namespace tilor::map {
+
+using i18n::Q;
 
 namespace {
 
@@ -42,14 +45,6 @@ constexpr int kProgressDelay = 400;
 // Share of the window the line's tiles fill when the map shows them.
 constexpr double kLineShareOfWindow = 0.8;
 const QColor kLineColor(200, 40, 0);
-
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-
-QString Q(const i18n::ResourceString& text) {
-  return QString::fromStdString(i18n::Current(text));
-}
 
 // A file filter of the catalogue ("files KML|*.kml") as Qt's file dialogs take it.
 QString DialogFilter(const i18n::ResourceString& text) {
