@@ -31,7 +31,6 @@ constexpr std::array<OptionSpec, 4> kOptions = {
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
 // The destination that means standard output.
-constexpr std::string_view kStandardOutput = exports::kStandardOutputName;
 constexpr std::string_view kWarning = "warning: ";
 
 struct ExportRequest {
@@ -165,7 +164,7 @@ void WriteOneTile(const ExportRequest& request, std::ostream& out, std::ostream&
   ConvertedTiles converted(request.tiles, err);
   converted.Next(file.tiles.front());
   file.datasetName = request.datasetName.value_or(file.tiles.front().name);
-  if (request.path == kStandardOutput) {
+  if (request.path == exports::kStandardOutputName) {
     exports::WriteTileFile(file, out);
   } else {
     exports::WriteTileFile(file, request.path);
@@ -176,14 +175,14 @@ void WriteOneTile(const ExportRequest& request, std::ostream& out, std::ostream&
 // every tile is checked before the first byte is written.
 void WriteRoute(const ExportRequest& request, std::ostream& out, std::ostream& err) {
   const std::string datasetName = request.datasetName.value_or(kRouteDatasetName);
-  if (request.path == kStandardOutput && !EveryTileConverts(request.tiles, err)) {
+  if (request.path == exports::kStandardOutputName && !EveryTileConverts(request.tiles, err)) {
     throw RefusedTiles{};
   }
   ConvertedTiles converted(request.tiles, err);
   const exports::RouteTileSource next = [&](exports::RouteTile& tile) {
     return converted.Next(tile);
   };
-  if (request.path == kStandardOutput) {
+  if (request.path == exports::kStandardOutputName) {
     exports::WriteRouteFile(request.format, datasetName, next, out);
   } else {
     exports::WriteRouteFile(request.format, datasetName, next, request.path);
@@ -216,7 +215,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitRefused;
   }
   // Standard output holds the file itself: no report is mixed into it.
-  if (request.path == kStandardOutput) return kExitSuccess;
+  if (request.path == exports::kStandardOutputName) return kExitSuccess;
   const size_t count = request.tiles.size();
   out << "Wrote " << count << (count == 1 ? " tile" : " tiles") << " to " << request.path << '\n';
   return kExitSuccess;

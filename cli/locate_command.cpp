@@ -30,8 +30,7 @@ namespace tilor::cli {
 namespace {
 
 constexpr std::string_view kJson = "--json";
-constexpr std::string_view kLang = i18n::kLangOption;
-constexpr std::array<OptionSpec, 2> kOptions = {{{kJson, false}, {kLang, true}}};
+constexpr std::array<OptionSpec, 2> kOptions = {{{kJson, false}, {i18n::kLangOption, true}}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
 
@@ -148,7 +147,7 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
   if (places.size() > kMaxPlaceArguments) {
     throw UsageError("unexpected argument " + Quoted(places[kMaxPlaceArguments]));
   }
-  if (const std::string* code = arguments.Value(kLang)) UseLanguageOption(*code);
+  if (const std::string* code = arguments.Value(i18n::kLangOption)) UseLanguageOption(*code);
   const bool json = arguments.Has(kJson);
   if (places.empty()) return LocateLines(in, json, out, err);
 

@@ -9,7 +9,7 @@ bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, int32_t ti
   for (const std::string& field : cornerFields) {
     if (field.empty()) return false;
   }
-  if (tileX < kExportTileXMin || tileX > kExportTileXMax) return false;
+  if (tileX < geodesy::kTileXMin || tileX > geodesy::kTileXMax) return false;
   if (tileZ < kExportTileZMin || tileZ > kExportTileZMax) return false;
   for (size_t i = 0; i < corners.a_lat.size(); ++i) {
     // NaN fails as well as the not-computed marker.
