@@ -59,8 +59,15 @@ const std::string kCatalogueWrongIds = std::string(kHeader) +
 
 // What the fake main window shows; a text left out is not checked.
 struct WindowTexts {
-  std::optional<QString> title, tileNums, calculate, edit1, abLabel, label1, separator,
-      languagesTip, saveTitle;
+  std::optional<QString> title = {};
+  std::optional<QString> tileNums = {};
+  std::optional<QString> calculate = {};
+  std::optional<QString> edit1 = {};
+  std::optional<QString> abLabel = {};
+  std::optional<QString> label1 = {};
+  std::optional<QString> separator = {};
+  std::optional<QString> languagesTip = {};
+  std::optional<QString> saveTitle = {};
 };
 
 void ExpectWindowShows(const FakeMainWindow& main, const WindowTexts& texts,
