@@ -76,7 +76,9 @@ void ExpectWindowShows(const FakeMainWindow& main, const WindowTexts& texts,
                                      "ExpectWindowShows");
   const auto expect = [](const std::optional<QString>& expected, const QString& shown,
                          const char* what) {
-    if (expected) EXPECT_EQ(shown, *expected) << what;
+    if (expected) {
+      EXPECT_EQ(shown, *expected) << what;
+    }
   };
   expect(texts.title, main.window->windowTitle(), "window title");
   expect(texts.tileNums, main.tile_nums->text(), "tile numbers label");
