@@ -289,7 +289,9 @@ TEST(GoodeForward, EdgePointsLandInTheirRegionAndTile) {
     EXPECT_EQ(tile.tileX, p.tileX);
     EXPECT_EQ(tile.tileZ, p.tileZ);
     EXPECT_EQ(trip.inverseStatus, kConverted);
-    if ((kPi / 2 - fabsl(p.lat)) * kR >= kPolarCapMetres) EXPECT_LT(trip.error, kMillimetre);
+    if ((kPi / 2 - fabsl(p.lat)) * kR >= kPolarCapMetres) {
+      EXPECT_LT(trip.error, kMillimetre);
+    }
   }
 }
 
