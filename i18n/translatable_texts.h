@@ -156,17 +156,26 @@ inline constexpr std::array kNamedTexts = {
     &rsTileServerRefused,
     &rsTilesPaused};
 
-// Every text a catalogue can translate: the named ones, then the problems'.
+// Every text a catalogue can translate: the named ones, the places' problems
+// after the help page's text and the readers' after their line, the order in
+// which lookups have always met them.
 inline constexpr auto kResourceStrings = [] {
   std::array<const ResourceString*,
              kNamedTexts.size() + kPlaceProblemTexts.size() + kTrackProblemStrings.size()>
       all{};
   size_t n = 0;
-  for (const ResourceString* text : kNamedTexts) all[n++] = text;
-  for (const PlaceProblemText& row : kPlaceProblemTexts) all[n++] = &row.text;
-  for (const ResourceString& text : kTrackProblemStrings) all[n++] = &text;
+  for (const ResourceString* named : kNamedTexts) {
+    all[n++] = named;
+    if (named == &rsNoBrowser) {
+      for (const PlaceProblemText& row : kPlaceProblemTexts) all[n++] = &row.text;
+    }
+    if (named == &rsTrkLine) {
+      for (const ResourceString& text : kTrackProblemStrings) all[n++] = &text;
+    }
+  }
   return all;
 }();
+static_assert(kResourceStrings.back() != nullptr, "every problem text has its place");
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
