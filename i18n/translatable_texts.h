@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "geodesy/place_reader.h"
 #include "tracks/track_problem.h"
@@ -166,16 +167,17 @@ inline constexpr auto kResourceStrings = [] {
   size_t n = 0;
   for (const ResourceString* named : kNamedTexts) {
     all[n++] = named;
-    if (named == &rsNoBrowser) {
+    if (std::string_view(named->id) == rsNoBrowser.id) {
       for (const PlaceProblemText& row : kPlaceProblemTexts) all[n++] = &row.text;
     }
-    if (named == &rsTrkLine) {
+    if (std::string_view(named->id) == rsTrkLine.id) {
       for (const ResourceString& text : kTrackProblemStrings) all[n++] = &text;
     }
   }
+  // Not constant, so not compiled, unless every problem text found its place.
+  if (n != all.size()) throw "a problem list lost the text it follows";
   return all;
 }();
-static_assert(kResourceStrings.back() != nullptr, "every problem text has its place");
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
