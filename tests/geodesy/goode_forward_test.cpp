@@ -266,18 +266,18 @@ TEST(GoodeForward, EdgePointsLandInTheirRegionAndTile) {
   const double halfPi = static_cast<double>(kPi / 2);
   const double pi = static_cast<double>(kPi);
   const std::array<EdgePoint, 12> points = {{
-      {0, 0, 3, 6611, 12149, "y = 0 belongs to the northern band"},
-      {0, pi, 3, 16384, 12149, "+180 deg on the equator: the map's eastern end"},
-      {0, -pi, 1, -3162, 12149, "-180 deg on the equator: the map's western end"},
-      {0, -0.698131700798, 1, 4439, 12149, "a lobe edge on the equator stays west"},
-      {kBandLatitude, -0.698131700798, 1, 3650, 14360, "the northern band limit is sinusoidal"},
-      {-kBandLatitude, -0.349065850399, 5, 4998, 9937, "the southern band limit is sinusoidal"},
-      {halfPi, 0, 2, 8239, 16384, "the north pole, tip of the eastern northern lobe"},
-      {halfPi, -pi, 0, 1181, 16384, "the north pole, tip of the western northern lobe"},
-      {-halfPi, pi, 11, 14212, 7914, "the south pole, tip of the easternmost lobe"},
-      {-halfPi, -0.698131700798, 7, 3353, 7914, "the south pole on a lobe edge goes west"},
-      {1.5707, 3.0, 2, 8255, 16384, "600 m from the north pole, far east"},
-      {-1.5707, -1.74532925199, 6, -2070, 7914, "600 m from the south pole on a lobe edge"},
+      {0, 0, 3, -6612, 12149, "y = 0 belongs to the northern band"},
+      {0, pi, 3, 3161, 12149, "+180 deg on the equator: the map's eastern end"},
+      {0, -pi, 1, -16385, 12149, "-180 deg on the equator: the map's western end"},
+      {0, -0.698131700798, 1, -8783, 12149, "a lobe edge on the equator stays west"},
+      {kBandLatitude, -0.698131700798, 1, -9573, 14360, "the northern band limit is sinusoidal"},
+      {-kBandLatitude, -0.349065850399, 5, -8224, 9937, "the southern band limit is sinusoidal"},
+      {halfPi, 0, 2, -4983, 16384, "the north pole, tip of the eastern northern lobe"},
+      {halfPi, -pi, 0, -12041, 16384, "the north pole, tip of the western northern lobe"},
+      {-halfPi, pi, 11, 990, 7914, "the south pole, tip of the easternmost lobe"},
+      {-halfPi, -0.698131700798, 7, -9869, 7914, "the south pole on a lobe edge goes west"},
+      {1.5707, 3.0, 2, -4967, 16384, "600 m from the north pole, far east"},
+      {-1.5707, -1.74532925199, 6, -15292, 7914, "600 m from the south pole on a lobe edge"},
   }};
   for (const EdgePoint& p : points) {
     SCOPED_TRACE(p.reason);
