@@ -33,6 +33,7 @@
 #include "geodesy/tile_name.h"
 #include "i18n/calculation_messages.h"
 #include "i18n/locale_codes.h"
+#include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "ui_unit1.h"
@@ -40,6 +41,7 @@
 
 using namespace tilor;
 using i18n::Current;
+using i18n::Q;
 
 namespace {
 
@@ -47,13 +49,6 @@ constexpr int kShownWidth = 620;  // px, the window's width once shown
 constexpr int kCornerLetterPixels = 19;
 // A window that is never painted (started minimised) takes its icon after this.
 constexpr int kUnpaintedIconDelayMs = 500;
-
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-QString Q(const i18n::ResourceString& text) {
-  return Q(Current(text));
-}
 
 void Widen(QWidget* widget, int dw) {
   widget->resize(widget->width() + dw, widget->height());

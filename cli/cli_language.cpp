@@ -13,7 +13,6 @@ namespace {
 
 // The catalogues are the window's: languages/Tilor.<code>.po.
 constexpr char kCatalogueName[] = "Tilor";
-constexpr char kLangOption[] = "--lang";
 
 std::shared_ptr<const i18n::PoCatalogue> StartupCatalogue(const std::vector<std::string>& args) {
   return i18n::FindStartupCatalogueOf(i18n::LanguageFolderBesideExecutable(), kCatalogueName,
@@ -31,7 +30,8 @@ ScopedLanguage::~ScopedLanguage() {
 }
 
 void UseLanguageOption(const std::string& code) {
-  const std::shared_ptr<const i18n::PoCatalogue> catalogue = StartupCatalogue({kLangOption, code});
+  const std::shared_ptr<const i18n::PoCatalogue> catalogue =
+      StartupCatalogue({i18n::kLangOption, code});
   if (catalogue == nullptr) throw UsageError("no catalogue for the language " + Quoted(code));
   i18n::TranslateTexts(catalogue.get());
 }

@@ -11,8 +11,5 @@ namespace tilor::cli {
 inline constexpr int32_t kTileNumberLimit = 999999;
 // Shift of the square, metres: up to one tile either way.
 inline constexpr int32_t kShiftLimit = geodesy::GoodeProjection::TileSize;
-// Geographic positions, degrees.
-inline constexpr double kLatitudeLimit = 90;
-inline constexpr double kLongitudeLimit = 180;
 
 }  // namespace tilor::cli

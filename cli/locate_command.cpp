@@ -19,20 +19,22 @@
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "geodesy/goode_projection.h"
+#include "geodesy/lat_lon_limits.h"
 #include "geodesy/number_text.h"
 #include "geodesy/place_reader.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/tile_name.h"
 #include "i18n/calculation_messages.h"
+#include "i18n/locale_codes.h"
 #include "i18n/place_messages.h"
 
 namespace tilor::cli {
 namespace {
 
 constexpr std::string_view kJson = "--json";
-constexpr std::string_view kLang = "--lang";
-constexpr std::array<OptionDef, 3> kOptions = {{{kJson, false}, {kLang, true}, kDemSpec}};
+constexpr std::array<OptionDef, 3> kOptions = {
+    {{kJson, false}, {i18n::kLangOption, true}, kDemSpec}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
 // The start of a failed line's answer in a batch's text output.
@@ -197,7 +199,7 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
   if (places.size() > kMaxPlaceArguments) {
     throw UsageError(TooManyArguments(places, kMaxPlaceArguments));
   }
-  if (const std::string* code = arguments.Value(kLang)) UseLanguageOption(*code);
+  if (const std::string* code = arguments.Value(i18n::kLangOption)) UseLanguageOption(*code);
   const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
   if (elevation && elevation->FileCount() == 0) {
     err << kProgramName << " locate: " << kNoElevationFiles << '\n';
@@ -216,8 +218,8 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
     }
     message = Locate(reading.lat, reading.lon, answering, answer);
   } else {
-    const double lat = ParseDegrees(places[0], kLatLon[0], kLatitudeLimit);
-    const double lon = ParseDegrees(places[1], kLatLon[1], kLongitudeLimit);
+    const double lat = ParseDegrees(places[0], kLatLon[0], geodesy::kMaxLatitude);
+    const double lon = ParseDegrees(places[1], kLatLon[1], geodesy::kMaxLongitude);
     message = Locate(lat, lon, answering, answer);
   }
   if (!message.empty()) {

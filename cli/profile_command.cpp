@@ -37,7 +37,6 @@ constexpr int kKilometreDecimals = 3;
 constexpr int kDegreeDecimals = 7;  // OSM's own precision
 constexpr int kMetreDecimals = 1;
 constexpr char kStraight[] = "straight";
-constexpr char kWarningPrefix[] = "warning: ";
 
 enum class Output { kText, kCsv, kJson };
 

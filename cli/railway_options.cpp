@@ -5,7 +5,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "cli/command_limits.h"
+#include "cli/cli.h"
+#include "geodesy/lat_lon_limits.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "osm/railway_file.h"
@@ -22,13 +23,12 @@ constexpr std::string_view kName = "--name";
 constexpr std::string_view kBbox = "--bbox";
 constexpr std::string_view kOneTrack = "--one-track";
 constexpr std::array<OptionDef, 7> kOptions = {{{kKind, true},
-                                                 {kWithSidings, false},
-                                                 {kRelation, true},
-                                                 {kRef, true},
-                                                 {kName, true},
-                                                 {kBbox, true},
-                                                 {kOneTrack, false}}};
-constexpr char kWarningPrefix[] = "warning: ";
+                                                {kWithSidings, false},
+                                                {kRelation, true},
+                                                {kRef, true},
+                                                {kName, true},
+                                                {kBbox, true},
+                                                {kOneTrack, false}}};
 
 osm::BoundingBox ReadBox(const std::string& text) {
   std::vector<std::string> parts;
@@ -40,10 +40,10 @@ osm::BoundingBox ReadBox(const std::string& text) {
     start = comma + 1;
   }
   if (parts.size() != 4) throw UsageError(std::string(kBbox) + " needs S,W,N,E in degrees");
-  const osm::BoundingBox box{ParseDegrees(parts[0], kBbox, kLatitudeLimit),
-                             ParseDegrees(parts[1], kBbox, kLongitudeLimit),
-                             ParseDegrees(parts[2], kBbox, kLatitudeLimit),
-                             ParseDegrees(parts[3], kBbox, kLongitudeLimit)};
+  const osm::BoundingBox box{ParseDegrees(parts[0], kBbox, geodesy::kMaxLatitude),
+                             ParseDegrees(parts[1], kBbox, geodesy::kMaxLongitude),
+                             ParseDegrees(parts[2], kBbox, geodesy::kMaxLatitude),
+                             ParseDegrees(parts[3], kBbox, geodesy::kMaxLongitude)};
   if (box.south > box.north || box.west > box.east) {
     throw UsageError(std::string(kBbox) + " needs south <= north and west <= east");
   }

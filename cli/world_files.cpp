@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/arguments.h"
+
 namespace tilor::cli {
 namespace {
 
@@ -55,10 +57,6 @@ bool LooksLikeWorldFileName(std::string_view name) {
   std::string folded(name.substr(first, last - first + 1));
   for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ParseWorldFileName(folded).has_value();
-}
-
-std::string Quoted(const std::string& name) {
-  return "\"" + name + "\"";
 }
 
 void Warn(std::vector<std::string>* warnings, std::string text) {

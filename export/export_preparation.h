@@ -16,10 +16,9 @@ inline constexpr const char* sMyProgName = kProgramTitle;
 // Corner letters; corner index i is named by CRNS[i].
 inline constexpr const char* CRNS = geodesy::kCornerLetters;
 
-// Tile numbers an export accepts (inclusive): Calculate's world, one tile
-// wider north and south, as the export check has always been.
-inline constexpr int32_t kExportTileXMin = geodesy::kTileXMin;
-inline constexpr int32_t kExportTileXMax = geodesy::kTileXMax;
+// Tile numbers an export accepts (inclusive): Calculate's world
+// (geodesy::kTileXMin to kTileXMax across), one tile wider north and
+// south, as the export check has always been.
 inline constexpr int32_t kExportTileZMin = geodesy::kTileZMin - 1;
 inline constexpr int32_t kExportTileZMax = geodesy::kTileZMax + 1;
 

@@ -79,17 +79,18 @@ std::string dms(long double U) {
   // keeps its minus sign, which the truncated whole degrees (0) cannot carry.
   const bool minusZero = U < 0 && U > -1;
 
-  // 1.
+  // Whole degrees, truncated toward zero; they carry the sign.
   const int32_t S = Trunc32(U);
-  // 2.
+  // Minutes and seconds count from the magnitude.
   U = fabsl(U);
-  // 3.
+  // Whole minutes from the fraction of a degree.
   const long double Pom = (U - truncl(U)) * 60;
   const int32_t M = Trunc32(Pom);
-  // 4.
+  // Seconds, with their fraction, from the fraction of a minute.
   const long double V = (Pom - truncl(Pom)) * 60;
 
-  // 5.
+  // The text: degrees always; minutes unless both they and the seconds are
+  // zero; seconds unless zero.
   std::string PS;
   PS.reserve(24);
   if (minusZero) PS += '-';

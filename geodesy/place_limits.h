@@ -3,12 +3,10 @@
 
 #include <cmath>
 
+#include "geodesy/lat_lon_limits.h"
 #include "geodesy/place_reader.h"
 
 namespace tilor::geodesy {
-
-inline constexpr double kMaxLatitude = 90;    // degrees, inclusive
-inline constexpr double kMaxLongitude = 180;  // degrees, inclusive
 
 // lat and lon as a reading, or the range each breaks (latitude first).
 inline PlaceReading CheckedPlace(double lat, double lon) {

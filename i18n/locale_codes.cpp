@@ -18,7 +18,7 @@ std::string GetOSLanguage() {
 std::string CommandLineLanguageCode(const std::vector<std::string>& args) {
   std::string code;
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--LANG" || args[i] == "-l" || args[i] == "--lang") code = args[i + 1];
+    if (args[i] == "--LANG" || args[i] == "-l" || args[i] == kLangOption) code = args[i + 1];
   }
   return code;
 }

@@ -7,6 +7,9 @@
 
 namespace tilor::i18n {
 
+// The option that names the language on the command line.
+inline constexpr char kLangOption[] = "--lang";
+
 // The start language: the first two bytes of the first non-empty value of
 // LC_CTYPE, MDM_LANG, LANG, GDM_LANG (in this order; a one-byte value gives
 // that byte); "en" when all four are unset or empty. Nothing else is done to

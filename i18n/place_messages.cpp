@@ -1,5 +1,8 @@
 #include "i18n/place_messages.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "i18n/translatable_texts.h"
 
 namespace tilor::i18n {
@@ -9,34 +12,10 @@ geodesy::SignLetters CurrentSignLetters() {
 }
 
 std::string PlaceProblemMessage(geodesy::PlaceProblem problem) {
-  using geodesy::PlaceProblem;
-  switch (problem) {
-    case PlaceProblem::kNone:
-      return {};
-    case PlaceProblem::kNothingToRead:
-      return Current(rsPlaceNothing);
-    case PlaceProblem::kLatitudeRange:
-      return Current(rsPlaceLatRange);
-    case PlaceProblem::kLongitudeRange:
-      return Current(rsPlaceLonRange);
-    case PlaceProblem::kMinutesRange:
-      return Current(rsPlaceMinRange);
-    case PlaceProblem::kSecondsRange:
-      return Current(rsPlaceSecRange);
-    case PlaceProblem::kTwoLatitudes:
-      return Current(rsPlaceTwoLats);
-    case PlaceProblem::kTwoLongitudes:
-      return Current(rsPlaceTwoLons);
-    case PlaceProblem::kUnknownLetter:
-      return Current(rsPlaceLetter);
-    case PlaceProblem::kUnpairedNumber:
-      return Current(rsPlaceUnpaired);
-    case PlaceProblem::kAmbiguousComma:
-      return Current(rsPlaceComma);
-    case PlaceProblem::kMalformed:
-      break;
-  }
-  return Current(rsPlaceMalformed);
+  if (problem == geodesy::PlaceProblem::kNone) return {};
+  const auto index = static_cast<size_t>(problem) - 1;
+  // A value beyond the table reads as the last problem, "not a place".
+  return Current(kPlaceProblemTexts[std::min(index, kPlaceProblemTexts.size() - 1)].text);
 }
 
 std::string TileAbsenceMessage(geodesy::TilePresence presence) {

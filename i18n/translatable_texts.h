@@ -4,8 +4,11 @@
 // value at the moment of use, so messages follow the current language.
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "geodesy/place_reader.h"
 #include "tracks/track_problem.h"
 
 namespace tilor::i18n {
@@ -56,18 +59,41 @@ inline constexpr ResourceString rsHintShiftEast   {"rsHintShiftEast",    "unit1.
 inline constexpr ResourceString rsCopyResults     {"rsCopyResults",      "unit1.rscopyresults",      "Copy results"};
 inline constexpr ResourceString rsReplaceFile     {"rsReplaceFile",      "unit1.rsreplacefile",      "The file %1 already exists. Replace it?"};
 inline constexpr ResourceString rsNoBrowser       {"rsNoBrowser",        "unit1.rsnobrowser",        "No web browser could be started. The help page is here:\n%1"};
-// The place reader's problems.
-inline constexpr ResourceString rsPlaceNothing  {"rsPlaceNothing", "places.rsplacenothing", "Nothing to read: enter a place such as 50.0872, 14.4211."};
-inline constexpr ResourceString rsPlaceLatRange {"rsPlaceLatRange", "places.rsplacelatrange", "The latitude is beyond 90°."};
-inline constexpr ResourceString rsPlaceLonRange {"rsPlaceLonRange", "places.rsplacelonrange", "The longitude is beyond 180°."};
-inline constexpr ResourceString rsPlaceMinRange {"rsPlaceMinRange", "places.rsplaceminrange", "Minutes must be less than 60."};
-inline constexpr ResourceString rsPlaceSecRange {"rsPlaceSecRange", "places.rsplacesecrange", "Seconds must be less than 60."};
-inline constexpr ResourceString rsPlaceTwoLats  {"rsPlaceTwoLats", "places.rsplacetwolats", "Two latitudes and no longitude."};
-inline constexpr ResourceString rsPlaceTwoLons  {"rsPlaceTwoLons", "places.rsplacetwolons", "Two longitudes and no latitude."};
-inline constexpr ResourceString rsPlaceLetter   {"rsPlaceLetter", "places.rsplaceletter", "Unknown letter: use N, S, E, W or the signs + and -."};
-inline constexpr ResourceString rsPlaceUnpaired {"rsPlaceUnpaired", "places.rsplaceunpaired", "A number with nothing to pair it with: a place needs a latitude and a longitude."};
-inline constexpr ResourceString rsPlaceComma    {"rsPlaceComma", "places.rsplacecomma", "The commas are ambiguous: write decimal points, or put a blank after the comma between latitude and longitude."};
-inline constexpr ResourceString rsPlaceMalformed{"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."};
+// clang-format on
+
+// A place reader's problem and its text.
+struct PlaceProblemText {
+  geodesy::PlaceProblem problem;
+  ResourceString text;
+};
+
+// Every problem of a place but kNone, in the order of the enum: a new problem
+// is its name there and its row here.
+// clang-format off
+inline constexpr auto kPlaceProblemTexts = std::to_array<PlaceProblemText>({
+    {geodesy::PlaceProblem::kNothingToRead, {"rsPlaceNothing", "places.rsplacenothing", "Nothing to read: enter a place such as 50.0872, 14.4211."}},
+    {geodesy::PlaceProblem::kLatitudeRange, {"rsPlaceLatRange", "places.rsplacelatrange", "The latitude is beyond 90°."}},
+    {geodesy::PlaceProblem::kLongitudeRange, {"rsPlaceLonRange", "places.rsplacelonrange", "The longitude is beyond 180°."}},
+    {geodesy::PlaceProblem::kMinutesRange, {"rsPlaceMinRange", "places.rsplaceminrange", "Minutes must be less than 60."}},
+    {geodesy::PlaceProblem::kSecondsRange, {"rsPlaceSecRange", "places.rsplacesecrange", "Seconds must be less than 60."}},
+    {geodesy::PlaceProblem::kTwoLatitudes, {"rsPlaceTwoLats", "places.rsplacetwolats", "Two latitudes and no longitude."}},
+    {geodesy::PlaceProblem::kTwoLongitudes, {"rsPlaceTwoLons", "places.rsplacetwolons", "Two longitudes and no latitude."}},
+    {geodesy::PlaceProblem::kUnknownLetter, {"rsPlaceLetter", "places.rsplaceletter", "Unknown letter: use N, S, E, W or the signs + and -."}},
+    {geodesy::PlaceProblem::kUnpairedNumber, {"rsPlaceUnpaired", "places.rsplaceunpaired", "A number with nothing to pair it with: a place needs a latitude and a longitude."}},
+    {geodesy::PlaceProblem::kAmbiguousComma, {"rsPlaceComma", "places.rsplacecomma", "The commas are ambiguous: write decimal points, or put a blank after the comma between latitude and longitude."}},
+    {geodesy::PlaceProblem::kMalformed, {"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."}},
+});
+// clang-format on
+
+constexpr bool InEnumOrder(const std::array<PlaceProblemText, kPlaceProblemTexts.size()>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (static_cast<size_t>(rows[i].problem) != i + 1) return false;
+  }
+  return true;
+}
+static_assert(InEnumOrder(kPlaceProblemTexts), "one row per problem, in the order of the enum");
+
+// clang-format off
 inline constexpr ResourceString rsErrCreateFile   {"rsErrCreateFile",    "unit1.rserrcreatefile",    "Unable to create file"};
 inline constexpr ResourceString rsErrNoFolder     {"rsErrNoFolder",      "unit1.rserrnofolder",      "The folder does not exist."};
 inline constexpr ResourceString rsErrNoPermission {"rsErrNoPermission",  "unit1.rserrnopermission",  "Permission denied."};
@@ -87,38 +113,8 @@ inline constexpr ResourceString rsTilesNotSaved   {"rsTilesNotSaved",    "unit1.
 inline constexpr ResourceString rsErrMapModule    {"rsErrMapModule",     "unit1.rserrmapmodule",     "The map could not be opened:\n%1"};
 // The command line's error for a line file it cannot read.
 inline constexpr ResourceString rsErrReadFile     {"rsErrReadFile",      "unit1.rserrreadfile",      "Unable to read file"};
-// The line-file readers' problems (%1, %2: the values the reader names) and
-// the line a problem was found at (%1).
+// The line a line-file reader's problem was found at (%1).
 inline constexpr ResourceString rsTrkLine{"rsTrkLine", "tracks.rstrkline", "line %1"};
-inline constexpr ResourceString rsTrkCannotOpen{"rsTrkCannotOpen", "tracks.rstrkcannotopen", tracks::EnglishPattern(tracks::TrackProblem::kCannotOpen)};
-inline constexpr ResourceString rsTrkNotRegular{"rsTrkNotRegular", "tracks.rstrknotregular", tracks::EnglishPattern(tracks::TrackProblem::kNotRegularFile)};
-inline constexpr ResourceString rsTrkCannotRead{"rsTrkCannotRead", "tracks.rstrkcannotread", tracks::EnglishPattern(tracks::TrackProblem::kCannotRead)};
-inline constexpr ResourceString rsTrkXmlMalformed{"rsTrkXmlMalformed", "tracks.rstrkxmlmalformed", tracks::EnglishPattern(tracks::TrackProblem::kXmlMalformed)};
-inline constexpr ResourceString rsTrkXmlEntity{"rsTrkXmlEntity", "tracks.rstrkxmlentity", tracks::EnglishPattern(tracks::TrackProblem::kXmlEntity)};
-inline constexpr ResourceString rsTrkGpxRoot{"rsTrkGpxRoot", "tracks.rstrkgpxroot", tracks::EnglishPattern(tracks::TrackProblem::kGpxRoot)};
-inline constexpr ResourceString rsTrkGpxVersion{"rsTrkGpxVersion", "tracks.rstrkgpxversion", tracks::EnglishPattern(tracks::TrackProblem::kGpxVersion)};
-inline constexpr ResourceString rsTrkGpxMissing{"rsTrkGpxMissing", "tracks.rstrkgpxmissing", tracks::EnglishPattern(tracks::TrackProblem::kGpxMissingCoordinate)};
-inline constexpr ResourceString rsTrkGpxNotNumber{"rsTrkGpxNotNumber", "tracks.rstrkgpxnotnumber", tracks::EnglishPattern(tracks::TrackProblem::kGpxNotNumber)};
-inline constexpr ResourceString rsTrkGpxRange{"rsTrkGpxRange", "tracks.rstrkgpxrange", tracks::EnglishPattern(tracks::TrackProblem::kGpxOutOfRange)};
-inline constexpr ResourceString rsTrkKmlRoot{"rsTrkKmlRoot", "tracks.rstrkkmlroot", tracks::EnglishPattern(tracks::TrackProblem::kKmlRoot)};
-inline constexpr ResourceString rsTrkKmlNoOuter{"rsTrkKmlNoOuter", "tracks.rstrkkmlnoouter", tracks::EnglishPattern(tracks::TrackProblem::kKmlNoOuterBoundary)};
-inline constexpr ResourceString rsTrkKmlTrackCoord{"rsTrkKmlTrackCoord", "tracks.rstrkkmltrackcoord", tracks::EnglishPattern(tracks::TrackProblem::kKmlTrackCoord)};
-inline constexpr ResourceString rsTrkKmlCoords{"rsTrkKmlCoords", "tracks.rstrkkmlcoords", tracks::EnglishPattern(tracks::TrackProblem::kKmlCoordinates)};
-inline constexpr ResourceString rsTrkKmzUnreadable{"rsTrkKmzUnreadable", "tracks.rstrkkmzunreadable", tracks::EnglishPattern(tracks::TrackProblem::kKmzUnreadable)};
-inline constexpr ResourceString rsTrkKmzNoKml{"rsTrkKmzNoKml", "tracks.rstrkkmznokml", tracks::EnglishPattern(tracks::TrackProblem::kKmzNoKml)};
-inline constexpr ResourceString rsTrkKmzUnpack{"rsTrkKmzUnpack", "tracks.rstrkkmzunpack", tracks::EnglishPattern(tracks::TrackProblem::kKmzCannotUnpack)};
-inline constexpr ResourceString rsTrkKmzTooLarge{"rsTrkKmzTooLarge", "tracks.rstrkkmztoolarge", tracks::EnglishPattern(tracks::TrackProblem::kKmzTooLarge)};
-inline constexpr ResourceString rsTrkJsonPosition{"rsTrkJsonPosition", "tracks.rstrkjsonposition", tracks::EnglishPattern(tracks::TrackProblem::kJsonPosition)};
-inline constexpr ResourceString rsTrkJsonMember{"rsTrkJsonMember", "tracks.rstrkjsonmember", tracks::EnglishPattern(tracks::TrackProblem::kJsonMemberMissing)};
-inline constexpr ResourceString rsTrkJsonTooDeep{"rsTrkJsonTooDeep", "tracks.rstrkjsontoodeep", tracks::EnglishPattern(tracks::TrackProblem::kJsonTooDeep)};
-inline constexpr ResourceString rsTrkJsonTypeText{"rsTrkJsonTypeText", "tracks.rstrkjsontypetext", tracks::EnglishPattern(tracks::TrackProblem::kJsonTypeNotString)};
-inline constexpr ResourceString rsTrkJsonType{"rsTrkJsonType", "tracks.rstrkjsontype", tracks::EnglishPattern(tracks::TrackProblem::kJsonUnknownType)};
-inline constexpr ResourceString rsTrkJsonTopLevel{"rsTrkJsonTopLevel", "tracks.rstrkjsontoplevel", tracks::EnglishPattern(tracks::TrackProblem::kJsonTopLevel)};
-inline constexpr ResourceString rsTrkJsonTextAfter{"rsTrkJsonTextAfter", "tracks.rstrkjsontextafter", tracks::EnglishPattern(tracks::TrackProblem::kJsonTextAfter)};
-inline constexpr ResourceString rsTrkJsonInvalid{"rsTrkJsonInvalid", "tracks.rstrkjsoninvalid", tracks::EnglishPattern(tracks::TrackProblem::kJsonInvalid)};
-inline constexpr ResourceString rsTrkXmlMarkupLong{"rsTrkXmlMarkupLong", "tracks.rstrkxmlmarkuplong", tracks::EnglishPattern(tracks::TrackProblem::kXmlMarkupTooLong)};
-inline constexpr ResourceString rsTrkEmptyFile{"rsTrkEmptyFile", "tracks.rstrkemptyfile", tracks::EnglishPattern(tracks::TrackProblem::kEmptyFile)};
-inline constexpr ResourceString rsTrkUnknownFormat{"rsTrkUnknownFormat", "tracks.rstrkunknownformat", tracks::EnglishPattern(tracks::TrackProblem::kUnknownFormat)};
 // The map's tile source: the credit option of the command line, a refused
 // tile server (%1: the value, shortened) and a pause the server asked for
 // (%1: the time it ends).
@@ -132,12 +128,6 @@ inline constexpr ResourceString rsErrWriteOutput{"rsErrWriteOutput", "unit1.rser
 inline constexpr ResourceString rsPlaceNearPole{"rsPlaceNearPole", "places.rsplacenearpole", "No world tile lies this close to a pole."};
 inline constexpr ResourceString rsPlaceMapEdge{"rsPlaceMapEdge", "places.rsplacemapedge", "The tile here is cut by an edge of the map (the 180° meridian or an interruption of the projection) and has no corners to compute."};
 inline constexpr ResourceString rsStandardInput{"rsStandardInput", "unit1.rsstandardinput", "standard input"};
-// The OSM readers' problems.
-inline constexpr ResourceString rsOsmUnknown{"rsOsmUnknown", "tracks.rsosmunknown", tracks::EnglishPattern(tracks::TrackProblem::kOsmUnknownFormat)};
-inline constexpr ResourceString rsOsmUnreadable{"rsOsmUnreadable", "tracks.rsosmunreadable", tracks::EnglishPattern(tracks::TrackProblem::kOsmUnreadable)};
-inline constexpr ResourceString rsOverpassInvalid{"rsOverpassInvalid", "tracks.rsoverpassinvalid", tracks::EnglishPattern(tracks::TrackProblem::kOverpassInvalid)};
-inline constexpr ResourceString rsOverpassNoElements{"rsOverpassNoElements", "tracks.rsoverpassnoelements", tracks::EnglishPattern(tracks::TrackProblem::kOverpassNoElements)};
-inline constexpr ResourceString rsOverpassNoGeometry{"rsOverpassNoGeometry", "tracks.rsoverpassnogeometry", tracks::EnglishPattern(tracks::TrackProblem::kOverpassNoGeometry)};
 // clang-format on
 // The map window's notices and messages.
 inline constexpr ResourceString rsMapGap{"rsMapGap", "tfmap.rsmapgap", "This tile crosses a gap of the map."};
@@ -156,7 +146,20 @@ inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Ti
 // The main window's results once the input fields hold another tile or shift.
 inline constexpr ResourceString rsStaleResults{"rsStaleResults", "unit1.rsstaleresults", "These results are for tile %1. Press Calculate for the tile in the fields."};
 
-inline constexpr std::array kResourceStrings = {
+// The line-file readers' problems (%1, %2: the values the reader names), in
+// the order of tracks::TrackProblem, whose table they are made from.
+inline constexpr std::array<ResourceString, tracks::kTrackProblemTexts.size()>
+    kTrackProblemStrings = [] {
+      std::array<ResourceString, tracks::kTrackProblemTexts.size()> texts{};
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const tracks::TrackProblemText& row = tracks::kTrackProblemTexts[i];
+        texts[i] = {row.name, row.id, row.english};
+      }
+      return texts;
+    }();
+
+// The texts with a name of their own.
+inline constexpr std::array kNamedTexts = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
     &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
@@ -166,9 +169,6 @@ inline constexpr std::array kResourceStrings = {
     &rsCmdUsage,         &rsCmdOptions,    &rsCmdLang,         &rsCmdHelp,
     &rsCmdVersion,       &rsCmdTileServer, &rsHintTileX,     &rsHintTileZ,       &rsHintShiftNorth,
     &rsHintShiftEast,    &rsCopyResults,   &rsReplaceFile,     &rsNoBrowser,
-    &rsPlaceNothing,     &rsPlaceLatRange, &rsPlaceLonRange,   &rsPlaceMinRange,
-    &rsPlaceSecRange,    &rsPlaceTwoLats,  &rsPlaceTwoLons,    &rsPlaceLetter,
-    &rsPlaceUnpaired,    &rsPlaceComma,    &rsPlaceMalformed,
     &rsErrCreateFile,    &rsErrNoFolder,   &rsErrNoPermission, &rsErrWriteProtected,
     &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
     &rsErrSystem,        &rsErrOutOfMemory,
@@ -176,35 +176,6 @@ inline constexpr std::array kResourceStrings = {
     &rsTilesNotSaved,    &rsErrMapModule,
     &rsErrReadFile,
     &rsTrkLine,
-    &rsTrkCannotOpen,
-    &rsTrkNotRegular,
-    &rsTrkCannotRead,
-    &rsTrkXmlMalformed,
-    &rsTrkXmlEntity,
-    &rsTrkGpxRoot,
-    &rsTrkGpxVersion,
-    &rsTrkGpxMissing,
-    &rsTrkGpxNotNumber,
-    &rsTrkGpxRange,
-    &rsTrkKmlRoot,
-    &rsTrkKmlNoOuter,
-    &rsTrkKmlTrackCoord,
-    &rsTrkKmlCoords,
-    &rsTrkKmzUnreadable,
-    &rsTrkKmzNoKml,
-    &rsTrkKmzUnpack,
-    &rsTrkKmzTooLarge,
-    &rsTrkJsonPosition,
-    &rsTrkJsonMember,
-    &rsTrkJsonTooDeep,
-    &rsTrkJsonTypeText,
-    &rsTrkJsonType,
-    &rsTrkJsonTopLevel,
-    &rsTrkJsonTextAfter,
-    &rsTrkJsonInvalid,
-    &rsTrkXmlMarkupLong,
-    &rsTrkEmptyFile,
-    &rsTrkUnknownFormat,
     &rsCmdTileAttribution,
     &rsTileServerRefused,
     &rsTilesPaused,
@@ -225,12 +196,29 @@ inline constexpr std::array kResourceStrings = {
     &rsScaleKm,
     &rsPathMeasure,
     &rsLineInfo,
-    &rsMapTitle,
-    &rsOsmUnknown,
-    &rsOsmUnreadable,
-    &rsOverpassInvalid,
-    &rsOverpassNoElements,
-    &rsOverpassNoGeometry};
+    &rsMapTitle};
+
+// Every text a catalogue can translate: the named ones, the places' problems
+// after the help page's text and the readers' after their line, the order in
+// which lookups have always met them.
+inline constexpr auto kResourceStrings = [] {
+  std::array<const ResourceString*,
+             kNamedTexts.size() + kPlaceProblemTexts.size() + kTrackProblemStrings.size()>
+      all{};
+  size_t n = 0;
+  for (const ResourceString* named : kNamedTexts) {
+    all[n++] = named;
+    if (std::string_view(named->id) == rsNoBrowser.id) {
+      for (const PlaceProblemText& row : kPlaceProblemTexts) all[n++] = &row.text;
+    }
+    if (std::string_view(named->id) == rsTrkLine.id) {
+      for (const ResourceString& text : kTrackProblemStrings) all[n++] = &text;
+    }
+  }
+  // Not constant, so not compiled, unless every problem text found its place.
+  if (n != all.size()) throw "a problem list lost the text it follows";
+  return all;
+}();
 
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);

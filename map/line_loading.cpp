@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geodesy/lat_lon_limits.h"
 #include "i18n/track_messages.h"
 #include "map/ruler.h"
 #include "tracks/cancellable_sink.h"
@@ -23,8 +24,8 @@ LatLon ToLatLon(const tracks::GeoPoint& point) {
 
 void PrepareDrawing(LoadedLine& line) {
   auto drawing = std::make_shared<LineDrawing>();
-  LatLon southWest{90, 180};
-  LatLon northEast{-90, -180};
+  LatLon southWest{geodesy::kMaxLatitude, geodesy::kMaxLongitude};
+  LatLon northEast{-geodesy::kMaxLatitude, -geodesy::kMaxLongitude};
   bool any = false;
   for (const tracks::Shape& shape : line.shapes.Shapes()) {
     for (const std::vector<tracks::GeoPoint>& part : shape.parts) {

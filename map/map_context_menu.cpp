@@ -6,17 +6,12 @@
 #include <QMenu>
 
 #include "geodesy/tile_name.h"
+#include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 
 namespace tilor::map {
 
-namespace {
-
-QString Q(const i18n::ResourceString& text) {
-  return QString::fromStdString(i18n::Current(text));
-}
-
-}  // namespace
+using i18n::Q;
 
 QMenu* PlaceMenu(const PlaceMenuActions& actions, QWidget* parent) {
   auto* menu = new QMenu(parent);

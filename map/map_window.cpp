@@ -31,6 +31,7 @@
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/place_messages.h"
+#include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "map/line_loading.h"
@@ -43,6 +44,8 @@
 #include "services/tile_files.h"
 
 namespace tilor::map {
+
+using i18n::Q;
 
 namespace {
 
@@ -82,14 +85,6 @@ QString DroppedLineFile(const QMimeData* data) {
   return {};
 }
 
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-
-QString Q(const i18n::ResourceString& text) {
-  return QString::fromStdString(i18n::Current(text));
-}
-
 // A file filter of the catalogue ("files KML|*.kml") as Qt's file dialogs take it.
 QString DialogFilter(const i18n::ResourceString& text) {
   const QStringList parts = Q(text).split('|');
@@ -99,8 +94,8 @@ QString DialogFilter(const i18n::ResourceString& text) {
 
 }  // namespace
 
-TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions()> notation,
-             QWidget* parent)
+MapWindow::MapWindow(const QString& tileServer,
+                     std::function<geodesy::CornerTextOptions()> notation, QWidget* parent)
     : QWidget(parent, Qt::Window),
       source_(new TileSource(tileServer, this)),
       map_(new MapWidget(*source_, this)),
@@ -121,7 +116,7 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
       lineInfo_(new QLabel(this)),
       qtDialogs_(this),
       dialogs_(&qtDialogs_) {
-  setObjectName("TFMap");
+  setObjectName(kMapWindowName);
   map_->setObjectName("MapView");
   // Closing the main window ends the program even while the map is open.
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -177,7 +172,7 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   recentLines_->setText("Recent lines");
   recentLines_->setPopupMode(QToolButton::InstantPopup);
   recentLines_->setMenu(new QMenu(recentLines_));
-  connect(recentLines_->menu(), &QMenu::aboutToShow, this, &TFMap::FillRecentLines);
+  connect(recentLines_->menu(), &QMenu::aboutToShow, this, &MapWindow::FillRecentLines);
   marginLabel_->setObjectName("MarginLabel");
   marginLabel_->setBuddy(margin_);
   margin_->setObjectName("MarginEdit");
@@ -196,9 +191,9 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   bottom->addWidget(saveMessage_);
   layout->addLayout(bottom);
 
-  connect(map_, &MapWidget::PlaceClicked, this, &TFMap::PickAt);
-  connect(map_, &MapWidget::PointerMoved, this, &TFMap::ShowStatus);
-  connect(map_, &MapWidget::ViewMoved, this, &TFMap::RefreshStatus);
+  connect(map_, &MapWidget::PlaceClicked, this, &MapWindow::PickAt);
+  connect(map_, &MapWidget::PointerMoved, this, &MapWindow::ShowStatus);
+  connect(map_, &MapWidget::ViewMoved, this, &MapWindow::RefreshStatus);
   measure_->setObjectName("MeasureButton");
   measure_->setText("Measure");
   measure_->setCheckable(true);
@@ -206,12 +201,12 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
     map_->SetMeasuring(on);
     if (!on) map_->ClearPath();
   });
-  connect(map_, &MapWidget::PathChanged, this, &TFMap::ShowPathMeasure);
+  connect(map_, &MapWidget::PathChanged, this, &MapWindow::ShowPathMeasure);
   map_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(map_, &QWidget::customContextMenuRequested, this, &TFMap::ShowPlaceMenu);
-  connect(goTo_, &QLineEdit::returnPressed, this, &TFMap::GoToEntered);
-  connect(openLine_, &QPushButton::clicked, this, &TFMap::OpenLineClicked);
-  connect(saveTiles_, &QPushButton::clicked, this, &TFMap::SaveTilesClicked);
+  connect(map_, &QWidget::customContextMenuRequested, this, &MapWindow::ShowPlaceMenu);
+  connect(goTo_, &QLineEdit::returnPressed, this, &MapWindow::GoToEntered);
+  connect(openLine_, &QPushButton::clicked, this, &MapWindow::OpenLineClicked);
+  connect(saveTiles_, &QPushButton::clicked, this, &MapWindow::SaveTilesClicked);
   progressDelay_.setSingleShot(true);
   connect(&progressDelay_, &QTimer::timeout, this, [this] {
     if (progress_ != nullptr) progress_->show();
@@ -228,10 +223,10 @@ TFMap::TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions
   }
   margin_->setValue(LoadMargin(*settings, tracks::kMaxMargin, margin_->value()));
   recentLines_->setEnabled(!RecentLines(*settings).isEmpty());
-  i18n::TranslationService::Instance().TranslateNewWindow(this, "TFMap");
+  i18n::TranslationService::Instance().TranslateNewWindow(this, kMapWindowName);
 }
 
-void TFMap::SetToolTips() {
+void MapWindow::SetToolTips() {
   // English here; the catalogues translate them by the controls' names.
   goTo_->setToolTip(
       "A place in degrees, as people write them: 50.0872, 14.4211 or 50°05′14″N 14°25′16″E "
@@ -249,21 +244,21 @@ void TFMap::SetToolTips() {
       "tile name");
 }
 
-TFMap::~TFMap() {
+MapWindow::~MapWindow() {
   CancelLineRead();
   SaveGeometry();
 }
 
-void TFMap::closeEvent(QCloseEvent* event) {
+void MapWindow::closeEvent(QCloseEvent* event) {
   SaveGeometry();
   QWidget::closeEvent(event);
 }
 
-void TFMap::dragEnterEvent(QDragEnterEvent* event) {
+void MapWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!DroppedLineFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TFMap::dropEvent(QDropEvent* event) {
+void MapWindow::dropEvent(QDropEvent* event) {
   const QString path = DroppedLineFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
@@ -271,7 +266,7 @@ void TFMap::dropEvent(QDropEvent* event) {
   StartLineRead(path);
 }
 
-void TFMap::ShowLineInfo() {
+void MapWindow::ShowLineInfo() {
   if (!line_) return;
   lineInfo_->setText(
       Q(i18n::rsLineInfo)
@@ -282,7 +277,7 @@ void TFMap::ShowLineInfo() {
   setWindowTitle(Q(i18n::rsMapTitle) + kTitleSeparator + lineName_);
 }
 
-void TFMap::changeEvent(QEvent* event) {
+void MapWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) {
     ShowTileCount();
@@ -295,7 +290,7 @@ void TFMap::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) RefreshStatus();
 }
 
-void TFMap::DescribeSource(const MapSource& source) {
+void MapWindow::DescribeSource(const MapSource& source) {
   QLabel* attribution = map_->Attribution();
   switch (source.attribution.kind) {
     case TileAttribution::Kind::kNone:
@@ -313,19 +308,19 @@ void TFMap::DescribeSource(const MapSource& source) {
   ShowSourceProblem();
 }
 
-void TFMap::ShowSourceProblem() {
+void MapWindow::ShowSourceProblem() {
   map_->SetSourceProblem(
       refusedServer_ ? Q(i18n::rsTileServerRefused).arg(QuotedValue(*refusedServer_)) : QString());
 }
 
-void TFMap::SaveGeometry() const {
+void MapWindow::SaveGeometry() const {
   const std::unique_ptr<QSettings> settings = OpenTilorSettings();
   settings->setValue(kGeometryKey, saveGeometry());
   SaveView(*settings, map_->View());
   SaveMargin(*settings, margin_->value());
 }
 
-void TFMap::FillRecentLines() {
+void MapWindow::FillRecentLines() {
   QMenu* menu = recentLines_->menu();
   menu->clear();
   for (const QString& path : RecentLines(*OpenTilorSettings())) {
@@ -333,11 +328,11 @@ void TFMap::FillRecentLines() {
   }
 }
 
-QString TFMap::PositionText(const LatLon& position) const {
+QString MapWindow::PositionText(const LatLon& position) const {
   return Q(geodesy::CornerText(position.lat, position.lon, notation_()));
 }
 
-QMenu* TFMap::ShowPlaceMenu(const QPoint& at) {
+QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
   const LatLon position = map_->View().LatLonAt(at.x(), at.y());
   QMenu* menu = PlaceMenu(
       {PositionText(position), TileAt(position), [this, position] { PickAt(position); }}, this);
@@ -345,7 +340,7 @@ QMenu* TFMap::ShowPlaceMenu(const QPoint& at) {
   return menu;
 }
 
-void TFMap::ShowStatus(const LatLon& position) {
+void MapWindow::ShowStatus(const LatLon& position) {
   const QString where = PositionText(position);
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   if (!tile) {
@@ -358,7 +353,7 @@ void TFMap::ShowStatus(const LatLon& position) {
                        .arg(Q(geodesy::TileName(*tile)), where));
 }
 
-void TFMap::ShowPathMeasure() {
+void MapWindow::ShowPathMeasure() {
   const std::vector<LatLon>& path = map_->MeasuredPath();
   if (path.empty()) {
     measureLabel_->clear();
@@ -371,11 +366,11 @@ void TFMap::ShowPathMeasure() {
                              .arg(measure.tiles));
 }
 
-void TFMap::RefreshStatus() {
+void MapWindow::RefreshStatus() {
   if (const std::optional<LatLon> position = map_->PlaceUnderMouse()) ShowStatus(*position);
 }
 
-void TFMap::PickAt(const LatLon& position) {
+void MapWindow::PickAt(const LatLon& position) {
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   if (!tile) return;
   // A tile with a corner in an interruption has no corners to calculate: the
@@ -394,13 +389,13 @@ void TFMap::PickAt(const LatLon& position) {
   RefreshStatus();
 }
 
-void TFMap::GoTo(const LatLon& position) {
+void MapWindow::GoTo(const LatLon& position) {
   map_->CenterOn(position, map_->View().zoom);
   map_->SetMarker(position);
   PickAt(position);
 }
 
-void TFMap::GoToEntered() {
+void MapWindow::GoToEntered() {
   const geodesy::PlaceReading reading =
       geodesy::ReadPlace(goTo_->text().toStdString(), i18n::CurrentSignLetters());
   if (!reading.ok()) {
@@ -415,7 +410,7 @@ void TFMap::GoToEntered() {
 
 namespace tilor::map {
 
-void TFMap::OpenLineClicked() {
+void MapWindow::OpenLineClicked() {
   QString path;
   const QString folder = OpenTilorSettings()->value(kLastFolderKey).toString();
   if (!dialogs_->ChooseFileToOpen(Q(i18n::rsLineFiles), folder, path)) return;
@@ -423,7 +418,7 @@ void TFMap::OpenLineClicked() {
   StartLineRead(path);
 }
 
-void TFMap::StartLineRead(const QString& path) {
+void MapWindow::StartLineRead(const QString& path) {
   CancelLineRead();
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   openLine_->setEnabled(false);
@@ -442,7 +437,7 @@ void TFMap::StartLineRead(const QString& path) {
   progress_->setMinimumDuration(std::numeric_limits<int>::max());
   progress_->reset();
   progressDelay_.start(kProgressDelay);
-  connect(progress_, &QProgressDialog::canceled, this, &TFMap::CancelLineRead);
+  connect(progress_, &QProgressDialog::canceled, this, &MapWindow::CancelLineRead);
   // The thread shares the flag, never the window: its result comes back as a
   // queued call, which Qt drops if the window is gone.
   reader_ = std::thread(
@@ -461,7 +456,7 @@ void TFMap::StartLineRead(const QString& path) {
       });
 }
 
-void TFMap::JoinReader() {
+void MapWindow::JoinReader() {
   if (reader_.joinable()) reader_.join();
   progressDelay_.stop();
   if (progress_ != nullptr) {
@@ -479,12 +474,12 @@ void TFMap::JoinReader() {
   openLine_->setEnabled(true);
 }
 
-void TFMap::CancelLineRead() {
+void MapWindow::CancelLineRead() {
   if (cancel_) cancel_->store(true);
   JoinReader();
 }
 
-void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
+void MapWindow::LineRead(std::shared_ptr<LoadedLine> line) {
   JoinReader();
   if (line->outcome == LoadedLine::Outcome::kCancelled) return;
   if (line->outcome == LoadedLine::Outcome::kFailed) {
@@ -507,7 +502,7 @@ void TFMap::LineRead(std::shared_ptr<LoadedLine> line) {
   map_->CenterOn(LatLonFromPixel({(a.x + b.x) / 2, (a.y + b.y) / 2}, zoom), zoom);
 }
 
-void TFMap::ShowLineTiles() {
+void MapWindow::ShowLineTiles() {
   lineTiles_.clear();
   try {
     lineTiles_ = line_->coverage.Result(margin_->value()).tiles;
@@ -519,12 +514,12 @@ void TFMap::ShowLineTiles() {
   saveTiles_->setEnabled(!lineTiles_.empty());
 }
 
-void TFMap::ShowTileCount() {
+void MapWindow::ShowTileCount() {
   // Empty until a line is shown.
   if (line_) tileCount_->setText(Q(i18n::rsTileCount).arg(lineTiles_.size()));
 }
 
-void TFMap::SaveTilesClicked() {
+void MapWindow::SaveTilesClicked() {
   if (!line_ || lineTiles_.empty()) return;
   QStringList filters;
   filters.insert(kKmlFilterIndex, DialogFilter(i18n::rsKML_files));
@@ -564,10 +559,10 @@ MapWindowControl* OpenMapWindow(const MapWindowSetup& setup, QWidget* parent) {
         "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
         "the map shows no tiles.");
   }
-  auto* window = new TFMap(source.server, setup.notation, parent);
+  auto* window = new MapWindow(source.server, setup.notation, parent);
   window->DescribeSource(source);
   if (setup.tilePicked) {
-    QObject::connect(window, &TFMap::TilePicked, window, setup.tilePicked);
+    QObject::connect(window, &MapWindow::TilePicked, window, setup.tilePicked);
   }
   return window;
 }

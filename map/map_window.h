@@ -33,15 +33,21 @@ struct LoadedLine;
 // The overlay of the line opened with "Open line…".
 inline constexpr char kLineOverlayName[] = "line";
 
-class TFMap : public QWidget, public MapWindowControl {
+// The window's object name, under which the catalogues hold its texts
+// (keys tfmap.*).
+inline constexpr char kMapWindowName[] = "TFMap";
+
+// The map window: the slippy map with the tile grid, a go-to field, a line
+// file and the tiles it needs.
+class MapWindow : public QWidget, public MapWindowControl {
   Q_OBJECT
 
  public:
   // tileServer: see TileSource. notation: the main window's current notation
   // options for latitude and longitude.
-  TFMap(const QString& tileServer, std::function<geodesy::CornerTextOptions()> notation,
-        QWidget* parent = nullptr);
-  ~TFMap() override;
+  MapWindow(const QString& tileServer, std::function<geodesy::CornerTextOptions()> notation,
+            QWidget* parent = nullptr);
+  ~MapWindow() override;
 
   MapWidget* Map() const { return map_; }
   TileSource& Source() const { return *source_; }

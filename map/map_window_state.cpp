@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "geodesy/lat_lon_limits.h"
+
 namespace tilor::map {
 
 namespace {
@@ -12,8 +14,6 @@ constexpr const char* kViewLonKey = "map_window/view_lon";
 constexpr const char* kViewZoomKey = "map_window/view_zoom";
 constexpr const char* kMarginKey = "map_window/margin";
 constexpr const char* kRecentLinesKey = "map_window/recent_lines";
-constexpr double kMaxLatitude = 90;
-constexpr double kMaxLongitude = 180;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ std::optional<SavedView> LoadView(const QSettings& settings) {
   const double lon = settings.value(kViewLonKey).toDouble(&lonOk);
   const int zoom = settings.value(kViewZoomKey).toInt(&zoomOk);
   // A hand-edited file may hold anything: only a place on the map is taken.
-  if (!latOk || !lonOk || !zoomOk || std::abs(lat) > kMaxLatitude ||
-      std::abs(lon) > kMaxLongitude || zoom < kMinZoom || zoom > kMaxZoom) {
+  if (!latOk || !lonOk || !zoomOk || !geodesy::IsValidLatLon(lat, lon) || zoom < kMinZoom ||
+      zoom > kMaxZoom) {
     return std::nullopt;
   }
   return SavedView{{lat, lon}, zoom};

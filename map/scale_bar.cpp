@@ -6,9 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 
 namespace tilor::map {
+
+using i18n::Q;
 
 namespace {
 
@@ -20,10 +23,6 @@ constexpr int kTextPixels = 11;  // font size
 constexpr int kMetresPerKm = 1000;
 const QColor kInk(30, 30, 30);
 const QColor kHalo(255, 255, 255, 200);
-
-QString Q(const i18n::ResourceString& text) {
-  return QString::fromStdString(i18n::Current(text));
-}
 
 }  // namespace
 

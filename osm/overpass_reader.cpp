@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "geodesy/lat_lon_limits.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::osm {
@@ -49,7 +50,7 @@ class OverpassReader {
 
 GeoPoint OverpassReader::ReadPoint(dom::object object) const {
   const GeoPoint point{double(object["lat"]), double(object["lon"])};
-  if (!tracks::IsValidPosition(point)) Fail(TrackProblem::kGpxOutOfRange);
+  if (!geodesy::IsValidLatLon(point.lat, point.lon)) Fail(TrackProblem::kGpxOutOfRange);
   return point;
 }
 
@@ -125,8 +126,10 @@ void OverpassReader::ReadElement(dom::object element) {
 }  // namespace
 
 int64_t CoordinateKey(GeoPoint point) {
-  const auto lat = static_cast<int64_t>(std::llround((point.lat + 90) * kCoordinateScale));
-  const auto lon = static_cast<int64_t>(std::llround((point.lon + 180) * kCoordinateScale));
+  const auto lat =
+      static_cast<int64_t>(std::llround((point.lat + geodesy::kMaxLatitude) * kCoordinateScale));
+  const auto lon =
+      static_cast<int64_t>(std::llround((point.lon + geodesy::kMaxLongitude) * kCoordinateScale));
   static_assert(kLatSpan * kLonSpan < std::numeric_limits<int64_t>::max());
   return std::numeric_limits<int64_t>::min() + lat * kLonSpan + lon;
 }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "geodesy/lat_lon_limits.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::tracks {
@@ -57,7 +58,7 @@ GeoPoint GeoJsonReader::ReadPosition(od::value position) {
     ++count;
   }
   const GeoPoint point{values[1], values[0]};
-  if (count < 2 || !IsValidPosition(point)) {
+  if (count < 2 || !geodesy::IsValidLatLon(point.lat, point.lon)) {
     Fail(TrackProblem::kJsonPosition);
   }
   return point;

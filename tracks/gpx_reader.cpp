@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "geodesy/lat_lon_limits.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::tracks {
@@ -85,7 +86,8 @@ class GpxHandler : public XmlHandler {
 
   void ReadPoint(const XmlTag& point) {
     const GeoPoint position{CoordinateAttribute(point, "lat"), CoordinateAttribute(point, "lon")};
-    if (!IsValidPosition(position)) Fail(point, TrackProblem::kGpxOutOfRange);
+    if (!geodesy::IsValidLatLon(position.lat, position.lon))
+      Fail(point, TrackProblem::kGpxOutOfRange);
     sink_.AddPoint(position);
   }
 

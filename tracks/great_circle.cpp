@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodesy/lat_lon_limits.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
@@ -19,10 +20,11 @@ GeoPoint PointOf(const UnitVector& u) {
   const double lat = std::atan2(u.z, std::hypot(u.x, u.y));
   const double lon = std::atan2(u.y, u.x);
   // Rounding may carry pi a hair beyond 180 degrees, which the projection refuses.
-  constexpr double kMaxLat = 90;
-  constexpr double kMaxLon = 180;
-  return {std::clamp(static_cast<double>(geodesy::DegreesFromRadians(lat)), -kMaxLat, kMaxLat),
-          std::clamp(static_cast<double>(geodesy::DegreesFromRadians(lon)), -kMaxLon, kMaxLon)};
+  using geodesy::kMaxLatitude, geodesy::kMaxLongitude;
+  return {std::clamp(static_cast<double>(geodesy::DegreesFromRadians(lat)), -kMaxLatitude,
+                     kMaxLatitude),
+          std::clamp(static_cast<double>(geodesy::DegreesFromRadians(lon)), -kMaxLongitude,
+                     kMaxLongitude)};
 }
 
 double ChordLength(const UnitVector& u, const UnitVector& v) {

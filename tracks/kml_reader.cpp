@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "geodesy/lat_lon_limits.h"
 #include "tracks/kmz_archive.h"
 #include "tracks/track_read_error.h"
 
@@ -48,7 +49,7 @@ bool ParseTuple(std::string_view tuple, char separator, GeoPoint& point) {
   }
   if (count < kMinTupleValues) return false;
   point = {values[1], values[0]};
-  return IsValidPosition(point);
+  return geodesy::IsValidLatLon(point.lat, point.lon);
 }
 
 // Which text run directly inside an element is its text: the first that is a

@@ -8,11 +8,9 @@
 namespace tilor::tracks {
 namespace {
 
-constexpr double kLatitudeLimit = 90;
 // Enough for any name or number a reader quotes, and a good start of anything else.
 constexpr size_t kQuotedCharacters = 40;
 constexpr std::string_view kEllipsis = "\u2026";
-constexpr double kLongitudeLimit = 180;
 
 std::string Message(const std::string& file, size_t line, const std::string& problem) {
   if (line == 0) return file + ": " + problem;
@@ -79,10 +77,6 @@ bool ParseCoordinate(std::string_view text, double& value) {
   const char* end = text.data() + text.size();
   const auto [last, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && last == end && std::isfinite(value);
-}
-
-bool IsValidPosition(GeoPoint point) {
-  return std::fabs(point.lat) <= kLatitudeLimit && std::fabs(point.lon) <= kLongitudeLimit;
 }
 
 }  // namespace tilor::tracks

@@ -56,7 +56,4 @@ size_t LineOfOffset(std::string_view text, size_t offset);
 // text is not one number or the value is not finite.
 bool ParseCoordinate(std::string_view text, double& value);
 
-// Whether a latitude and longitude lie within -90..90 and -180..180.
-bool IsValidPosition(GeoPoint point);
-
 }  // namespace tilor::tracks

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "geodesy/lat_lon_limits.h"
 #include "osm/overpass_reader.h"
 #include "tracks/track_read_error.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tilor::osm::RailWay& way : railways.ways) {
       if (way.points.size() < 2 || way.points.size() != way.nodes.size()) std::abort();
       for (const tilor::osm::GeoPoint& point : way.points) {
-        if (!tilor::tracks::IsValidPosition(point)) std::abort();
+        if (!tilor::geodesy::IsValidLatLon(point.lat, point.lon)) std::abort();
       }
     }
   } catch (const tilor::tracks::TrackReadError&) {

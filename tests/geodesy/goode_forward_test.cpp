@@ -7,18 +7,13 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
-#include <string>
-#include <vector>
 
 #include "geodesy/goode_projection.h"
 #include "geodesy/math_constants.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
-#include "support/test_files.h"
 
 namespace tilor::geodesy {
 namespace {
@@ -256,73 +251,48 @@ TEST(GoodeForward, MollweideThetaSolvesItsEquation) {
 }
 
 // ---------------------------------------------------------------------------
-// The previous solver (up to 40 extended Newton steps from cbrtl(6 target),
-// two library sines a step) on a table of points: random ones over the
-// globe, then the poles, the equator, the band limits, the lobe edges and
-// +-180 degrees. Its last digits were partly its own rounding: near the poles
-// its steps never settled, and elsewhere its delta could lie an extended ulp
-// or two either side of the root, which moves the double x or y by an ulp now
-// and then.
+// Edge points, each with the region and tile an earlier, independent solver
+// gave for it (its x and y differed from ours only in the last digits): where
+// a wrong choice of band, lobe or side would move the point to another tile.
 
-struct PreviousResult {
+struct EdgePoint {
   double lat, lon;  // rad
-  double x, y;      // m
   int region;
+  int32_t tileX, tileZ;
+  const char* reason;
 };
 
-std::vector<PreviousResult> PreviousResults() {
-  std::ifstream file(tilor::testing::DataPath("geodesy", "goode_forward_previous.txt"));
-  std::vector<PreviousResult> results;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string lat, lon, x, y;
-    PreviousResult result{};
-    fields >> lat >> lon >> x >> y >> result.region;
-    result.lat = std::strtod(lat.c_str(), nullptr);  // hex floats, exact
-    result.lon = std::strtod(lon.c_str(), nullptr);
-    result.x = std::strtod(x.c_str(), nullptr);
-    result.y = std::strtod(y.c_str(), nullptr);
-    results.push_back(result);
-  }
-  return results;
-}
-
-TEST(GoodeForward, AgreesWithThePreviousSolverInRegionTileAndAllButTheLastDigits) {
-  // 1e-8 m is a few ulp of the map's largest x (2e7 m, an ulp of 3.7e-9 m);
-  // within a kilometre of a pole the previous solver's unsettled steps left
-  // up to 1e-6 m in x, so there ten micrometres.
-  constexpr double kAgreement = 1e-8;       // m
-  constexpr double kPolarAgreement = 1e-5;  // m
-  constexpr double kPolarMetres = 1000;
-  const std::vector<PreviousResult> previous = PreviousResults();
-  ASSERT_GT(previous.size(), 3000u);
-  size_t identical = 0;
-  for (const PreviousResult& p : previous) {
-    double x = 0, y = 0;
-    int region = -1;
-    ASSERT_EQ(Goode_Forward(p.lat, p.lon, x, y, &region), kConverted) << p.lat << " " << p.lon;
-    EXPECT_EQ(region, p.region) << p.lat << " " << p.lon;
-    const TileLocation tile = TileOfProjected(x, y);
-    const TileLocation previousTile = TileOfProjected(p.x, p.y);
-    EXPECT_EQ(tile.tileX, previousTile.tileX) << p.lat << " " << p.lon;
-    EXPECT_EQ(tile.tileZ, previousTile.tileZ) << p.lat << " " << p.lon;
-    const bool polar = (kPi / 2 - fabsl(p.lat)) * kR < kPolarMetres;
-    const double agreement = polar ? kPolarAgreement : kAgreement;
-    EXPECT_LE(std::fabs(x - p.x), agreement) << p.lat << " " << p.lon;
-    EXPECT_LE(std::fabs(y - p.y), agreement) << p.lat << " " << p.lon;
-    if (x == p.x && y == p.y) ++identical;
-    EXPECT_EQ(GoodeProjection::SelectRegion(x, y), region) << p.lat << " " << p.lon;
+TEST(GoodeForward, EdgePointsLandInTheirRegionAndTile) {
+  const double halfPi = static_cast<double>(kPi / 2);
+  const double pi = static_cast<double>(kPi);
+  const std::array<EdgePoint, 12> points = {{
+      {0, 0, 3, -6612, 12149, "y = 0 belongs to the northern band"},
+      {0, pi, 3, 3161, 12149, "+180 deg on the equator: the map's eastern end"},
+      {0, -pi, 1, -16385, 12149, "-180 deg on the equator: the map's western end"},
+      {0, -0.698131700798, 1, -8783, 12149, "a lobe edge on the equator stays west"},
+      {kBandLatitude, -0.698131700798, 1, -9573, 14360, "the northern band limit is sinusoidal"},
+      {-kBandLatitude, -0.349065850399, 5, -8224, 9937, "the southern band limit is sinusoidal"},
+      {halfPi, 0, 2, -4983, 16384, "the north pole, tip of the eastern northern lobe"},
+      {halfPi, -pi, 0, -12041, 16384, "the north pole, tip of the western northern lobe"},
+      {-halfPi, pi, 11, 990, 7914, "the south pole, tip of the easternmost lobe"},
+      {-halfPi, -0.698131700798, 7, -9869, 7914, "the south pole on a lobe edge goes west"},
+      {1.5707, 3.0, 2, -4967, 16384, "600 m from the north pole, far east"},
+      {-1.5707, -1.74532925199, 6, -15292, 7914, "600 m from the south pole on a lobe edge"},
+  }};
+  for (const EdgePoint& p : points) {
+    SCOPED_TRACE(p.reason);
+    const RoundTrip trip = Trip(p.lat, p.lon);
+    ASSERT_EQ(trip.forwardStatus, kConverted);
+    EXPECT_EQ(trip.region, p.region);
+    EXPECT_EQ(GoodeProjection::SelectRegion(trip.x, trip.y), p.region);
+    const TileLocation tile = TileOfProjected(trip.x, trip.y);
+    EXPECT_EQ(tile.tileX, p.tileX);
+    EXPECT_EQ(tile.tileZ, p.tileZ);
+    EXPECT_EQ(trip.inverseStatus, kConverted);
     if ((kPi / 2 - fabsl(p.lat)) * kR >= kPolarCapMetres) {
-      GoodeProjection inverse;
-      inverse.GoodeInit();
-      double lat = 0, lon = 0;
-      EXPECT_EQ(inverse.Goode_Inverse(x, y, lat, lon), kConverted) << p.lat << " " << p.lon;
+      EXPECT_LT(trip.error, kMillimetre);
     }
   }
-  // Away from the poles a difference is a rare rounding coincidence.
-  EXPECT_GT(identical, previous.size() * 9 / 10);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
+#include <source_location>
 
 #include "fake_windows.h"
 #include "i18n/translatable_texts.h"
@@ -55,6 +57,40 @@ const std::string kCatalogueWrongIds = std::string(kHeader) +
                                        Entry("tfapp.bitbtn9.caption", "Calculate", "Wcalc") +
                                        Entry("elsewhere.x", "Dataset name", "Wdata");
 
+// What the fake main window shows; a text left out is not checked.
+struct WindowTexts {
+  std::optional<QString> title = {};
+  std::optional<QString> tileNums = {};
+  std::optional<QString> calculate = {};
+  std::optional<QString> edit1 = {};
+  std::optional<QString> abLabel = {};
+  std::optional<QString> label1 = {};
+  std::optional<QString> separator = {};
+  std::optional<QString> languagesTip = {};
+  std::optional<QString> saveTitle = {};
+};
+
+void ExpectWindowShows(const FakeMainWindow& main, const WindowTexts& texts,
+                       std::source_location where = std::source_location::current()) {
+  const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
+                                     "ExpectWindowShows");
+  const auto expect = [](const std::optional<QString>& expected, const QString& shown,
+                         const char* what) {
+    if (expected) {
+      EXPECT_EQ(shown, *expected) << what;
+    }
+  };
+  expect(texts.title, main.window->windowTitle(), "window title");
+  expect(texts.tileNums, main.tile_nums->text(), "tile numbers label");
+  expect(texts.calculate, main.calculate->text(), "Calculate button");
+  expect(texts.edit1, main.edit1->text(), "Edit1");
+  expect(texts.abLabel, main.ab_label->text(), "|AB| label in its group box");
+  expect(texts.label1, main.label1->text(), "Label1");
+  expect(texts.separator, main.radio_group->title(), "separator group title");
+  expect(texts.languagesTip, main.languages->toolTip(), "language list hint");
+  expect(texts.saveTitle, main.save_dialog->title(), "save dialog title");
+}
+
 class TranslationServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,18 +128,18 @@ TEST_F(TranslationServiceTest, SwitchTranslatesTextsAndWindowPropertiesByIdentif
   EXPECT_EQ(Current(rsNorthSgn), "Nx");
   EXPECT_EQ(Current(rsComma), "xcomma");  // by its English default as msgid
   EXPECT_EQ(Current(rsPoint), "point");
-  EXPECT_EQ(main.window->windowTitle(), "X title");
-  EXPECT_EQ(main.calculate->text(), "Xcalc");
-  EXPECT_EQ(main.ab_label->text(), "|AB| :");  // nested in a group box
-  EXPECT_EQ(main.edit1->text(), "Xedit");
-  EXPECT_EQ(main.radio_group->title(), "Xsep");
-  EXPECT_EQ(main.languages->toolTip(), "Xpick");
-  EXPECT_EQ(main.save_dialog->title(), "Xsave");
+  // Without an entry by identifier the current text stays (TileNums, Label1).
+  ExpectWindowShows(main, {.title = "X title",
+                           .tileNums = "TileNums",
+                           .calculate = "Xcalc",
+                           .edit1 = "Xedit",
+                           .abLabel = "|AB| :",
+                           .label1 = "2047.5 m",
+                           .separator = "Xsep",
+                           .languagesTip = "Xpick",
+                           .saveTitle = "Xsave"});
   EXPECT_EQ(main.save_dialog->fileName(), "tile.gpx");
   EXPECT_EQ(dialog.ok->text(), "&Xok");
-  // Without an entry by identifier the current text stays.
-  EXPECT_EQ(main.tile_nums->text(), "TileNums");
-  EXPECT_EQ(main.label1->text(), "2047.5 m");
   // Items and unnamed parts are not touched.
   EXPECT_EQ(main.comma->text(), "comma");
   EXPECT_EQ(main.languages->itemText(0), "Deutsch [de]");
@@ -113,12 +149,11 @@ TEST_F(TranslationServiceTest, SwitchTranslatesTextsAndWindowPropertiesByIdentif
   EXPECT_EQ(Current(rsYourLanguage), "Yish");
   EXPECT_EQ(Current(rsNorthSgn), "N");  // no entry: back to English
   EXPECT_EQ(Current(rsComma), "comma");
-  EXPECT_EQ(main.calculate->text(), "Ycalc");
-  // No entry: back to the stored text, not the previous catalogue's.
-  EXPECT_EQ(main.ab_label->text(), "|AB| =");
-  EXPECT_EQ(main.window->windowTitle(), "AppTitle");
+  // No entry: back to the stored text, not the previous catalogue's; Label1,
+  // set by the program, is left alone.
+  ExpectWindowShows(
+      main, {.title = "AppTitle", .calculate = "Ycalc", .abLabel = "|AB| =", .label1 = "2047.5 m"});
   EXPECT_EQ(dialog.ok->text(), "&OK");
-  EXPECT_EQ(main.label1->text(), "2047.5 m");  // set by the program: left alone
 }
 
 // Before a catalogue is applied every window returns to its English texts: the
@@ -137,9 +172,8 @@ TEST_F(TranslationServiceTest, SwitchReturnsWindowsToTheEnglishCatalogueFirst) {
   EXPECT_EQ(main.calculate->text(), "Xcalc");
   EXPECT_EQ(main.tile_nums->text(), "Tile numbers");
   ASSERT_TRUE(service_.SetDefaultLang("yy"));
-  EXPECT_EQ(main.calculate->text(), "Ycalc");
-  EXPECT_EQ(main.radio_group->title(), "Decimal separator");
-  EXPECT_EQ(main.edit1->text(), "Edit1");
+  ExpectWindowShows(main,
+                    {.calculate = "Ycalc", .edit1 = "Edit1", .separator = "Decimal separator"});
   EXPECT_EQ(dialog.ok->text(), "&OK");
   ASSERT_TRUE(service_.SetDefaultLang("ww"));
   EXPECT_EQ(main.calculate->text(), "Compute");  // wrong identifier: not taken at a switch
@@ -290,9 +324,9 @@ TEST_F(TranslationServiceTest, StartupCatalogueTranslatesWindowsCreatedLater) {
   ScopedEnv env{{"LANG", "de_DE.UTF-8"}};
   service_.StartupChoice({"Tilor"});
   FakeMainWindow main;
-  EXPECT_EQ(main.calculate->text(), "Berechnen");
-  EXPECT_EQ(main.tile_nums->text(), "Kachelnummern");  // by stored text as msgid
-  EXPECT_EQ(main.ab_label->text(), "|AB| =");
+  // Tile numbers by its stored text as msgid.
+  ExpectWindowShows(main,
+                    {.tileNums = "Kachelnummern", .calculate = "Berechnen", .abLabel = "|AB| ="});
 }
 
 TEST_F(TranslationServiceTest, CodesThatLeaveTheFolderFindNothing) {
@@ -342,12 +376,12 @@ TEST_F(TranslationServiceTest, RestoreReturnsToStartupCatalogue) {
   EXPECT_EQ(Current(rsYourLanguage), "Deutsch");
   EXPECT_EQ(Current(rsNorthSgn), "N");
   EXPECT_EQ(Current(rsComma), "comma");
-  EXPECT_EQ(main.calculate->text(), "Berechnen");
-  EXPECT_EQ(main.tile_nums->text(), "Kachelnummern");
-  EXPECT_EQ(main.ab_label->text(), "|AB| =");
-  EXPECT_EQ(main.edit1->text(), "Edit1");
-  EXPECT_EQ(main.window->windowTitle(), "AppTitle");
-  EXPECT_EQ(main.save_dialog->title(), "SaveFileAs");
+  ExpectWindowShows(main, {.title = "AppTitle",
+                           .tileNums = "Kachelnummern",
+                           .calculate = "Berechnen",
+                           .edit1 = "Edit1",
+                           .abLabel = "|AB| =",
+                           .saveTitle = "SaveFileAs"});
   EXPECT_EQ(dialog.ok->text(), "&OK");
   FakeMainWindow later;
   EXPECT_EQ(later.calculate->text(), "Berechnen");
@@ -362,11 +396,11 @@ TEST_F(TranslationServiceTest, RestoreWithoutStartupCatalogueReturnsToEnglish) {
 
   EXPECT_EQ(Current(rsYourLanguage), "Your language");
   EXPECT_EQ(Current(rsNorthSgn), "N");
-  EXPECT_EQ(main.calculate->text(), "Calculate");
-  EXPECT_EQ(main.ab_label->text(), "|AB| =");
-  EXPECT_EQ(main.radio_group->title(), "Decimal separator");
-  EXPECT_EQ(main.languages->toolTip(), "");
-  EXPECT_EQ(main.save_dialog->title(), "SaveFileAs");
+  ExpectWindowShows(main, {.calculate = "Calculate",
+                           .abLabel = "|AB| =",
+                           .separator = "Decimal separator",
+                           .languagesTip = "",
+                           .saveTitle = "SaveFileAs"});
   FakeMainWindow later;
   EXPECT_EQ(later.calculate->text(), "Calculate");
 }

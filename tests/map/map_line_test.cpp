@@ -53,8 +53,8 @@ class MapLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     i18n::TranslationService::Instance().Reset();
-    window = std::make_unique<map::TFMap>(map::kNoTileServer,
-                                          [] { return geodesy::CornerTextOptions{}; });
+    window = std::make_unique<map::MapWindow>(map::kNoTileServer,
+                                              [] { return geodesy::CornerTextOptions{}; });
     window->SetDialogs(dialogs);
     window->show();
     folder.Write("line.gpx", GpxTrack(50.08, 14.42, 5, 0.04));
@@ -76,7 +76,7 @@ class MapLineTest : public ::testing::Test {
   MapTestEnvironment environment;
   tilor::testing::TemporaryFolder folder;
   FakeMapDialogs dialogs;
-  std::unique_ptr<map::TFMap> window;
+  std::unique_ptr<map::MapWindow> window;
 };
 
 TEST_F(MapLineTest, AGpxTrackIsDrawnWithTheTilesTheCoverageFinds) {
@@ -324,8 +324,8 @@ TEST_F(MapLineTest, SavingSaysWhereAndTheWindowRemembersItsStateAndRecentLines) 
   const map::WorldPixel centre = window->Map()->View().center;
   window.reset();
 
-  window =
-      std::make_unique<map::TFMap>(map::kNoTileServer, [] { return geodesy::CornerTextOptions{}; });
+  window = std::make_unique<map::MapWindow>(map::kNoTileServer,
+                                            [] { return geodesy::CornerTextOptions{}; });
   window->SetDialogs(dialogs);
   EXPECT_EQ(window->MarginBox()->value(), 2);
   EXPECT_EQ(window->Map()->View().zoom, 12);

@@ -19,13 +19,13 @@ class MapWindowTest : public MainWindowFixture<> {
     MainWindowFixture::SetUp();
   }
 
-  tilor::map::TFMap* OpenMap() {
+  tilor::map::MapWindow* OpenMap() {
     // The map library linked into this test, not the module: the test looks
     // into the window's own classes.
     window->UseMapWindowFrom(&tilor::map::OpenMapWindow);
     QApplication::setActiveWindow(window.get());
     QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    return qobject_cast<tilor::map::TFMap*>(window->MapWindow());
+    return qobject_cast<tilor::map::MapWindow*>(window->MapWindow());
   }
 
   MapTestEnvironment environment;  // first: the settings are in place before the window

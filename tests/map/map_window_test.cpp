@@ -23,7 +23,7 @@ using namespace tilor;
 
 TEST_F(MapWindowTest, CtrlMOpensTheMapOnTheCalculatedTile) {
   Calculate(-5995, 13000);
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   ASSERT_NE(map, nullptr);
   EXPECT_TRUE(map->isVisible());
   EXPECT_FALSE(map->isModal());
@@ -45,7 +45,7 @@ TEST_F(MapWindowTest, CtrlMOpensTheMapOnTheCalculatedTile) {
 TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
   Calculate(-5995, 13000);
   window->SpinEdit3->setValue(700);  // a shift that the pick resets
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   // Each pick re-centres the map on the picked tile; the next click goes to
   // one of its neighbours.
   int32_t tileX = -5995;
@@ -76,7 +76,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
 
 TEST_F(MapWindowTest, ADragMovesTheMapAndPicksNothing) {
   Calculate(-5995, 13000);
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   const map::WorldPixel before = map->Map()->View().center;
   QTest::mousePress(map->Map(), Qt::LeftButton, {}, QPoint(400, 300));
   QTest::mouseMove(map->Map(), QPoint(450, 330));
@@ -90,7 +90,7 @@ TEST_F(MapWindowTest, ADragMovesTheMapAndPicksNothing) {
 
 TEST_F(MapWindowTest, TheStatusLineNamesTheTileUnderTheMouse) {
   Calculate(-5995, 13000);
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   const QPoint at = MiddleOnScreen(map->Map()->View(), -5995, 13000);
   QTest::mouseMove(map->Map(), at);
   const QString status = map->StatusLine()->text();
@@ -104,7 +104,7 @@ TEST_F(MapWindowTest, TheStatusLineNamesTheTileUnderTheMouse) {
 
 TEST_F(MapWindowTest, TheAttributionIsAlwaysVisible) {
   map::OpenTilorSettings()->setValue(map::kTileAttributionKey, "© Loopback Maps");
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   const auto* attribution = map->Map()->findChild<QLabel*>("MapAttribution");
   ASSERT_NE(attribution, nullptr);
   for (const QSize size : {QSize(800, 600), QSize(420, 300), QSize(1200, 900)}) {
@@ -120,7 +120,7 @@ TEST_F(MapWindowTest, ARefusedTileServerIsSaidOnTheMapWithoutACredit) {
   // A huge value is quoted in part; markup in it is shown as text.
   const QString refused = "javascript:<img src=x>{z}{x}" + QString(100000, 'y');
   map::OpenTilorSettings()->setValue(map::kTileServerKey, refused);
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   const QString notice = map->Map()->SourceNotice();
   EXPECT_TRUE(notice.startsWith("The tile server \"javascript:<img src=x>{z}{x}yyy"))
       << notice.toStdString();
@@ -147,7 +147,7 @@ TEST_F(MapWindowTest, ARefusedTileServerIsSaidOnTheMapWithoutACredit) {
 }
 
 TEST_F(MapWindowTest, TheWindowRemembersItsSize) {
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   map->resize(640, 480);
   map->close();
   window.reset();  // the map window goes with the main window
@@ -172,7 +172,7 @@ TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
   service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
   ASSERT_TRUE(service.SetDefaultLang("de"));
   EXPECT_EQ(window->BitBtn5->text(), "Karte");
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   EXPECT_EQ(map->windowTitle(), "Tilor-Karte");
   EXPECT_EQ(map->Map()->findChild<QLabel*>("MapAttribution")->text(),
             QString::fromUtf8("© OpenStreetMap-Mitwirkende"));
@@ -182,7 +182,7 @@ TEST_F(MapWindowTest, TheMapSpeaksTheChosenLanguage) {
 }
 
 TEST_F(MapWindowTest, GoToPicksTheTileOfAPlace) {
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   // The corner A of the example tile, written in degrees, minutes and seconds,
   // some 25 m north and 40 m east of it, inside the tile.
   map->GoToField()->setText(QString::fromUtf8("15°40'17.50\"N 10°37'36.00\"E"));

@@ -29,7 +29,7 @@ map::LatLon PlaceOfAGapTile() {
 
 TEST_F(MapWindowTest, ATileAcrossAGapIsNoticedOnTheMapAndLeavesTheMainWindowAlone) {
   Calculate(-5995, 13000);
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   const map::LatLon gap = PlaceOfAGapTile();
   map->GoTo(gap);
   EXPECT_TRUE(dialogs.messages.empty());
@@ -55,7 +55,7 @@ TEST_F(MapWindowTest, ATileAcrossAGapIsNoticedOnTheMapAndLeavesTheMainWindowAlon
 
 TEST_F(MapWindowTest, TheStatusLineDescribesWhatIsUnderTheMouseNow) {
   Calculate(-5995, 13000);
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   const QPoint mouse = MiddleOnScreen(map->Map()->View(), -5995, 13000);
   QTest::mouseMove(map->Map(), mouse);
   ASSERT_TRUE(map->StatusLine()->text().startsWith("X -5995   Z 13000"));
@@ -87,7 +87,7 @@ TEST_F(MapWindowTest, TheStatusLineDescribesWhatIsUnderTheMouseNow) {
 
 TEST_F(MapWindowTest, EscapeAndCtrlWCloseTheMapAndCtrlLGoesToGoTo) {
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}) {
-    map::TFMap* map = OpenMap();
+    map::MapWindow* map = OpenMap();
     ASSERT_TRUE(map->isVisible());
     QApplication::setActiveWindow(map);
     map->Map()->setFocus();

@@ -61,7 +61,7 @@ TEST(Ruler, MeasuresTheGeodesicLengthOfThePathAndTheTilesItCrosses) {
 
 TEST_F(MapWindowTest, AShiftDragDrawsAPathAndShowsItsLengthWithoutMovingOrPicking) {
   Calculate(-5995, 13000);
-  map::TFMap* map = OpenMap();
+  map::MapWindow* map = OpenMap();
   const map::WorldPixel centre = map->Map()->View().center;
   const QPoint from = MiddleOnScreen(map->Map()->View(), -5995, 13000);
   const QPoint to = MiddleOnScreen(map->Map()->View(), -5994, 13000);

@@ -26,21 +26,22 @@ constexpr int kZoom = 12;
 
 class TileSourceTest : public ::testing::Test {
  protected:
-  std::unique_ptr<TFMap> OpenMap(const QString& server) {
-    auto map = std::make_unique<TFMap>(server, [] { return tilor::geodesy::CornerTextOptions{}; });
+  std::unique_ptr<MapWindow> OpenMap(const QString& server) {
+    auto map =
+        std::make_unique<MapWindow>(server, [] { return tilor::geodesy::CornerTextOptions{}; });
     map->show();
     map->Map()->CenterOn(kPlace, kZoom);
     return map;
   }
 
-  static bool AllTilesShown(const TFMap& map) {
+  static bool AllTilesShown(const MapWindow& map) {
     for (const MapTile& tile : TilesInView(map.Map()->View())) {
       if (!map.Source().Image(tile)) return false;
     }
     return true;
   }
 
-  static bool AllTilesFailed(const TFMap& map) {
+  static bool AllTilesFailed(const MapWindow& map) {
     for (const MapTile& tile : TilesInView(map.Map()->View())) {
       if (!map.Source().Failed(tile)) return false;
     }
@@ -127,7 +128,7 @@ TEST_F(TileSourceTest, AFailingServerShowsTheNoticeAndTheMapStillAnswers) {
     map->Map()->CenterOn({-20, -50 - 10.0 * int(answer)}, kZoom);  // tiles not tried before
     EXPECT_TRUE(QTest::qWaitFor([&] { return map->Map()->NoticeShown(); }, kWaitMs)) << int(answer);
     // Picking still works while the server fails.
-    QSignalSpy picked(map.get(), &TFMap::TilePicked);
+    QSignalSpy picked(map.get(), &MapWindow::TilePicked);
     QTest::mouseClick(map->Map(), Qt::LeftButton, {}, QPoint(400, 300));
     EXPECT_EQ(picked.count(), 1) << int(answer);
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "geodesy/lat_lon_limits.h"
 #include "tracks/shape_sink.h"
 #include "tracks/track_read_error.h"
 
@@ -17,7 +18,7 @@ class FuzzSink : public ShapeSink {
   void BeginArea() override { calls_ += 'A'; }
   void BeginRing() override { calls_ += 'R'; }
   void AddPoint(GeoPoint point) override {
-    if (!IsValidPosition(point)) std::abort();
+    if (!geodesy::IsValidLatLon(point.lat, point.lon)) std::abort();
     char bytes[sizeof point];
     std::memcpy(bytes, &point, sizeof point);
     calls_.append(bytes, sizeof bytes);
