@@ -11,24 +11,24 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/railway_options.h"
-#include "export/line_export.h"
-#include "export/tile_file_writer.h"
-#include "export/xml_serializer.h"
+#include "cli/standard_output.h"
 #include "i18n/file_messages.h"
 #include "osm/rail_profile.h"
 #include "osm/railway_selection.h"
+#include "services/tile_files.h"
 
 namespace tilor::cli {
 namespace {
 
+constexpr std::string_view kRailways = "railways";
 constexpr std::string_view kGpx = "--gpx";
 constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kGeoJson = "--geojson";
 constexpr std::array<OptionDef, 3> kOptions = {{{kGpx, true}, {kKml, true}, {kGeoJson, true}}};
-constexpr std::array<std::pair<std::string_view, exports::LineFileFormat>, 3> kFormats = {{
-    {kGpx, exports::LineFileFormat::kGpx},
-    {kKml, exports::LineFileFormat::kKml},
-    {kGeoJson, exports::LineFileFormat::kGeoJson},
+constexpr std::array<std::pair<std::string_view, services::LineFileFormat>, 3> kFormats = {{
+    {kGpx, services::LineFileFormat::kGpx},
+    {kKml, services::LineFileFormat::kKml},
+    {kGeoJson, services::LineFileFormat::kGeoJson},
 }};
 constexpr double kMetresPerKilometre = 1000;
 constexpr int kKilometreDecimals = 3;
@@ -55,10 +55,10 @@ std::string LineName(const osm::RailLine& line) {
 }
 
 // The chosen lines and the stations beside them, each station once.
-exports::LineFile LineFileOf(const std::vector<osm::RailLine>& lines,
-                             const std::vector<osm::Station>& stations,
-                             const std::string& datasetName) {
-  exports::LineFile file;
+services::LineFile LineFileOf(const std::vector<osm::RailLine>& lines,
+                              const std::vector<osm::Station>& stations,
+                              const std::string& datasetName) {
+  services::LineFile file;
   file.datasetName = datasetName;
   std::vector<int64_t> written;
   for (const osm::RailLine& line : lines) {
@@ -73,25 +73,22 @@ exports::LineFile LineFileOf(const std::vector<osm::RailLine>& lines,
 }
 
 int WriteLines(const osm::RailwayData& data, const RailwayRequest& request,
-               exports::LineFileFormat format, const std::string& path, std::ostream& out,
+               services::LineFileFormat format, const std::string& path, std::ostream& out,
                std::ostream& err) {
   const std::optional<std::vector<osm::RailLine>> lines = ChooseLines(data, request.selection, err);
   if (!lines) return kExitRefused;
-  const exports::LineFile file = LineFileOf(*lines, data.stations, "railways");
-  const exports::ByteProducer produce = [&](exports::ByteSink& sink) {
-    exports::WriteLineFile(file, format, sink);
-  };
+  const services::LineFile file = LineFileOf(*lines, data.stations, std::string(kRailways));
   try {
-    if (path == exports::kStandardOutputName) {
-      exports::WriteToStream(out, path, produce);
-      return kExitSuccess;
-    }
-    exports::WriteFileSafely(path, produce);
-  } catch (const exports::FileCreateError& error) {
-    err << i18n::FileCreateMessage(error.path(), error.systemError(), error.writeProtected())
-        << '\n';
+    services::WriteLineFile(file, format, services::FileTarget::Argument(path, out));
+  } catch (const services::FileCreateError& error) {
+    if (error.path() == services::kStandardOutputName)
+      throw StandardOutputError(error.systemError());
+    CommandError(err, kRailways) << i18n::FileCreateMessage(error.path(), error.systemError(),
+                                                            error.refusal())
+                                 << '\n';
     return kExitRefused;
   }
+  if (path == services::kStandardOutputName) return kExitSuccess;
   out << "Wrote " << file.lines.size() << (file.lines.size() == 1 ? " line" : " lines") << " and "
       << file.points.size() << (file.points.size() == 1 ? " station" : " stations") << " to "
       << path << '\n';
@@ -109,7 +106,7 @@ int RunRailways(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (arguments.positional.size() != 1) throw UsageError("needs exactly one FILE");
   const RailwayRequest request = ReadRailwayRequest(arguments);
-  const std::pair<std::string_view, exports::LineFileFormat>* output = nullptr;
+  const std::pair<std::string_view, services::LineFileFormat>* output = nullptr;
   for (const auto& format : kFormats) {
     if (arguments.Value(format.first) == nullptr) continue;
     if (output != nullptr) {

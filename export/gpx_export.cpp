@@ -11,11 +11,19 @@ constexpr char kRootElement[] = "gpx";
 constexpr char kMetadataElement[] = "metadata";
 constexpr char kWaypointElement[] = "wpt";
 constexpr char kNameElement[] = "name";
+constexpr char kTrackElement[] = "trk";
+constexpr char kSegmentElement[] = "trkseg";
+constexpr char kTrackPointElement[] = "trkpt";
 constexpr XmlAttribute kRootAttributes[] = {
     {"xmlns", kGpxNamespace}, {"version", kGpxVersion}, {"creator", sMyProgName}};
 
 void AppendTextElement(pugi::xml_node parent, const char* name, const std::string& text) {
   parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+void AppendPosition(pugi::xml_node point, double lat, double lon) {
+  point.append_attribute("lat").set_value(CoordinateText(lat).c_str());
+  point.append_attribute("lon").set_value(CoordinateText(lon).c_str());
 }
 
 }  // namespace
@@ -32,9 +40,18 @@ pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& da
 
 void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name) {
   pugi::xml_node waypoint = gpx.append_child(kWaypointElement);
-  waypoint.append_attribute("lat").set_value(CoordinateText(lat).c_str());
-  waypoint.append_attribute("lon").set_value(CoordinateText(lon).c_str());
+  AppendPosition(waypoint, lat, lon);
   AppendTextElement(waypoint, kNameElement, name);
+}
+
+pugi::xml_node AppendGpxTrack(pugi::xml_node gpx, const std::string& name) {
+  pugi::xml_node track = gpx.append_child(kTrackElement);
+  AppendTextElement(track, kNameElement, name);
+  return track.append_child(kSegmentElement);
+}
+
+void AppendGpxTrackPoint(pugi::xml_node segment, double lat, double lon) {
+  AppendPosition(segment.append_child(kTrackPointElement), lat, lon);
 }
 
 void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,

@@ -19,5 +19,10 @@ pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& da
 // one named waypoint (degrees), appended to the root (or to any node that
 // collects waypoints to be written into an open root).
 void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name);
+// one named track of a single segment, appended like a waypoint; the segment
+// is returned for its points;
+pugi::xml_node AppendGpxTrack(pugi::xml_node gpx, const std::string& name);
+// one point (degrees) of a track's segment.
+void AppendGpxTrackPoint(pugi::xml_node segment, double lat, double lon);
 
 }  // namespace tilor::exports

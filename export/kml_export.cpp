@@ -61,6 +61,11 @@ void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
   point->SetChildValues(kCoordinatesElement, coordinates);
 }
 
+void AddKmlLineStringPlacemark(TDOMNodeWrapper* folder, const std::string& name,
+                               const std::string& coordinates) {
+  AddKmlLineString(AddKmlPlacemark(folder, name), coordinates);
+}
+
 TDOMNodeWrapper* AddKmlPolygon(TDOMNodeWrapper* parent) {
   return parent->AddChild(kPolygonElement);
 }

@@ -25,6 +25,10 @@ TDOMNodeWrapper* AddKmlPlacemark(TDOMNodeWrapper* folder, const std::string& nam
 // a Placemark holding one Point at `coordinates` (KmlCoordinates);
 void AddKmlPointPlacemark(TDOMNodeWrapper* folder, const std::string& name,
                           const std::string& coordinates);
+// a Placemark holding one LineString through `coordinates` (KmlCoordinates
+// joined by blanks);
+void AddKmlLineStringPlacemark(TDOMNodeWrapper* folder, const std::string& name,
+                               const std::string& coordinates);
 // a Polygon, for the caller to add its rings;
 TDOMNodeWrapper* AddKmlPolygon(TDOMNodeWrapper* parent);
 // one ring of a polygon, its outer boundary or else a hole, through

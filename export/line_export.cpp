@@ -1,55 +1,72 @@
 #include "export/line_export.h"
 
+#include <memory>
+#include <pugixml.hpp>
+
 #include "export/export_preparation.h"
 #include "export/gpx_export.h"
 #include "export/kml_export.h"
+#include "export/xml_document_wrapper.h"
+#include "export/xml_serializer.h"
 
 namespace tilor::exports {
 namespace {
 
+void CloseElements(XmlStreamWriter& writer, size_t count) {
+  for (size_t i = 0; i < count; ++i) writer.CloseElement();
+}
+
+// The root and its metadata are opened from a document of their own; then
+// each waypoint and each track is built in a small document and written into
+// the open root, so that memory does not grow with the file.
 void WriteGpx(const LineFile& file, ByteSink& sink) {
   XmlStreamWriter writer(sink);
-  OpenGpxRoot(writer, file.datasetName);
+  pugi::xml_document head;
+  const size_t open = OpenElementPath(writer, head, AppendGpxRoot(head, file.datasetName));
   for (const NamedPoint& point : file.points) {
-    WriteGpxWaypoint(writer, point.point.lat, point.point.lon, point.name);
+    pugi::xml_document waypoint;
+    AppendGpxWaypoint(waypoint, point.point.lat, point.point.lon, point.name);
+    SerializeChildren(writer, waypoint);
   }
   for (const NamedLine& line : file.lines) {
-    writer.OpenElement("trk");
-    writer.TextElement("name", line.name);
-    writer.OpenElement("trkseg");
-    for (const tracks::GeoPoint& p : line.points) {
-      const std::string lat = CoordinateText(p.lat);
-      const std::string lon = CoordinateText(p.lon);
-      writer.EmptyElement("trkpt", {{"lat", lat}, {"lon", lon}});
-    }
-    writer.CloseElement();
-    writer.CloseElement();
+    pugi::xml_document track;
+    const pugi::xml_node segment = AppendGpxTrack(track, line.name);
+    for (const tracks::GeoPoint& p : line.points) AppendGpxTrackPoint(segment, p.lat, p.lon);
+    SerializeChildren(writer, track);
   }
-  writer.CloseElement();
+  CloseElements(writer, open);
   writer.Finish();
 }
 
+// "lon,lat,0 lon,lat,0 ..."
+std::string KmlLineCoordinates(const std::vector<tracks::GeoPoint>& points) {
+  std::string text;
+  for (const tracks::GeoPoint& p : points) {
+    if (!text.empty()) text += ' ';
+    text += KmlCoordinates(p.lat, p.lon);
+  }
+  return text;
+}
+
+// The root and the Folder are opened from a document of their own; then each
+// placemark is built under a root of its own and written into the Folder.
 void WriteKml(const LineFile& file, ByteSink& sink) {
   XmlStreamWriter writer(sink);
-  OpenKmlRoot(writer);
-  OpenKmlFolder(writer, file.datasetName, true);
+  const std::unique_ptr<TXMLDocumentWrapper> head = CreateKmlDocument();
+  const TDOMNodeWrapper* folder = AddKmlFolder(head->RootNode(), file.datasetName, true);
+  const size_t open = OpenElementPath(writer, *head->XMLDocument(), folder->DOMNode());
   for (const NamedLine& line : file.lines) {
-    OpenKmlPlacemark(writer, line.name);
-    writer.OpenElement("LineString");
-    std::string coordinates;
-    for (const tracks::GeoPoint& p : line.points) {
-      if (!coordinates.empty()) coordinates += ' ';
-      coordinates += KmlCoordinates(p.lat, p.lon);
-    }
-    writer.TextElement(kKmlCoordinatesElement, coordinates);
-    writer.CloseElement();
-    writer.CloseElement();
+    const std::unique_ptr<TXMLDocumentWrapper> placemark = CreateKmlDocument();
+    AddKmlLineStringPlacemark(placemark->RootNode(), line.name, KmlLineCoordinates(line.points));
+    SerializeChildren(writer, placemark->RootNode()->DOMNode());
   }
   for (const NamedPoint& point : file.points) {
-    WriteKmlPointPlacemark(writer, point.name, KmlCoordinates(point.point.lat, point.point.lon));
+    const std::unique_ptr<TXMLDocumentWrapper> placemark = CreateKmlDocument();
+    AddKmlPointPlacemark(placemark->RootNode(), point.name,
+                         KmlCoordinates(point.point.lat, point.point.lon));
+    SerializeChildren(writer, placemark->RootNode()->DOMNode());
   }
-  writer.CloseElement();
-  writer.CloseElement();
+  CloseElements(writer, open);
   writer.Finish();
 }
 

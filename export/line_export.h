@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "export/xml_serializer.h"
+#include "export/file_writer.h"
 #include "tracks/shape_sink.h"
 
 namespace tilor::exports {

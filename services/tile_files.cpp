@@ -106,4 +106,8 @@ size_t WriteCoverageFile(FileFormat format, const std::string& shapesName,
   return count;
 }
 
+void WriteLineFile(const LineFile& file, LineFileFormat format, const FileTarget& target) {
+  Write(target, [&](exports::ByteSink& sink) { exports::WriteLineFile(file, format, sink); });
+}
+
 }  // namespace tilor::services

@@ -1,8 +1,9 @@
 #pragma once
 // Every file of tiles that Tilor saves, for every front end (the window's Save
-// buttons, the map's Save tiles, the command line's export and cover): the
-// format, the names and the tiles, with a line's shapes, go in; the file comes
-// out at a path or on an open stream. The front ends know no file layout.
+// buttons, the map's Save tiles, the command line's export and cover), and the
+// files of railway lines with their stations: the format, the names and the
+// tiles or lines go in; the file comes out at a path or on an open stream. The
+// front ends know no file layout.
 
 #include <cstddef>
 #include <iosfwd>
@@ -13,6 +14,7 @@
 
 #include "export/export_preparation.h"
 #include "export/file_writer.h"
+#include "export/line_export.h"
 #include "export/route_export.h"
 #include "geodesy/tile_numbers.h"
 #include "tracks/shape.h"
@@ -24,6 +26,10 @@ enum class FileFormat { Gpx, Kml };
 // The window's check before its Save buttons write a tile.
 using exports::CalcIsExportable;
 using exports::FileCreateError;
+using exports::LineFile;
+using exports::LineFileFormat;
+using exports::NamedLine;
+using exports::NamedPoint;
 using exports::RouteTile;
 using exports::RouteTileSource;
 
@@ -75,5 +81,9 @@ void WriteRouteFile(FileFormat format, const std::string& datasetName, const Rou
 size_t WriteCoverageFile(FileFormat format, const std::string& shapesName,
                          const std::vector<tracks::Shape>& shapes,
                          const std::vector<geodesy::TileNumbers>& tiles, const FileTarget& target);
+
+// The file of named lines and the named points beside them (a railway and its
+// stations), in `format`, each line and point written as it is laid out.
+void WriteLineFile(const LineFile& file, LineFileFormat format, const FileTarget& target);
 
 }  // namespace tilor::services
