@@ -414,7 +414,7 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::error_code error;
   std::filesystem::create_directories(request.output.folder, error);
   if (error) {
-    err << i18n::FileCreateMessage(request.output.folder, error.value(), false) << '\n';
+    err << i18n::FileCreateMessage(request.output.folder, error.value()) << '\n';
     return kExitRefused;
   }
   const std::vector<TileOutcome> outcomes = RunTiles(*service, request, err);

@@ -232,7 +232,7 @@ TEST(LocateCommand, ReadsPlacesFromStandardInputOnePerLine) {
   EXPECT_EQ(run.status, kExitRefused);
   // Each failed line is answered in its place, so the answers stay in step.
   EXPECT_EQ(run.out, prague + "ERROR: Unknown letter: use N, S, E, W or the signs + and -.\n" +
-                         sydney + "ERROR: " + std::string(kOutOfWorld) +
+                         sydney + "ERROR: " + std::string(kNearPole) +
                          "ERROR: Minutes must be less than 60.\n" + sydney);
   EXPECT_EQ(run.err,
             "line 2: Unknown letter: use N, S, E, W or the signs + and -.\n"

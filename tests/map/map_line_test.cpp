@@ -223,7 +223,7 @@ TEST_F(MapLineTest, ATypedExtensionDecidesTheFormatOfTheSavedTiles) {
 }
 
 TEST(TilesFileChoice, TheTypedExtensionWinsOverTheFilter) {
-  using exports::FileFormat;
+  using services::FileFormat;
   const struct {
     const char* typed;
     int filter;
