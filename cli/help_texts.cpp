@@ -272,8 +272,9 @@ std::string TerrainHelp() {
          "                  png: 16-bit grey, height = offset + scale * value, 65535 for\n"
          "                  no-data, with offset and scale in NAME.json beside it;\n"
          "                  raw: little-endian float32, rows north to south, no-data\n"
-         "                  -32768, with NAME.json beside it\n"
-         "  --height-scale S  with png, S metres per step for every tile, so that\n"
+         "                  as for tiff, with NAME.json beside it\n"
+         "  --height-scale S\n"
+         "                  with png, S metres per step for every tile, so that\n"
          "                  neighbouring tiles match (default: each tile's own range)\n"
          "  --samples N     samples per side, " +
          Range(terrain::kMinSamples, terrain::kMaxSamples) + " (default " +
@@ -289,7 +290,7 @@ std::string TerrainHelp() {
          "                  mean, voids_filled, voids_left, files), written, warnings\n"
          "  --list-cells    make nothing; print the 1 x 1 degree cells the tiles touch,\n"
          "                  named as elevation files name them (N50E014), each that no\n"
-         "                  --dem file covers marked \"missing\"\n"
+         "                  elevation file given covers marked \"missing\"\n"
          "  -h, --help      show this help\n"
          "\n"
          "On a terminal a progress line shows the tiles done, the rate and the time left.\n"

@@ -25,7 +25,7 @@
 #include "cli/progress_line.h"
 #include "cli/railway_options.h"
 #include "cli/world_files.h"
-#include "export/xml_serializer.h"
+#include "services/tile_files.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
@@ -261,7 +261,7 @@ TileOutcome RunTile(const services::TerrainService& service, const TerrainReques
   } else {
     try {
       outcome.written = services::WriteTileTerrain(outcome.terrain, request.job, request.output);
-    } catch (const exports::FileCreateError& error) {
+    } catch (const services::FileCreateError& error) {
       outcome.failure =
           i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
     } catch (const services::HeightScaleError& error) {

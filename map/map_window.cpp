@@ -28,6 +28,8 @@
 #include <optional>
 
 #include "geodesy/place_reader.h"
+#include "geodesy/tile_corners.h"
+#include "geodesy/tile_location.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/place_messages.h"
@@ -371,22 +373,26 @@ void MapWindow::RefreshStatus() {
 }
 
 void MapWindow::PickAt(const LatLon& position) {
-  const std::optional<geodesy::TileNumbers> tile = TileAt(position);
-  if (!tile) return;
-  // A tile with a corner in an interruption has no corners to calculate: the
-  // map says so itself instead of handing it on.
-  if (!OutlineOfTile(*tile, 1)) {
-    gapNotice_->setText(Q(i18n::rsMapGap));
-    gapNotice_->adjustSize();
-    gapNotice_->move(kNoticeMargin, kNoticeMargin);
-    gapNotice_->show();
-    gapNotice_->raise();
-    map_->SetMarker(position);
+  if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
+    gapNotice_->hide();
+    emit TilePicked(*tile);
+    RefreshStatus();
     return;
   }
-  gapNotice_->hide();
-  emit TilePicked(*tile);
-  RefreshStatus();
+  // A tile cut by an interruption or the map's edge has no corners to
+  // calculate: the map says so itself instead of handing it on.
+  const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
+  if (location.status != geodesy::kConverted ||
+      geodesy::PresenceOfTile(location.tile.tileX, location.tile.tileZ) !=
+          geodesy::TilePresence::kCutByEdge) {
+    return;
+  }
+  gapNotice_->setText(Q(i18n::rsMapGap));
+  gapNotice_->adjustSize();
+  gapNotice_->move(kNoticeMargin, kNoticeMargin);
+  gapNotice_->show();
+  gapNotice_->raise();
+  map_->SetMarker(position);
 }
 
 void MapWindow::GoTo(const LatLon& position) {

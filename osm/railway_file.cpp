@@ -43,6 +43,10 @@ std::string ReadWhole(const std::string& path) {
 }  // namespace
 
 bool IsOsmFile(const std::string& path) {
+  // Opening a pipe would wait for its writer: only a regular file is looked into,
+  // anything else is left to the line reader, which refuses it in words.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   return DetectOsmFormat(ReadHead(in)) != OsmFormat::kUnknown;

@@ -144,7 +144,7 @@ TEST(ExportCommand, APipeAsTheFileIsRefusedAndKept) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
   const testing::CliRun run = RunCommand({"export", "--kml", path, "-5995,13000"});
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.err, "Unable to create file \"" + path +
+  EXPECT_EQ(run.err, "tilor-cli export: Unable to create file \"" + path +
                          "\": It is a device, a pipe or a socket, not a regular file.\n");
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(std::filesystem::is_fifo(path));

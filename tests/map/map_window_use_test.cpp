@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "geodesy/tile_corners.h"
+#include "geodesy/tile_location.h"
 #include "map/world_tile_grid.h"
 #include "map_window_fixture.h"
 
@@ -18,8 +20,12 @@ namespace {
 map::LatLon PlaceOfAGapTile() {
   for (double lon = -40.2; lon < -39.8; lon += 0.0005) {
     const map::LatLon place{45, lon};
-    const std::optional<geodesy::TileNumbers> tile = map::TileAt(place);
-    if (tile && !map::OutlineOfTile(*tile, 1)) return place;
+    const geodesy::PointLocation location = geodesy::LocatePoint(place.lat, place.lon);
+    if (location.status == geodesy::kConverted &&
+        geodesy::PresenceOfTile(location.tile.tileX, location.tile.tileZ) ==
+            geodesy::TilePresence::kCutByEdge) {
+      return place;
+    }
   }
   ADD_FAILURE() << "no tile across the interruption found";
   return {};

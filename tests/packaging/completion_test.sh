@@ -49,7 +49,7 @@ mkdir world
 touch line.gpx w-005995+013000.w
 
 expect "tilor-cli c" $'corners\ncover'
-expect "tilor-cli locate --" $'--help\n--json\n--lang'
+expect "tilor-cli locate --" $'--dem\n--help\n--json\n--lang'
 expect "tilor-cli cover --m" "--margin"
 # Numbers and places complete to nothing, not to file names.
 expect "tilor-cli corners " ""
@@ -73,7 +73,8 @@ for command in $commands; do
     echo "FAIL: tilor-cli ${command:0:2}<Tab> does not offer $command" >&2
     failures=$((failures + 1))
   }
-  [[ $(offers "tilor-cli $command --h") == "--help" ]] || {
+  # Other options may share the prefix (terrain's --height-scale).
+  [[ $'\n'$(offers "tilor-cli $command --h")$'\n' == *$'\n--help\n'* ]] || {
     echo "FAIL: tilor-cli $command --h<Tab> does not offer --help" >&2
     failures=$((failures + 1))
   }
