@@ -30,7 +30,7 @@ constexpr std::array<OptionDef, 7> kOptions = {{{kKind, true},
                                                 {kBbox, true},
                                                 {kOneTrack, false}}};
 
-osm::BoundingBox ReadBox(const std::string& text) {
+geodesy::LatLonBox ReadBox(const std::string& text) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (true) {
@@ -40,7 +40,7 @@ osm::BoundingBox ReadBox(const std::string& text) {
     start = comma + 1;
   }
   if (parts.size() != 4) throw UsageError(std::string(kBbox) + " needs S,W,N,E in degrees");
-  const osm::BoundingBox box{ParseDegrees(parts[0], kBbox, geodesy::kMaxLatitude),
+  const geodesy::LatLonBox box{ParseDegrees(parts[0], kBbox, geodesy::kMaxLatitude),
                              ParseDegrees(parts[1], kBbox, geodesy::kMaxLongitude),
                              ParseDegrees(parts[2], kBbox, geodesy::kMaxLatitude),
                              ParseDegrees(parts[3], kBbox, geodesy::kMaxLongitude)};

@@ -35,7 +35,7 @@ std::vector<const RailWay*> WaysInBox(const RailwayData& data, const RailwaySele
   ways.reserve(data.ways.size());
   for (const RailWay& way : data.ways) {
     if (selection.box && std::none_of(way.points.begin(), way.points.end(),
-                                      [&](GeoPoint p) { return selection.box->Contains(p); })) {
+                                      [&](GeoPoint p) { return selection.box->Contains(p.lat, p.lon); })) {
       continue;
     }
     ways.push_back(&way);
@@ -60,10 +60,6 @@ void LongestFirst(std::vector<RailLine>& lines) {
 }
 
 }  // namespace
-
-bool BoundingBox::Contains(GeoPoint point) const {
-  return point.lat >= south && point.lat <= north && point.lon >= west && point.lon <= east;
-}
 
 std::vector<RailLine> SelectLines(const RailwayData& data, const RailwaySelection& selection) {
   const std::vector<const RailWay*> ways = WaysInBox(data, selection);

@@ -8,26 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/lat_lon_box.h"
 #include "osm/rail_line.h"
 #include "osm/railway_data.h"
 
 namespace tilor::osm {
 
-// Degrees.
-struct BoundingBox {
-  double south = 0;
-  double west = 0;
-  double north = 0;
-  double east = 0;
-  bool Contains(GeoPoint point) const;
-};
-
 struct RailwaySelection {
   std::optional<int64_t> relation;  // a route relation's id
   std::string ref;                  // a way's or route's ref, or one of its ';'-separated refs
   std::string name;                 // a part of a way's or route's name
-  std::optional<BoundingBox> box;   // only ways with a point inside
-  bool oneTrack = false;            // of two parallel tracks, only the longer
+  std::optional<geodesy::LatLonBox> box;  // only ways with a point inside
+  bool oneTrack = false;                  // of two parallel tracks, only the longer
 };
 
 // Raised when the selection names something the file does not hold.

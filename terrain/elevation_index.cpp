@@ -74,7 +74,8 @@ std::optional<ElevationFile> ReadHeader(const std::string& path, std::string& pr
   ElevationFile file;
   file.path = path;
   file.crsWkt = WktOf(crs);
-  const std::optional<GeoBox> box = ExtentOnWgs84(crs, transform, width, height, kEdgeDensity);
+  const std::optional<geodesy::LatLonBox> box =
+      ExtentOnWgs84(crs, transform, width, height, kEdgeDensity);
   if (!box) {
     problem = "its extent cannot be placed on WGS84";
     return std::nullopt;

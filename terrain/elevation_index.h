@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "terrain/geo_box.h"
+#include "geodesy/lat_lon_box.h"
 
 namespace tilor::terrain {
 
 struct ElevationFile {
   std::string path;
-  GeoBox box;              // extent on WGS84, degrees
+  geodesy::LatLonBox box;  // extent on WGS84, degrees
   double postSpacing = 0;  // metres between posts (north-south), the "finer" measure
   std::string crsWkt;      // the file's coordinate system
 };

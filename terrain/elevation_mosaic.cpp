@@ -363,12 +363,12 @@ MosaicSampling ElevationMosaic::Sample(std::span<const GeoPoint> points, Resampl
                                        std::span<float> heights) {
   std::fill(heights.begin(), heights.end(), kNoHeight);
   std::vector<size_t> pending;
-  std::optional<GeoBox> box;
+  std::optional<geodesy::LatLonBox> box;
   for (size_t k = 0; k < points.size(); ++k) {
     const GeoPoint& p = points[k];
     if (!std::isfinite(p.lat) || !std::isfinite(p.lon)) continue;
     pending.push_back(k);
-    if (!box) box = GeoBox{p.lat, p.lon, p.lat, p.lon};
+    if (!box) box = geodesy::LatLonBox{p.lat, p.lon, p.lat, p.lon};
     box->south = std::min(box->south, p.lat);
     box->north = std::max(box->north, p.lat);
     box->west = std::min(box->west, p.lon);

@@ -47,9 +47,9 @@ CoordinateTransform TransformBetween(OGRSpatialReferenceH from, OGRSpatialRefere
   return CoordinateTransform(OCTNewCoordinateTransformation(source.get(), target.get()));
 }
 
-std::optional<GeoBox> ExtentOnWgs84(OGRSpatialReferenceH crs,
-                                    const std::array<double, 6>& transform, int width, int height,
-                                    int density) {
+std::optional<geodesy::LatLonBox> ExtentOnWgs84(OGRSpatialReferenceH crs,
+                                                const std::array<double, 6>& transform, int width,
+                                                int height, int density) {
   const SpatialReference wgs84 = Wgs84();
   const CoordinateTransform toWgs84 = TransformBetween(crs, wgs84.get());
   if (!toWgs84) return std::nullopt;
@@ -70,10 +70,10 @@ std::optional<GeoBox> ExtentOnWgs84(OGRSpatialReferenceH crs,
   std::vector<int> ok(xs.size(), 0);
   OCTTransformEx(toWgs84.get(), static_cast<int>(xs.size()), xs.data(), ys.data(), nullptr,
                  ok.data());
-  std::optional<GeoBox> box;
+  std::optional<geodesy::LatLonBox> box;
   for (size_t k = 0; k < xs.size(); ++k) {
     if (!ok[k] || !std::isfinite(xs[k]) || !std::isfinite(ys[k])) continue;
-    if (!box) box = GeoBox{ys[k], xs[k], ys[k], xs[k]};
+    if (!box) box = geodesy::LatLonBox{ys[k], xs[k], ys[k], xs[k]};
     box->south = std::min(box->south, ys[k]);
     box->north = std::max(box->north, ys[k]);
     box->west = std::min(box->west, xs[k]);

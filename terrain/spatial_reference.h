@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "terrain/geo_box.h"
+#include "geodesy/lat_lon_box.h"
 
 namespace tilor::terrain {
 
@@ -44,8 +44,8 @@ CoordinateTransform TransformBetween(OGRSpatialReferenceH from, OGRSpatialRefere
 
 // The extent on WGS84 of a raster of `width` x `height` pixels with affine
 // `transform` in `crs`, its edges densified by `density` points each.
-std::optional<GeoBox> ExtentOnWgs84(OGRSpatialReferenceH crs,
-                                    const std::array<double, 6>& transform, int width, int height,
-                                    int density);
+std::optional<geodesy::LatLonBox> ExtentOnWgs84(OGRSpatialReferenceH crs,
+                                                const std::array<double, 6>& transform, int width,
+                                                int height, int density);
 
 }  // namespace tilor::terrain

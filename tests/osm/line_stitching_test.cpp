@@ -139,9 +139,9 @@ TEST(LineStitchingTest, SelectionByRouteRefAndBox) {
   data.ways = {Way(1, {1, 2}, p, "010"), Way(2, {2, 3}, p, "010;011"), Way(3, {4, 5}, p, "011"),
                Way(4, {5, 6}, p)};
   data.relations = {{50, "R", "Route", {3, 4}}};
-  const BoundingBox nearStart{At(0, -10).lat, At(-10, 0).lon, At(0, 10).lat, At(50, 0).lon};
+  const geodesy::LatLonBox nearStart{At(0, -10).lat, At(-10, 0).lon, At(0, 10).lat, At(50, 0).lon};
   auto pick = [](std::string ref, std::string name, std::optional<int64_t> relation,
-                 std::optional<BoundingBox> box) {
+                 std::optional<geodesy::LatLonBox> box) {
     RailwaySelection selection;
     selection.ref = std::move(ref);
     selection.name = std::move(name);

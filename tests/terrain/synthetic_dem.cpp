@@ -44,7 +44,7 @@ SpatialReference Epsg(int epsg) {
 
 }  // namespace
 
-void WriteGeographicTiff(const std::string& path, const GeoBox& box, int postsPerDegree,
+void WriteGeographicTiff(const std::string& path, const geodesy::LatLonBox& box, int postsPerDegree,
                          const GeoHeight& height, bool withCrs) {
   const double d = 1.0 / postsPerDegree;
   const int columns = static_cast<int>(std::lround((box.east - box.west) * postsPerDegree));

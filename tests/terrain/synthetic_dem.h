@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "terrain/geo_box.h"
+#include "geodesy/lat_lon_box.h"
 #include "terrain/spatial_reference.h"
 
 namespace tilor::terrain::testing {
@@ -21,7 +21,7 @@ using GridHeight = std::function<double(double x, double y)>;
 // A float32 GeoTIFF on WGS84 over `box` with `postsPerDegree` posts per
 // degree on both axes; posts at pixel centres. Without `withCrs` the file has
 // a georeference but no coordinate system.
-void WriteGeographicTiff(const std::string& path, const GeoBox& box, int postsPerDegree,
+void WriteGeographicTiff(const std::string& path, const geodesy::LatLonBox& box, int postsPerDegree,
                          const GeoHeight& height, bool withCrs = true);
 
 // A float32 GeoTIFF in EPSG `epsg` whose north-west pixel corner is (west,

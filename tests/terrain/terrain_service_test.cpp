@@ -19,7 +19,7 @@
 namespace tilor::services {
 namespace {
 
-using terrain::GeoBox;
+using geodesy::LatLonBox;
 using terrain::Resampling;
 using terrain::testing::Projector;
 using tilor::testing::TemporaryFolder;
@@ -27,7 +27,7 @@ using tilor::testing::TemporaryFolder;
 // A tile over Prague: latitudes 50.087 to 50.106, longitudes 14.404 to 14.435.
 constexpr TileNumbers kTile{-5560, 14854};
 // A box around it, and a 1" model over the box.
-constexpr GeoBox kAround{50.0, 14.3, 50.2, 14.5};
+constexpr LatLonBox kAround{50.0, 14.3, 50.2, 14.5};
 constexpr int kOneSecond = 3600;
 
 // A plane in latitude/longitude: about 1.1 m per 10 m north, 0.3 m per 10 m east.

@@ -1,9 +1,10 @@
 #pragma once
-// A box of latitudes and longitudes on WGS84, in degrees, every edge included.
+// A box of latitudes and longitudes on WGS84, in degrees, every edge included:
+// the extent of an elevation file, the --bbox of a railway selection.
 
-namespace tilor::terrain {
+namespace tilor::geodesy {
 
-struct GeoBox {
+struct LatLonBox {
   double south = 0;
   double west = 0;
   double north = 0;
@@ -12,9 +13,9 @@ struct GeoBox {
   bool Contains(double lat, double lon) const {
     return lat >= south && lat <= north && lon >= west && lon <= east;
   }
-  bool Intersects(const GeoBox& other) const {
+  bool Intersects(const LatLonBox& other) const {
     return other.south <= north && other.north >= south && other.west <= east && other.east >= west;
   }
 };
 
-}  // namespace tilor::terrain
+}  // namespace tilor::geodesy
