@@ -296,7 +296,11 @@ std::vector<TileOutcome> RunTiles(const services::TerrainService& service,
 std::string SummaryLine(const TileOutcome& outcome) {
   const services::TileTerrain& t = outcome.terrain;
   std::string files;
-  for (const std::string& path : t.filesUsed) files += (files.empty() ? "" : ",") + FileName(path);
+  // Built by appends: g++ 12 warns of an overlapping copy in ("," + name) at -O2.
+  for (const std::string& path : t.filesUsed) {
+    if (!files.empty()) files += ',';
+    files += FileName(path);
+  }
   return geodesy::TileName(t.tile) + " min " + HeightText(t.min) + " max " + HeightText(t.max) +
          " mean " + HeightText(t.mean) + " voids filled " + std::to_string(t.voids.filled) +
          " left " + std::to_string(t.voids.left) + " files " + files + '\n';
