@@ -143,6 +143,32 @@ inline constexpr ResourceString rsPathMeasure{"rsPathMeasure", "tfmap.rspathmeas
 inline constexpr ResourceString rsLineInfo{"rsLineInfo", "tfmap.rslineinfo", "%1: %2 km, %3 points"};
 // The map window's title beside the name of the line shown; the same text as its caption.
 inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Tilor map"};
+// The map window's heights and terrain: the height under the mouse (%1 in
+// metres), the elevation files left out (%1: their paths), the saved terrain
+// (%1 tiles, %2 the folder), the tiles no file covers (%1 of them, %2 their
+// names), and the dialogs of Elevation… and Save terrain… (%1: the patterns
+// of the elevation files).
+// clang-format off
+inline constexpr ResourceString rsHeightHere{"rsHeightHere", "tfmap.rsheighthere", "Height %1 m"};
+inline constexpr ResourceString rsElevationLeftOut{"rsElevationLeftOut", "tfmap.rselevationleftout", "Elevation files left out (missing, unreadable or without a coordinate system): %1"};
+inline constexpr ResourceString rsTerrainSaved{"rsTerrainSaved", "tfmap.rsterrainsaved", "Saved %1 terrain tiles to %2"};
+inline constexpr ResourceString rsTerrainNotSaved{"rsTerrainNotSaved", "tfmap.rsterrainnotsaved", "The terrain could not be saved:\n%1"};
+inline constexpr ResourceString rsTerrainUncovered{"rsTerrainUncovered", "tfmap.rsterrainuncovered", "No elevation file covers %1 of the tiles, which got no file: %2"};
+inline constexpr ResourceString rsSavingTerrain{"rsSavingTerrain", "tfmap.rssavingterrain", "Saving the terrain of %1 tiles…"};
+inline constexpr ResourceString rsNoTerrainTiles{"rsNoTerrainTiles", "tfmap.rsnoterraintiles", "Pick a tile or open a line first: the terrain of its tiles is saved."};
+inline constexpr ResourceString rsElevationTitle{"rsElevationTitle", "tfmap.rselevationtitle", "Elevation files"};
+inline constexpr ResourceString rsAddFiles{"rsAddFiles", "tfmap.rsaddfiles", "Add files…"};
+inline constexpr ResourceString rsAddFolder{"rsAddFolder", "tfmap.rsaddfolder", "Add folder…"};
+inline constexpr ResourceString rsRemovePaths{"rsRemovePaths", "tfmap.rsremovepaths", "Remove"};
+inline constexpr ResourceString rsElevationFilter{"rsElevationFilter", "tfmap.rselevationfilter", "Elevation models (%1)"};
+inline constexpr ResourceString rsSaveTerrainTitle{"rsSaveTerrainTitle", "tfmap.rssaveterraintitle", "Save terrain"};
+inline constexpr ResourceString rsTerrainFolder{"rsTerrainFolder", "tfmap.rsterrainfolder", "Folder:"};
+inline constexpr ResourceString rsTerrainFormat{"rsTerrainFormat", "tfmap.rsterrainformat", "Format:"};
+inline constexpr ResourceString rsBrowse{"rsBrowse", "tfmap.rsbrowse", "Browse…"};
+inline constexpr ResourceString rsTerrainTiff{"rsTerrainTiff", "tfmap.rsterraintiff", "GeoTIFF, 32-bit float (.tif)"};
+inline constexpr ResourceString rsTerrainPng{"rsTerrainPng", "tfmap.rsterrainpng", "PNG, 16-bit grey, with a JSON description (.png)"};
+inline constexpr ResourceString rsTerrainRaw{"rsTerrainRaw", "tfmap.rsterrainraw", "Raw 32-bit float, with a JSON description (.raw)"};
+// clang-format on
 // The main window's results once the input fields hold another tile or shift.
 inline constexpr ResourceString rsStaleResults{"rsStaleResults", "unit1.rsstaleresults", "These results are for tile %1. Press Calculate for the tile in the fields."};
 
@@ -196,7 +222,26 @@ inline constexpr std::array kNamedTexts = {
     &rsScaleKm,
     &rsPathMeasure,
     &rsLineInfo,
-    &rsMapTitle};
+    &rsMapTitle,
+    &rsHeightHere,
+    &rsElevationLeftOut,
+    &rsTerrainSaved,
+    &rsTerrainNotSaved,
+    &rsTerrainUncovered,
+    &rsSavingTerrain,
+    &rsNoTerrainTiles,
+    &rsElevationTitle,
+    &rsAddFiles,
+    &rsAddFolder,
+    &rsRemovePaths,
+    &rsElevationFilter,
+    &rsSaveTerrainTitle,
+    &rsTerrainFolder,
+    &rsTerrainFormat,
+    &rsBrowse,
+    &rsTerrainTiff,
+    &rsTerrainPng,
+    &rsTerrainRaw};
 
 // Every text a catalogue can translate: the named ones, the places' problems
 // after the help page's text and the readers' after their line, the order in

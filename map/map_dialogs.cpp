@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "map/elevation_dialog.h"
+#include "map/terrain_save_dialog.h"
+
 namespace tilor::map {
 
 void QtMapDialogs::ShowMessage(const QString& text) {
@@ -25,6 +28,21 @@ bool QtMapDialogs::ChooseFileToSave(const QStringList& filters, const QString& s
                                       &chosenFilter);
   filterIndex = std::max<qsizetype>(0, filters.indexOf(chosenFilter));
   return !path.isEmpty();
+}
+
+bool QtMapDialogs::ChooseElevationPaths(QStringList& paths) {
+  ElevationDialog dialog(paths, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  paths = dialog.Paths();
+  return true;
+}
+
+bool QtMapDialogs::ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) {
+  TerrainSaveDialog dialog(folder, format, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  folder = dialog.Folder();
+  format = dialog.Format();
+  return true;
 }
 
 }  // namespace tilor::map

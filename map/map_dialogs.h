@@ -1,10 +1,12 @@
 #pragma once
-// What the map window asks of the user: message boxes and the file dialogs of
-// "Open line…" and "Save tiles…". The program uses the Qt dialogs
-// (QtMapDialogs); tests answer through a fake.
+// What the map window asks of the user: message boxes and the dialogs of
+// "Open line…", "Save tiles…", "Elevation…" and "Save terrain…". The program
+// uses the Qt dialogs (QtMapDialogs); tests answer through a fake.
 
 #include <QString>
 #include <QStringList>
+
+#include "terrain/terrain_writers.h"
 
 class QWidget;
 
@@ -22,6 +24,12 @@ class MapDialogs {
   // the dialog opens with `suggested` (a folder and a file name).
   virtual bool ChooseFileToSave(const QStringList& filters, const QString& suggested, QString& path,
                                 int& filterIndex) = 0;
+  // "Elevation…": true with the chosen elevation files and folders in
+  // `paths`, which holds the current ones as the dialog opens.
+  virtual bool ChooseElevationPaths(QStringList& paths) = 0;
+  // "Save terrain…": true with the chosen folder and format; both hold the
+  // ones used last as the dialog opens.
+  virtual bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) = 0;
 };
 
 class QtMapDialogs : public MapDialogs {
@@ -32,6 +40,8 @@ class QtMapDialogs : public MapDialogs {
   bool ChooseFileToOpen(const QString& filter, const QString& folder, QString& path) override;
   bool ChooseFileToSave(const QStringList& filters, const QString& suggested, QString& path,
                         int& filterIndex) override;
+  bool ChooseElevationPaths(QStringList& paths) override;
+  bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) override;
 
  private:
   QWidget* parent_;

@@ -270,6 +270,7 @@ void MapWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kBackground);
   PaintMapTiles(painter);
+  if (underlay_) underlay_(painter, view_);
   painter.setRenderHint(QPainter::Antialiasing);
   if (view_.zoom >= kGridMinZoom) PaintGrid(painter);
   PaintOverlays(painter);

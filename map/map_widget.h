@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "map/world_tile_grid.h"
 
 class QLabel;
+class QPainter;
 
 namespace tilor::map {
 
@@ -58,6 +60,14 @@ class MapWidget : public QWidget {
   void RemoveOverlay(const QString& name);
   // The overlay of that name, or nullptr.
   const MapOverlay* Overlay(const QString& name) const;
+
+  // Drawn over the map tiles and under the tile grid and the overlays (the
+  // relief); empty for nothing.
+  using Underlay = std::function<void(QPainter&, const MapView&)>;
+  void SetUnderlay(Underlay underlay) {
+    underlay_ = std::move(underlay);
+    update();
+  }
 
   // Whether the short notice about tiles that could not be loaded shows.
   bool NoticeShown() const;
@@ -127,6 +137,7 @@ class MapWidget : public QWidget {
 
   TileSource& source_;
   MapView view_;
+  Underlay underlay_;
   std::optional<TileOutline> picked_;
   QMap<QString, MapOverlay> overlays_;
   QMap<QString, std::vector<ShadedTile>> shadedOutlines_;

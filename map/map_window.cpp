@@ -41,6 +41,7 @@
 #include "map/map_settings.h"
 #include "map/map_window_state.h"
 #include "map/ruler.h"
+#include "map/terrain_controls.h"
 #include "map/tile_source.h"
 #include "map/tiles_file_choice.h"
 #include "services/tile_files.h"
@@ -116,8 +117,20 @@ MapWindow::MapWindow(const QString& tileServer,
       measure_(new QToolButton(this)),
       measureLabel_(new QLabel(this)),
       lineInfo_(new QLabel(this)),
+      terrain_(nullptr),
       qtDialogs_(this),
       dialogs_(&qtDialogs_) {
+  terrain_ = new TerrainControls(
+      *map_,
+      {[this]() -> MapDialogs& { return *dialogs_; },
+       [this] {
+         if (!lineTiles_.empty()) return lineTiles_;
+         const std::optional<geodesy::TileNumbers> picked = map_->PickedTile();
+         return picked ? std::vector{*picked} : std::vector<geodesy::TileNumbers>{};
+       },
+       saveMessage_},
+      this);
+  connect(terrain_, &TerrainControls::HeightFound, this, &MapWindow::RefreshStatus);
   setObjectName(kMapWindowName);
   map_->setObjectName("MapView");
   // Closing the main window ends the program even while the map is open.
@@ -191,6 +204,9 @@ MapWindow::MapWindow(const QString& tileServer,
   bottom->addWidget(lineInfo_);
   bottom->addWidget(measureLabel_);
   bottom->addWidget(saveMessage_);
+  bottom->addWidget(terrain_->ElevationButton());
+  bottom->addWidget(terrain_->ReliefButton());
+  bottom->addWidget(terrain_->SaveTerrainButton());
   layout->addLayout(bottom);
 
   connect(map_, &MapWidget::PlaceClicked, this, &MapWindow::PickAt);
@@ -247,6 +263,8 @@ void MapWindow::SetToolTips() {
 }
 
 MapWindow::~MapWindow() {
+  // Its threads end before the map they paint on goes.
+  delete terrain_;
   CancelLineRead();
   SaveGeometry();
 }
@@ -286,6 +304,7 @@ void MapWindow::changeEvent(QEvent* event) {
     ShowSourceProblem();
     ShowLineInfo();
     if (gapNotice_->isVisible()) gapNotice_->setText(Q(i18n::rsMapGap));
+    terrain_->Retranslate();
     RefreshStatus();
   }
   // Back from the main window, where the notation may have changed.
@@ -345,14 +364,18 @@ QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
 void MapWindow::ShowStatus(const LatLon& position) {
   const QString where = PositionText(position);
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
-  if (!tile) {
-    status_->setText(where);
-    return;
-  }
-  status_->setText(QString("X %1   Z %2   %3   %4")
-                       .arg(tile->x)
-                       .arg(tile->z)
-                       .arg(Q(geodesy::TileName(*tile)), where));
+  QString text = tile ? QString("X %1   Z %2   %3   %4")
+                           .arg(tile->x)
+                           .arg(tile->z)
+                           .arg(Q(geodesy::TileName(*tile)), where)
+                     : where;
+  const QString height = terrain_->HeightText(position);
+  if (!height.isEmpty()) text += "   " + height;
+  status_->setText(text);
+}
+
+std::shared_ptr<const services::TerrainService> MapWindow::TerrainService() const {
+  return terrain_->Service();
 }
 
 void MapWindow::ShowPathMeasure() {

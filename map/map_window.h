@@ -25,8 +25,13 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
+namespace tilor::services {
+class TerrainService;
+}
+
 namespace tilor::map {
 
+class TerrainControls;
 class TileSource;
 struct LoadedLine;
 
@@ -66,6 +71,11 @@ class MapWindow : public QWidget, public MapWindowControl {
   QToolButton* MeasureButton() const { return measure_; }
   QLabel* MeasureLabel() const { return measureLabel_; }
   QLabel* LineInfo() const { return lineInfo_; }
+  // Elevation…, Relief and Save terrain…, and the heights they share.
+  TerrainControls& Terrain() const { return *terrain_; }
+  // The service of the chosen elevation files, or null without any; other
+  // parts of the window take their heights from it.
+  std::shared_ptr<const services::TerrainService> TerrainService() const;
   // The map's context menu for the place at `at` (map pixels), shown there.
   QMenu* ShowPlaceMenu(const QPoint& at);
 
@@ -139,6 +149,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   QToolButton* measure_;
   QLabel* measureLabel_;
   QLabel* lineInfo_;
+  TerrainControls* terrain_;
   QtMapDialogs qtDialogs_;
   MapDialogs* dialogs_;
   // The line shown, its name, and the reading under way.

@@ -93,6 +93,10 @@ const std::vector<std::string>& TerrainService::Warnings() const {
   return impl_->index.warnings;
 }
 
+const std::vector<std::string>& TerrainService::LeftOut() const {
+  return impl_->index.leftOut;
+}
+
 size_t TerrainService::FileCount() const {
   return impl_->index.files.size();
 }

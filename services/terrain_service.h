@@ -61,6 +61,9 @@ class TerrainService {
 
   // One English sentence per file or path left out.
   const std::vector<std::string>& Warnings() const;
+  // The paths those sentences name, in their order (for a front end that
+  // names them in its own language).
+  const std::vector<std::string>& LeftOut() const;
   // The number of files that can be read.
   size_t FileCount() const;
 

@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 13> kElevationExtensions = {
-    ".hgt", ".tif", ".tiff", ".asc", ".img", ".vrt", ".dem",
-    ".dt0", ".dt1", ".dt2",  ".bil", ".flt", ".gtx"};
-
 // Points per edge where a file's extent is carried to WGS84: a projected
 // file's edges are curves there.
 constexpr int kEdgeDensity = 21;
@@ -39,8 +35,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Warning(const std::string& path, const std::string& problem) {
-  return "\"" + path + "\" is left out: " + problem;
+void LeaveOut(const std::string& path, const std::string& problem, ElevationIndex& index) {
+  index.warnings.push_back("\"" + path + "\" is left out: " + problem);
+  index.leftOut.push_back(path);
 }
 
 struct DatasetCloser {
@@ -87,12 +84,11 @@ std::optional<ElevationFile> ReadHeader(const std::string& path, std::string& pr
   return file;
 }
 
-void AddPath(const std::string& path, std::vector<std::string>& files,
-             std::vector<std::string>& warnings) {
+void AddPath(const std::string& path, std::vector<std::string>& files, ElevationIndex& index) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (error || !fs::exists(status)) {
-    warnings.push_back(Warning(path, "it does not exist"));
+    LeaveOut(path, "it does not exist", index);
     return;
   }
   if (!fs::is_directory(status)) {
@@ -106,7 +102,7 @@ void AddPath(const std::string& path, std::vector<std::string>& files,
     if (!it->is_regular_file(entryError) || entryError) continue;
     if (IsElevationFileName(it->path().filename().string())) found.push_back(it->path().string());
   }
-  if (error) warnings.push_back(Warning(path, "the folder cannot be read to its end"));
+  if (error) LeaveOut(path, "the folder cannot be read to its end", index);
   std::sort(found.begin(), found.end());
   files.insert(files.end(), found.begin(), found.end());
 }
@@ -123,13 +119,13 @@ ElevationIndex BuildElevationIndex(const std::vector<std::string>& paths) {
   EnsureGdal();
   ElevationIndex index;
   std::vector<std::string> files;
-  for (const std::string& path : paths) AddPath(path, files, index.warnings);
+  for (const std::string& path : paths) AddPath(path, files, index);
   for (const std::string& path : files) {
     std::string problem;
     if (std::optional<ElevationFile> file = ReadHeader(path, problem)) {
       index.files.push_back(std::move(*file));
     } else {
-      index.warnings.push_back(Warning(path, problem));
+      LeaveOut(path, problem, index);
     }
   }
   std::stable_sort(

@@ -3,7 +3,9 @@
 // job opens only the files it needs. Building the index reads each file's
 // header once (size, georeference, coordinate system) and closes it again.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geodesy/lat_lon_box.h"
@@ -20,6 +22,7 @@ struct ElevationFile {
 struct ElevationIndex {
   std::vector<ElevationFile> files;   // finest first; equal spacing in path order
   std::vector<std::string> warnings;  // one English sentence per file left out
+  std::vector<std::string> leftOut;   // the paths those sentences name, in their order
 };
 
 // The files of `paths`: each is a file, or a folder searched recursively for
@@ -28,6 +31,11 @@ struct ElevationIndex {
 // system, or whose extent cannot be placed on WGS84 is left out with a
 // warning naming it; so is a path that does not exist.
 ElevationIndex BuildElevationIndex(const std::vector<std::string>& paths);
+
+// The extensions (lower case) of the files elevation models come in.
+inline constexpr std::array<std::string_view, 13> kElevationExtensions = {
+    ".hgt", ".tif", ".tiff", ".asc", ".img", ".vrt", ".dem",
+    ".dt0", ".dt1", ".dt2",  ".bil", ".flt", ".gtx"};
 
 // The text of a file name's extension that marks an elevation file inside a
 // searched folder (lower case, such as ".hgt").

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "map/map_dialogs.h"
@@ -34,6 +35,18 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
     filterIndex = saveFilter;
     return true;
   }
+  bool ChooseElevationPaths(QStringList& paths) override {
+    shownElevationPaths = paths;
+    if (!elevationPaths) return false;
+    paths = *elevationPaths;
+    return true;
+  }
+  bool ChooseTerrainOutput(QString& folder, tilor::terrain::TerrainFormat& format) override {
+    if (!terrainFolder) return false;
+    folder = *terrainFolder;
+    format = terrainFormat;
+    return true;
+  }
   std::vector<QString> messages;
   std::vector<QString> errors;
   std::function<void()> whileErrorShows;
@@ -43,4 +56,8 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
   QStringList shownFilters;
   QString savePath;
   int saveFilter = 0;
+  QStringList shownElevationPaths;
+  std::optional<QStringList> elevationPaths;  // none: the dialog is cancelled
+  std::optional<QString> terrainFolder;       // none: the dialog is cancelled
+  tilor::terrain::TerrainFormat terrainFormat = tilor::terrain::TerrainFormat::kTiff;
 };
