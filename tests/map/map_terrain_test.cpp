@@ -149,8 +149,10 @@ TEST_F(MapTerrainTest, TheStatusLineShowsTheGroundHeightUnderTheMouse) {
   translation.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
   translation.SetCatalogueName("Tilor");
   ASSERT_TRUE(translation.SetDefaultLang("de"));
-  QApplication::processEvents();
-  EXPECT_TRUE(window->StatusLine()->text().contains(QString::fromUtf8("Höhe ")))
+  // The longer German texts may move the map under the mouse: a new place,
+  // looked up anew.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window->StatusLine()->text().contains(QString::fromUtf8("Höhe ")); }, 10000))
       << window->StatusLine()->text().toStdString();
   // Beyond the model: no height at all.
   map->CenterOn({48, 10}, 12);
