@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace tilor::map {
 
+class PlaceFinder;
 class TileSource;
 struct LoadedLine;
 
@@ -80,6 +81,10 @@ class MapWindow : public QWidget, public MapWindowControl {
   // tile server was refused. Called once the window is made, since its texts
   // are translated as it is made.
   void DescribeSource(const MapSource& source);
+  // Go to searches for places named in words with this geocoder (none until
+  // it is given).
+  void UseGeocoder(const GeocoderChoice& geocoder);
+  PlaceFinder& Finder() const { return *finder_; }
 
   // Centres on `position`, then picks its tile as a click there would.
   void GoTo(const LatLon& position);
@@ -139,6 +144,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   QToolButton* measure_;
   QLabel* measureLabel_;
   QLabel* lineInfo_;
+  PlaceFinder* finder_ = nullptr;
   QtMapDialogs qtDialogs_;
   MapDialogs* dialogs_;
   // The line shown, its name, and the reading under way.
