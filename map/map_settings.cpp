@@ -77,10 +77,10 @@ bool IsGeocoderValue(const QString& value) {
 }
 
 GeocoderChoice ChooseGeocoder(const QStringList& arguments, const QSettings& settings) {
-  const QString value = OptionValue(arguments, kGeocoderOption)
-                            .value_or(settings.contains(kGeocoderKey)
-                                          ? SettingText(settings, kGeocoderKey, ",")
-                                          : QString(kDefaultGeocoder));
+  const QString value =
+      OptionValue(arguments, kGeocoderOption)
+          .value_or(settings.contains(kGeocoderKey) ? SettingText(settings, kGeocoderKey, ",")
+                                                    : QString(kDefaultGeocoder));
   if (IsGeocoderValue(value)) return {value, {}};
   return {kNoGeocoder, value};
 }

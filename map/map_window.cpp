@@ -312,8 +312,8 @@ void MapWindow::DescribeSource(const MapSource& source) {
 
 void MapWindow::UseGeocoder(const GeocoderChoice& geocoder) {
   delete finder_;
-  finder_ = new PlaceFinder(geocoder, goTo_, goToMessage_,
-                            [this](const LatLon& position) { GoTo(position); }, this);
+  finder_ = new PlaceFinder(
+      geocoder, goTo_, goToMessage_, [this](const LatLon& position) { GoTo(position); }, this);
 }
 
 void MapWindow::ShowSourceProblem() {
@@ -579,7 +579,8 @@ MapWindowControl* OpenMapWindow(const MapWindowSetup& setup, QWidget* parent) {
   const GeocoderChoice geocoder =
       ChooseGeocoder(QCoreApplication::arguments(), *OpenTilorSettings());
   if (geocoder.refused) {
-    qWarning("Tilor: the geocoder is not an http(s) address with {query}; Go to searches no names.");
+    qWarning(
+        "Tilor: the geocoder is not an http(s) address with {query}; Go to searches no names.");
   }
   auto* window = new MapWindow(source.server, setup.notation, parent);
   window->DescribeSource(source);
