@@ -18,12 +18,13 @@ struct CommandLineOption {
   const tilor::i18n::ResourceString* description;  // may contain %1, see HelpText
 };
 
-inline constexpr std::array<CommandLineOption, 5> kOptions{{
+inline constexpr std::array<CommandLineOption, 6> kOptions{{
     {"lang", "-l --LANG", "CODE", &tilor::i18n::rsCmdLang},
     {"help", "-h", "", &tilor::i18n::rsCmdHelp},
     {"version", "", "", &tilor::i18n::rsCmdVersion},
     {"tile-server", "", "URL", &tilor::i18n::rsCmdTileServer},
     {"tile-attribution", "", "TEXT", &tilor::i18n::rsCmdTileAttribution},
+    {"geocoder", "", "URL", &tilor::i18n::rsCmdGeocoder},
 }};
 
 enum class StartAction { OpenWindow, PrintHelp, PrintVersion };

@@ -171,6 +171,22 @@ inline constexpr ResourceString rsTerrainRaw{"rsTerrainRaw", "tfmap.rsterrainraw
 // clang-format on
 // The main window's results once the input fields hold another tile or shift.
 inline constexpr ResourceString rsStaleResults{"rsStaleResults", "unit1.rsstaleresults", "These results are for tile %1. Press Calculate for the tile in the fields."};
+// Go to's search for places by name: the command-line option, a refused
+// address (%1: the value, shortened), what the search does and found (%1: the
+// text searched for, a number of places, a place's name; %2: the credit), its
+// failures (%1: the HTTP status) and the credit for its answers (%1: the host).
+inline constexpr ResourceString rsCmdGeocoder{"rsCmdGeocoder", "unit1.rscmdgeocoder", "search for the places named in the map's Go to at URL with {query}, or none for no search"};
+inline constexpr ResourceString rsGeocoderRefused{"rsGeocoderRefused", "unit1.rsgeocoderrefused", "The place search \"%1\" is not an http(s) address with {query}: Go to reads coordinates only."};
+inline constexpr ResourceString rsSearching{"rsSearching", "tfmap.rssearching", "Searching for \"%1\"…"};
+inline constexpr ResourceString rsSearchNothing{"rsSearchNothing", "tfmap.rssearchnothing", "No place named \"%1\" was found."};
+inline constexpr ResourceString rsSearchChoose{"rsSearchChoose", "tfmap.rssearchchoose", "%1 places found: choose one."};
+inline constexpr ResourceString rsSearchFound{"rsSearchFound", "tfmap.rssearchfound", "Found: %1 (%2)"};
+inline constexpr ResourceString rsSearchUnreachable{"rsSearchUnreachable", "tfmap.rssearchunreachable", "The place search could not reach its server."};
+inline constexpr ResourceString rsSearchTimeout{"rsSearchTimeout", "tfmap.rssearchtimeout", "The place search server did not answer in time."};
+inline constexpr ResourceString rsSearchServerError{"rsSearchServerError", "tfmap.rssearchservererror", "The place search server answered with error %1."};
+inline constexpr ResourceString rsSearchBadReply{"rsSearchBadReply", "tfmap.rssearchbadreply", "The place search server's answer could not be read."};
+inline constexpr ResourceString rsSearchOsmCredit{"rsSearchOsmCredit", "tfmap.rssearchosmcredit", "Search: © OpenStreetMap contributors"};
+inline constexpr ResourceString rsSearchCredit{"rsSearchCredit", "tfmap.rssearchcredit", "Search: %1"};
 
 // The line-file readers' problems (%1, %2: the values the reader names), in
 // the order of tracks::TrackProblem, whose table they are made from.
@@ -241,7 +257,19 @@ inline constexpr std::array kNamedTexts = {
     &rsBrowse,
     &rsTerrainTiff,
     &rsTerrainPng,
-    &rsTerrainRaw};
+    &rsTerrainRaw,
+    &rsCmdGeocoder,
+    &rsGeocoderRefused,
+    &rsSearching,
+    &rsSearchNothing,
+    &rsSearchChoose,
+    &rsSearchFound,
+    &rsSearchUnreachable,
+    &rsSearchTimeout,
+    &rsSearchServerError,
+    &rsSearchBadReply,
+    &rsSearchOsmCredit,
+    &rsSearchCredit};
 
 // Every text a catalogue can translate: the named ones, the places' problems
 // after the help page's text and the readers' after their line, the order in

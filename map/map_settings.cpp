@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "map/place_search.h"
 #include "map/tile_source.h"
 
 namespace tilor::map {
@@ -28,10 +29,11 @@ std::optional<QString> OptionValue(const QStringList& arguments, const QString& 
 }
 
 // A setting as text. The settings file reads an unquoted value with commas
-// ("© A, © B") as a list; it is joined back as it was written.
-QString SettingText(const QSettings& settings, const char* key) {
+// ("© A, © B") as a list; it is joined back as it was written: with a blank
+// after each comma in a text, without one in an address ("countrycodes=cz,sk").
+QString SettingText(const QSettings& settings, const char* key, const char* separator = ", ") {
   const QVariant value = settings.value(key);
-  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(", ");
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(separator);
   return value.toString();
 }
 
@@ -61,9 +63,26 @@ bool IsTileServerValue(const QString& value) {
 bool IsOpenStreetMapServer(const QString& urlTemplate) {
   if (urlTemplate == kNoTileServer) return false;
   QString sample = urlTemplate;
-  sample.replace("{z}", "0").replace("{x}", "0").replace("{y}", "0");
+  sample.replace("{z}", "0").replace("{x}", "0").replace("{y}", "0").replace(kQueryField, "0");
   const QString host = QUrl(sample).host().toLower();
   return host == kOpenStreetMapDomain || host.endsWith(QString(".") + kOpenStreetMapDomain);
+}
+
+bool IsGeocoderValue(const QString& value) {
+  if (value == kNoGeocoder) return true;
+  if (!value.contains(kQueryField)) return false;
+  const QUrl url(QString(value).replace(kQueryField, "0"), QUrl::StrictMode);
+  return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") &&
+         !url.host().isEmpty();
+}
+
+GeocoderChoice ChooseGeocoder(const QStringList& arguments, const QSettings& settings) {
+  const QString value =
+      OptionValue(arguments, kGeocoderOption)
+          .value_or(settings.contains(kGeocoderKey) ? SettingText(settings, kGeocoderKey, ",")
+                                                    : QString(kDefaultGeocoder));
+  if (IsGeocoderValue(value)) return {value, {}};
+  return {kNoGeocoder, value};
 }
 
 MapSource ChooseMapSource(const QStringList& arguments, const QSettings& settings) {

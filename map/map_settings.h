@@ -26,7 +26,7 @@ inline constexpr const char* kNoAttribution = "none";
 // somewhere unintended.
 bool IsTileServerValue(const QString& value);
 
-// Whether tiles from this address are OpenStreetMap's own (a host under
+// Whether tiles (or search answers) from this address are OpenStreetMap's own (a host under
 // openstreetmap.org), which are credited to its contributors.
 bool IsOpenStreetMapServer(const QString& urlTemplate);
 
@@ -63,6 +63,28 @@ struct MapSource {
 // own servers and nothing for any other. "none" shows no credit. A source
 // without tiles is credited to no one.
 MapSource ChooseMapSource(const QStringList& arguments, const QSettings& settings);
+
+// Where Go to looks up a place named in words.
+inline constexpr const char* kGeocoderKey = "geocoder";
+inline constexpr const char* kGeocoderOption = "--geocoder";
+
+// A usable geocoder value: "none", or an http(s) address with {query}.
+// Anything else is refused, as for the tile server.
+bool IsGeocoderValue(const QString& value);
+
+struct GeocoderChoice {
+  // kNoGeocoder, or an http(s) address with {query}.
+  QString url;
+  // The unusable value that was given, when one was: Go to then reads
+  // coordinates only and says why.
+  std::optional<QString> refused;
+
+  bool operator==(const GeocoderChoice&) const = default;
+};
+
+// The geocoder: `--geocoder URL` (or `--geocoder=URL`) on the command line,
+// else the setting geocoder, else the default one.
+GeocoderChoice ChooseGeocoder(const QStringList& arguments, const QSettings& settings);
 
 // A value quoted in a message: at most a few dozen characters, the rest
 // replaced by "…", so a huge value never makes a huge message.

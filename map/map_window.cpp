@@ -40,6 +40,8 @@
 #include "map/map_context_menu.h"
 #include "map/map_settings.h"
 #include "map/map_window_state.h"
+#include "map/place_finder.h"
+#include "map/place_search.h"
 #include "map/ruler.h"
 #include "map/terrain_controls.h"
 #include "map/tile_source.h"
@@ -144,9 +146,7 @@ MapWindow::MapWindow(const QString& tileServer,
   goToLabel->setBuddy(goTo_);
   goTo_->setObjectName("GoToEdit");
   goTo_->setClearButtonEnabled(true);
-  QPalette warning = goToMessage_->palette();
-  warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
-  goToMessage_->setPalette(warning);
+  UseGeocoder({kNoGeocoder, {}});
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Unnamed: the texts of these two are set by the window, never by a catalogue.
   saveMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -247,8 +247,8 @@ MapWindow::MapWindow(const QString& tileServer,
 void MapWindow::SetToolTips() {
   // English here; the catalogues translate them by the controls' names.
   goTo_->setToolTip(
-      "A place in degrees, as people write them: 50.0872, 14.4211 or 50°05′14″N 14°25′16″E "
-      "(Ctrl+L)");
+      "A place in degrees, as people write them: 50.0872, 14.4211 or 50°05′14″N 14°25′16″E, or a "
+      "place's name, searched for on Enter (Ctrl+L)");
   recentLines_->setToolTip("Open one of the line files opened last");
   measure_->setToolTip(
       "Measure a path: drag on the map to draw it (Shift+drag measures without this button)");
@@ -327,6 +327,12 @@ void MapWindow::DescribeSource(const MapSource& source) {
   }
   refusedServer_ = source.refused;
   ShowSourceProblem();
+}
+
+void MapWindow::UseGeocoder(const GeocoderChoice& geocoder) {
+  delete finder_;
+  finder_ = new PlaceFinder(
+      geocoder, goTo_, goToMessage_, [this](const LatLon& position) { GoTo(position); }, this);
 }
 
 void MapWindow::ShowSourceProblem() {
@@ -425,12 +431,17 @@ void MapWindow::GoTo(const LatLon& position) {
 }
 
 void MapWindow::GoToEntered() {
+  const QString text = goTo_->text();
   const geodesy::PlaceReading reading =
-      geodesy::ReadPlace(goTo_->text().toStdString(), i18n::CurrentSignLetters());
+      geodesy::ReadPlace(text.toStdString(), i18n::CurrentSignLetters());
   if (!reading.ok()) {
-    goToMessage_->setText(Q(i18n::PlaceProblemMessage(reading.problem)));
+    // Not a place in any notation: perhaps its name.
+    if (!finder_->Find(text, reading.problem)) {
+      finder_->ShowProblem(Q(i18n::PlaceProblemMessage(reading.problem)));
+    }
     return;
   }
+  finder_->Forget();
   goToMessage_->clear();
   GoTo({reading.lat, reading.lon});
 }
@@ -588,8 +599,15 @@ MapWindowControl* OpenMapWindow(const MapWindowSetup& setup, QWidget* parent) {
         "Tilor: the tile server is not an http(s) address with {z}, {x} and {y}; "
         "the map shows no tiles.");
   }
+  const GeocoderChoice geocoder =
+      ChooseGeocoder(QCoreApplication::arguments(), *OpenTilorSettings());
+  if (geocoder.refused) {
+    qWarning(
+        "Tilor: the geocoder is not an http(s) address with {query}; Go to searches no names.");
+  }
   auto* window = new MapWindow(source.server, setup.notation, parent);
   window->DescribeSource(source);
+  window->UseGeocoder(geocoder);
   if (setup.tilePicked) {
     QObject::connect(window, &MapWindow::TilePicked, window, setup.tilePicked);
   }

@@ -32,6 +32,7 @@ class TerrainService;
 namespace tilor::map {
 
 class TerrainControls;
+class PlaceFinder;
 class TileSource;
 struct LoadedLine;
 
@@ -90,6 +91,10 @@ class MapWindow : public QWidget, public MapWindowControl {
   // tile server was refused. Called once the window is made, since its texts
   // are translated as it is made.
   void DescribeSource(const MapSource& source);
+  // Go to searches for places named in words with this geocoder (none until
+  // it is given).
+  void UseGeocoder(const GeocoderChoice& geocoder);
+  PlaceFinder& Finder() const { return *finder_; }
 
   // Centres on `position`, then picks its tile as a click there would.
   void GoTo(const LatLon& position);
@@ -150,6 +155,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   QLabel* measureLabel_;
   QLabel* lineInfo_;
   TerrainControls* terrain_;
+  PlaceFinder* finder_ = nullptr;
   QtMapDialogs qtDialogs_;
   MapDialogs* dialogs_;
   // The line shown, its name, and the reading under way.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "map/place_search.h"
 #include "map/tile_source.h"
 #include "map_test_environment.h"
 
@@ -124,4 +125,47 @@ TEST(TileServerChoice, AQuotedValueIsShort) {
   const QString quoted = QuotedValue(QString(10'000'000, 'x'));
   EXPECT_LE(quoted.size(), 80);
   EXPECT_TRUE(quoted.endsWith(QString::fromUtf8("…")));
+}
+
+TEST(GeocoderChoice, CommandLineThenSettingThenDefaultAndUnusableOnesRefused) {
+  MapTestEnvironment environment;
+  const QString local = "http://127.0.0.1:8080/search?q={query}&format=jsonv2";
+  const QString other = "https://geocode.example.org/search?q={query}&countrycodes=cz,sk";
+  const QString none = kNoGeocoder;
+  const struct {
+    QStringList arguments;
+    QString setting;  // empty: none
+    GeocoderChoice chosen;
+  } cases[] = {
+      {{"Tilor"}, "", {kDefaultGeocoder, {}}},
+      {{"Tilor"}, other, {other, {}}},
+      {{"Tilor"}, "none", {none, {}}},
+      {{"Tilor", "--geocoder", local}, other, {local, {}}},
+      {{"Tilor", "--geocoder=none"}, other, {none, {}}},
+      {{"Tilor", "--geocoder"}, "", {kDefaultGeocoder, {}}},
+      {{"Tilor", "--geocoder", "https://geocode.example.org/search"},
+       "",
+       {none, QString("https://geocode.example.org/search")}},
+      {{"Tilor"}, "file:///etc/{query}", {none, QString("file:///etc/{query}")}},
+      {{"Tilor"}, "javascript:alert({query})", {none, QString("javascript:alert({query})")}},
+      {{"Tilor"}, "http:///?q={query}", {none, QString("http:///?q={query}")}},
+  };
+  for (const auto& c : cases) {
+    const auto settings = OpenTilorSettings();
+    settings->clear();
+    if (!c.setting.isEmpty()) settings->setValue(kGeocoderKey, c.setting);
+    EXPECT_EQ(ChooseGeocoder(c.arguments, *settings), c.chosen)
+        << c.arguments.join(' ').toStdString() << " / " << c.setting.toStdString();
+  }
+}
+
+TEST(GeocoderChoice, AnAddressWithCommasIsReadAsWritten) {
+  MapTestEnvironment environment;
+  QFile file(environment.SettingsFile());
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[General]\ngeocoder=https://geocode.example.org/?q={query}&countrycodes=cz,sk\n");
+  file.close();
+  EXPECT_EQ(ChooseGeocoder({"Tilor"}, *OpenTilorSettings()).url,
+            "https://geocode.example.org/?q={query}&countrycodes=cz,sk");
 }
