@@ -370,10 +370,10 @@ void MapWindow::ShowStatus(const LatLon& position) {
   const QString where = PositionText(position);
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   QString text = tile ? QString("X %1   Z %2   %3   %4")
-                           .arg(tile->x)
-                           .arg(tile->z)
-                           .arg(Q(geodesy::TileName(*tile)), where)
-                     : where;
+                            .arg(tile->x)
+                            .arg(tile->z)
+                            .arg(Q(geodesy::TileName(*tile)), where)
+                      : where;
   const QString height = terrain_->HeightText(position);
   if (!height.isEmpty()) text += "   " + height;
   status_->setText(text);
