@@ -16,8 +16,8 @@ constexpr double kRadians = std::numbers::pi / 180;
 constexpr double kSunAzimuth = 315 * kRadians;
 constexpr double kSunAltitude = 45 * kRadians;
 // Opacity per unit of light above or below that of flat ground: a slope of
-// 10 % changes the light by about 0.1, which then shows at about 20 % opacity.
-constexpr double kOpacityPerLight = 500;
+// 10 % changes the light by about 0.1, which then shows at about 27 % opacity.
+constexpr double kOpacityPerLight = 700;
 // The most a slope covers of the map under it, of 255.
 constexpr double kMaxOpacity = 190;
 

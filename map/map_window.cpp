@@ -198,15 +198,20 @@ MapWindow::MapWindow(const QString& tileServer,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addLayout(top);
+  // The terrain's buttons in a row of their own: beside the others they
+  // would make the window wider than many screens hold in some languages.
+  auto* terrainRow = new QHBoxLayout;
+  terrainRow->addWidget(terrain_->ElevationButton());
+  terrainRow->addWidget(terrain_->ReliefButton());
+  terrainRow->addWidget(terrain_->SaveTerrainButton());
+  terrainRow->addStretch(1);
+  layout->addLayout(terrainRow);
   layout->addWidget(map_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
   bottom->addWidget(lineInfo_);
   bottom->addWidget(measureLabel_);
   bottom->addWidget(saveMessage_);
-  bottom->addWidget(terrain_->ElevationButton());
-  bottom->addWidget(terrain_->ReliefButton());
-  bottom->addWidget(terrain_->SaveTerrainButton());
   layout->addLayout(bottom);
 
   connect(map_, &MapWidget::PlaceClicked, this, &MapWindow::PickAt);
@@ -371,10 +376,10 @@ void MapWindow::ShowStatus(const LatLon& position) {
   const QString where = PositionText(position);
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   QString text = tile ? QString("X %1   Z %2   %3   %4")
-                           .arg(tile->x)
-                           .arg(tile->z)
-                           .arg(Q(geodesy::TileName(*tile)), where)
-                     : where;
+                            .arg(tile->x)
+                            .arg(tile->z)
+                            .arg(Q(geodesy::TileName(*tile)), where)
+                      : where;
   const QString height = terrain_->HeightText(position);
   if (!height.isEmpty()) text += "   " + height;
   status_->setText(text);
