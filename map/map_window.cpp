@@ -109,7 +109,7 @@ MapWindow::MapWindow(const QString& tileServer,
       status_(new QLabel(this)),
       notation_(std::move(notation)),
       openLine_(new QPushButton("Open line…", this)),
-      recentLines_(new QToolButton(this)),
+      recentLines_(new QPushButton(this)),
       marginLabel_(new QLabel("Margin:", this)),
       margin_(new QSpinBox(this)),
       saveTiles_(new QPushButton("Save tiles…", this)),
@@ -146,6 +146,9 @@ MapWindow::MapWindow(const QString& tileServer,
   goToLabel->setBuddy(goTo_);
   goTo_->setObjectName("GoToEdit");
   goTo_->setClearButtonEnabled(true);
+  QPalette warning = goToMessage_->palette();
+  warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
+  goToMessage_->setPalette(warning);
   UseGeocoder({kNoGeocoder, {}});
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Unnamed: the texts of these two are set by the window, never by a catalogue.
@@ -185,7 +188,8 @@ MapWindow::MapWindow(const QString& tileServer,
   openLine_->setObjectName("OpenLineButton");
   recentLines_->setObjectName("RecentLinesButton");
   recentLines_->setText("Recent lines");
-  recentLines_->setPopupMode(QToolButton::InstantPopup);
+  // A push button leaves room for its menu's arrow beside the caption, which
+  // a tool button draws over the caption's end.
   recentLines_->setMenu(new QMenu(recentLines_));
   connect(recentLines_->menu(), &QMenu::aboutToShow, this, &MapWindow::FillRecentLines);
   marginLabel_->setObjectName("MarginLabel");
@@ -337,7 +341,7 @@ void MapWindow::DescribeSource(const MapSource& source) {
 void MapWindow::UseGeocoder(const GeocoderChoice& geocoder) {
   delete finder_;
   finder_ = new PlaceFinder(
-      geocoder, goTo_, goToMessage_, [this](const LatLon& position) { GoTo(position); }, this);
+      geocoder, goTo_, map_, [this](const LatLon& position) { GoTo(position); }, this);
 }
 
 void MapWindow::ShowSourceProblem() {
@@ -440,9 +444,11 @@ void MapWindow::GoToEntered() {
   const geodesy::PlaceReading reading =
       geodesy::ReadPlace(text.toStdString(), i18n::CurrentSignLetters());
   if (!reading.ok()) {
-    // Not a place in any notation: perhaps its name.
-    if (!finder_->Find(text, reading.problem)) {
-      finder_->ShowProblem(Q(i18n::PlaceProblemMessage(reading.problem)));
+    // Not a place in any notation: perhaps its name, which the search takes.
+    if (finder_->Find(text, reading.problem)) {
+      goToMessage_->clear();
+    } else {
+      goToMessage_->setText(Q(i18n::PlaceProblemMessage(reading.problem)));
     }
     return;
   }

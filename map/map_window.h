@@ -61,7 +61,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   QLabel* GoToMessage() const { return goToMessage_; }
   QLabel* StatusLine() const { return status_; }
   QPushButton* OpenLineButton() const { return openLine_; }
-  QToolButton* RecentLinesButton() const { return recentLines_; }
+  QPushButton* RecentLinesButton() const { return recentLines_; }
   // Fills the "Recent lines" menu from the settings (as it opens).
   void FillRecentLines();
   QPushButton* SaveTilesButton() const { return saveTiles_; }
@@ -144,7 +144,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   std::function<geodesy::CornerTextOptions()> notation_;
 
   QPushButton* openLine_;
-  QToolButton* recentLines_;
+  QPushButton* recentLines_;
   QLabel* marginLabel_;
   QSpinBox* margin_;
   QPushButton* saveTiles_;

@@ -1,9 +1,11 @@
 #include "map/place_finder.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QUrl>
+#include <algorithm>
 
 #include "i18n/place_messages.h"
 #include "i18n/qt_text.h"
@@ -19,6 +21,10 @@ using i18n::Q;
 namespace {
 
 const QColor kProblemColor(160, 0, 0);
+const QColor kNoticeBackground(255, 255, 255, 220);
+constexpr int kNoticeMargin = 4;  // px from the map's corner
+// The notice takes at most this share of the map's width, in lines.
+constexpr double kNoticeShareOfWidth = 0.5;
 // The language searched in when the window shows its English texts.
 constexpr const char* kEnglish = "en";
 
@@ -70,36 +76,46 @@ bool IsPlaceName(const QString& text, geodesy::PlaceProblem problem,
   return false;
 }
 
-PlaceFinder::PlaceFinder(const GeocoderChoice& geocoder, QLineEdit* field, QLabel* message,
+PlaceFinder::PlaceFinder(const GeocoderChoice& geocoder, QLineEdit* field, QWidget* map,
                          std::function<void(const LatLon&)> goTo, QObject* parent)
     : QObject(parent),
       search_(new PlaceSearch(geocoder.url, this)),
       list_(new PlaceList(field)),
       field_(field),
-      message_(message),
+      map_(map),
+      notice_(new QLabel(map)),
       goTo_(std::move(goTo)),
       refused_(geocoder.refused) {
+  // Unnamed: its texts are set here, never by a catalogue.
+  notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  notice_->setAutoFillBackground(true);
+  notice_->setMargin(2);
+  notice_->setWordWrap(true);
+  notice_->hide();
+  map_->installEventFilter(this);
   connect(search_, &PlaceSearch::Answered, this, &PlaceFinder::Answered);
   connect(list_, &PlaceList::Chosen, this, [this](int index) {
     field_->setFocus(Qt::PopupFocusReason);
     GoToPlace(listed_.at(static_cast<size_t>(index)));
   });
-  if (refused_) ShowProblem(Q(i18n::rsGeocoderRefused).arg(QuotedValue(*refused_)));
+  if (refused_) ShowNotice(Q(i18n::rsGeocoderRefused).arg(QuotedValue(*refused_)), true);
 }
 
 PlaceFinder::~PlaceFinder() {
   delete list_;
+  // The notice is the map's child, and the map may outlive the finder.
+  delete notice_;
 }
 
 bool PlaceFinder::Find(const QString& text, geodesy::PlaceProblem problem) {
   if (!IsPlaceName(text, problem, i18n::CurrentSignLetters())) return false;
   if (refused_) {
-    ShowProblem(Q(i18n::rsGeocoderRefused).arg(QuotedValue(*refused_)));
+    ShowNotice(Q(i18n::rsGeocoderRefused).arg(QuotedValue(*refused_)), true);
     return true;
   }
   if (!search_->Enabled()) return false;
   list_->close();
-  ShowNote(Q(i18n::rsSearching).arg(QuotedValue(text.simplified())));
+  ShowNotice(Q(i18n::rsSearching).arg(QuotedValue(text.simplified())), false);
   search_->Search(text, SearchLanguage());
   return true;
 }
@@ -107,11 +123,12 @@ bool PlaceFinder::Find(const QString& text, geodesy::PlaceProblem problem) {
 void PlaceFinder::Forget() {
   search_->Forget();
   list_->close();
+  notice_->hide();
 }
 
 void PlaceFinder::Answered(const SearchAnswer& answer) {
   if (answer.failure != SearchAnswer::Failure::kNone || answer.places.empty()) {
-    ShowProblem(FailureMessage(answer));
+    ShowNotice(FailureMessage(answer), true);
     return;
   }
   if (answer.places.size() == 1) {
@@ -119,14 +136,14 @@ void PlaceFinder::Answered(const SearchAnswer& answer) {
     return;
   }
   listed_ = answer.places;
-  ShowNote(Q(i18n::rsSearchChoose).arg(answer.places.size()));
+  ShowNotice(Q(i18n::rsSearchChoose).arg(answer.places.size()), false);
   list_->ShowUnder(field_, listed_, Credit());
 }
 
 void PlaceFinder::GoToPlace(const FoundPlace& place) {
   const QString name = Q(place.name);
   goTo_({place.lat, place.lon});
-  ShowNote(Q(i18n::rsSearchFound).arg(QuotedValue(name), Credit()), name);
+  ShowNotice(Q(i18n::rsSearchFound).arg(QuotedValue(name), Credit()), false);
 }
 
 QString PlaceFinder::Credit() const {
@@ -135,19 +152,30 @@ QString PlaceFinder::Credit() const {
   return Q(i18n::rsSearchCredit).arg(url.host());
 }
 
-void PlaceFinder::ShowProblem(const QString& text, const QString& whole) {
-  QPalette palette = message_->palette();
-  palette.setColor(QPalette::WindowText, kProblemColor);
-  message_->setPalette(palette);
-  message_->setText(text);
-  message_->setToolTip(whole);
+void PlaceFinder::ShowNotice(const QString& text, bool problem) {
+  QPalette palette = notice_->palette();
+  palette.setColor(QPalette::Window, kNoticeBackground);
+  palette.setColor(QPalette::WindowText,
+                   problem ? kProblemColor : map_->palette().color(QPalette::WindowText));
+  notice_->setPalette(palette);
+  notice_->setText(text);
+  PlaceNotice();
+  notice_->show();
+  notice_->raise();
 }
 
-void PlaceFinder::ShowNote(const QString& text, const QString& whole) {
-  // The colour of the window's other texts.
-  message_->setPalette(QPalette());
-  message_->setText(text);
-  message_->setToolTip(whole);
+void PlaceFinder::PlaceNotice() {
+  const int widest = static_cast<int>(map_->width() * kNoticeShareOfWidth);
+  const int natural = notice_->fontMetrics().horizontalAdvance(notice_->text()) +
+                      2 * (notice_->margin() + notice_->frameWidth()) + 1;
+  const int width = std::min(natural, widest);
+  notice_->resize(width, notice_->heightForWidth(width));
+  notice_->move(map_->width() - width - kNoticeMargin, kNoticeMargin);
+}
+
+bool PlaceFinder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == map_ && event->type() == QEvent::Resize && !notice_->isHidden()) PlaceNotice();
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace tilor::map

@@ -1,8 +1,9 @@
 #pragma once
 // Go to's search for places named in words: which texts are searched for,
-// what the search is doing and what it found said beside the field, several
-// places listed to choose from, and the place found or chosen gone to.
+// what the search is doing, found or failed at said in a notice on the map,
+// several places listed to choose from, and the place found or chosen gone to.
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,7 +15,6 @@
 #include "map/place_list.h"
 #include "map/web_mercator.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace tilor::map {
@@ -35,9 +35,9 @@ class PlaceFinder : public QObject {
   Q_OBJECT
 
  public:
-  // field: Go to; message: the label beside it; goTo: centres on a place,
-  // marks it and picks its tile.
-  PlaceFinder(const GeocoderChoice& geocoder, QLineEdit* field, QLabel* message,
+  // field: Go to; map: the map the notice is shown on; goTo: centres on a
+  // place, marks it and picks its tile.
+  PlaceFinder(const GeocoderChoice& geocoder, QLineEdit* field, QWidget* map,
               std::function<void(const LatLon&)> goTo, QObject* parent);
   ~PlaceFinder() override;
 
@@ -45,20 +45,25 @@ class PlaceFinder : public QObject {
   // the text is left to the reader's message: it is no name, or the search is
   // off.
   bool Find(const QString& text, geodesy::PlaceProblem problem);
-  // A place was gone to another way: a search still under way is forgotten.
+  // A place was gone to another way: a search still under way is forgotten
+  // and the notice goes.
   void Forget();
-
-  // A problem (in the warning colour) or a note beside the field; the full
-  // text as its tooltip when it is shortened.
-  void ShowProblem(const QString& text, const QString& whole = {});
-  void ShowNote(const QString& text, const QString& whole = {});
 
   PlaceSearch& Search() const { return *search_; }
   PlaceList* List() const { return list_; }
+  // The notice in the map's upper right corner; hidden when there is none.
+  QLabel* Notice() const { return notice_; }
+
+ protected:
+  // Keeps the notice in its corner as the map is resized.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Answered(const SearchAnswer& answer);
   void GoToPlace(const FoundPlace& place);
+  // A problem (in the warning colour) or a note.
+  void ShowNotice(const QString& text, bool problem);
+  void PlaceNotice();
   // "Search: © OpenStreetMap contributors" for OpenStreetMap's search, else
   // the server's host, in the user's language.
   QString Credit() const;
@@ -66,7 +71,8 @@ class PlaceFinder : public QObject {
   PlaceSearch* search_;
   QPointer<PlaceList> list_;  // a child of the field, which may go first
   QLineEdit* field_;
-  QLabel* message_;
+  QWidget* map_;
+  QPointer<QLabel> notice_;  // a child of the map, which may go first
   std::function<void(const LatLon&)> goTo_;
   std::optional<QString> refused_;
   std::vector<FoundPlace> listed_;

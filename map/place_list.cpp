@@ -21,13 +21,11 @@ constexpr int kTextMargin = 24;  // px around a name: the frame, the item's padd
 
 PlaceList::PlaceList(QWidget* parent)
     : QFrame(parent, Qt::Popup), names_(new QListWidget(this)), credit_(new QLabel(this)) {
-  setObjectName("PlaceList");
+  // Unnamed, as are its parts: their texts are set here, never by a catalogue.
   setFrameShape(QFrame::StyledPanel);
-  names_->setObjectName("PlaceNames");
   names_->setTextElideMode(Qt::ElideRight);
   names_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   names_->installEventFilter(this);
-  credit_->setObjectName("PlaceSearchCredit");
   QFont small = credit_->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   credit_->setFont(small);

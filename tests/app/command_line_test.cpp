@@ -51,6 +51,7 @@ TEST(CommandLineTest, HelpListsEveryOptionInTheCurrentLanguage) {
   EXPECT_THAT(help, HasSubstr("      --version                show the version and exit\n"));
   EXPECT_THAT(help, HasSubstr("      --tile-server URL        take the map's tiles from URL"));
   EXPECT_THAT(help, HasSubstr("      --tile-attribution TEXT  credit the map's tiles to TEXT"));
+  EXPECT_THAT(help, HasSubstr("      --geocoder URL           search for the places named in"));
 
   tilor::i18n::SetCurrent(tilor::i18n::rsCmdHelp, "diese Hilfe zeigen und beenden");
   EXPECT_THAT(HelpText("Tilor", {}),

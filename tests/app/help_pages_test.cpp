@@ -51,6 +51,7 @@ constexpr const char* kExplainedTexts[] = {
     "tfmap.rscopytilename",
     "tfmap.rspickthistile",
     "tfmap.rsmapgap",
+    "tfmap.rssearchosmcredit",
 };
 
 // English names the window no longer shows.
@@ -96,6 +97,7 @@ TEST(HelpPages, EachShippedLanguageHasAPageWithTheWindowsOwnTexts) {
     }
     EXPECT_TRUE(commandLine.contains(QString("<code>") + tilor::map::kTileServerOption));
     EXPECT_TRUE(page.contains(QString("<code>") + tilor::map::kTileServerKey + "="));
+    EXPECT_TRUE(page.contains(QString("<code>") + tilor::map::kGeocoderKey + "="));
   }
 }
 

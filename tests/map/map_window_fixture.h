@@ -10,12 +10,15 @@
 #include "main_window_fixture.h"
 #include "map/map_settings.h"
 #include "map/map_window.h"
+#include "map/place_search.h"
 #include "map_test_environment.h"
 
 class MapWindowTest : public MainWindowFixture<> {
  protected:
   void SetUp() override {
     tilor::map::OpenTilorSettings()->setValue(tilor::map::kTileServerKey, server.UrlTemplate());
+    // Go to never asks a search server outside the machine.
+    tilor::map::OpenTilorSettings()->setValue(tilor::map::kGeocoderKey, tilor::map::kNoGeocoder);
     MainWindowFixture::SetUp();
   }
 

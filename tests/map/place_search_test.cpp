@@ -76,12 +76,17 @@ class PlaceSearchTest : public ::testing::Test {
     map->GoToField()->setText(text);
     QTest::keyClick(map->GoToField(), Qt::Key_Return);
   }
-  QString Message() const { return map->GoToMessage()->text(); }
-  bool WaitForMessage(const QString& text) {
-    return QTest::qWaitFor([&] { return Message() == text; }, kWaitMs);
+  // The search's notice on the map, or nothing when it is hidden.
+  QString Notice() const {
+    const QLabel* notice = map->Finder().Notice();
+    return notice->isHidden() ? QString() : notice->text();
   }
-  QString Found(const FoundPlace& place) const {
-    return Q(i18n::rsSearchFound).arg(Q(place.name), Q(i18n::rsSearchCredit).arg("127.0.0.1"));
+  bool WaitForNotice(const QString& text) {
+    return QTest::qWaitFor([&] { return Notice() == text; }, kWaitMs);
+  }
+  // The notice for a place gone to: its name and the search's credit.
+  QString Found(const std::string& name) const {
+    return Q(i18n::rsSearchFound).arg(Q(name), Q(i18n::rsSearchCredit).arg("127.0.0.1"));
   }
   // The map shows the place in its middle, marks it and picked its tile.
   void ExpectGoneTo(const LatLon& place) {
@@ -142,14 +147,15 @@ TEST_F(PlaceSearchTest, OnlyEnterAsksAndOnePlaceFoundIsGoneTo) {
   // Places in a notation, good or not, are never searched for.
   Enter("50.0872 14.4211");
   Enter("95 N 10 E");
-  EXPECT_EQ(Message().toStdString(),
+  EXPECT_EQ(map->GoToMessage()->text().toStdString(),
             i18n::PlaceProblemMessage(geodesy::PlaceProblem::kLatitudeRange));
   QTest::qWait(200);
   EXPECT_TRUE(geocoder.requests.empty());
 
   Enter("Praha");
-  EXPECT_EQ(Message(), Q(i18n::rsSearching).arg("Praha"));
-  ASSERT_TRUE(WaitForMessage(Found({"Praha, Česko", kPraha.lat, kPraha.lon})));
+  EXPECT_EQ(Notice(), Q(i18n::rsSearching).arg("Praha"));
+  EXPECT_TRUE(map->GoToMessage()->text().isEmpty());
+  ASSERT_TRUE(WaitForNotice(Found("Praha, Česko")));
   ASSERT_EQ(geocoder.requests.size(), 1u);
   EXPECT_EQ(geocoder.requests[0].query, "Praha");
   EXPECT_EQ(geocoder.requests[0].userAgent, UserAgent());
@@ -166,10 +172,10 @@ TEST_F(PlaceSearchTest, AnAnswerIsRememberedAndNotAskedAgain) {
   EXPECT_TRUE(IsAt(map->Map()->Marker(), kPraha));
   // Nothing found is an answer too.
   Enter("Atlantis");
-  ASSERT_TRUE(WaitForMessage(Q(i18n::rsSearchNothing).arg("Atlantis")));
-  map->GoToMessage()->clear();
+  ASSERT_TRUE(WaitForNotice(Q(i18n::rsSearchNothing).arg("Atlantis")));
+  map->Finder().Notice()->hide();
   Enter("Atlantis");
-  EXPECT_EQ(Message(), Q(i18n::rsSearchNothing).arg("Atlantis"));
+  EXPECT_EQ(Notice(), Q(i18n::rsSearchNothing).arg("Atlantis"));
   QTest::qWait(200);
   EXPECT_EQ(Asked(), (std::vector<QString>{"Praha", "Atlantis"}));
 }
@@ -183,7 +189,7 @@ TEST_F(PlaceSearchTest, RequestsComeASecondApartAndAWaitingSearchGivesWayToANewe
   EXPECT_GE(geocoder.requests[1].atMs - geocoder.requests[0].atMs, kSearchIntervalMs);
 }
 
-TEST_F(PlaceSearchTest, FailuresAreSaidBesideTheFieldAndAskedAgainOnTheNextEnter) {
+TEST_F(PlaceSearchTest, FailuresAreSaidOnTheMapAndAskedAgainOnTheNextEnter) {
   using Answer = LoopbackGeocoder::Answer;
   const struct {
     Answer answer;
@@ -200,7 +206,7 @@ TEST_F(PlaceSearchTest, FailuresAreSaidBesideTheFieldAndAskedAgainOnTheNextEnter
     Open(geocoder.Url());  // a search of its own: no wait for the one before
     map->Finder().Search().SetDeadline(300);
     Enter("Praha");
-    EXPECT_TRUE(WaitForMessage(c.message));
+    EXPECT_TRUE(WaitForNotice(c.message));
     EXPECT_TRUE(picks.empty());
   }
   // No server at all.
@@ -211,14 +217,14 @@ TEST_F(PlaceSearchTest, FailuresAreSaidBesideTheFieldAndAskedAgainOnTheNextEnter
   }
   Open(closed);
   Enter("Praha");
-  EXPECT_TRUE(WaitForMessage(Q(i18n::rsSearchUnreachable)));
+  EXPECT_TRUE(WaitForNotice(Q(i18n::rsSearchUnreachable)));
 
   // A failure is not remembered: the same text asks again, once it may.
   geocoder.answer = Answer::kPlaces;
   Open(geocoder.Url());
   geocoder.answer = Answer::kError500;
   Enter("Praha");
-  ASSERT_TRUE(WaitForMessage(Q(i18n::rsSearchServerError).arg(500)));
+  ASSERT_TRUE(WaitForNotice(Q(i18n::rsSearchServerError).arg(500)));
   geocoder.answer = Answer::kPlaces;
   const std::size_t asked = geocoder.requests.size();
   Enter("Praha");
@@ -236,7 +242,7 @@ TEST_F(PlaceSearchTest, AStalledSearchNeverHoldsTheWindow) {
   EXPECT_TRUE(IsAt(map->Map()->Marker(), {50, 14}));
   QTest::qWait(600);
   EXPECT_TRUE(IsAt(map->Map()->Marker(), {50, 14}));
-  EXPECT_TRUE(Message().isEmpty());
+  EXPECT_TRUE(Notice().isEmpty());
 }
 
 TEST_F(PlaceSearchTest, SeveralPlacesAreListedToChooseFromByKeyOrClick) {
@@ -254,7 +260,7 @@ TEST_F(PlaceSearchTest, SeveralPlacesAreListedToChooseFromByKeyOrClick) {
   QTest::keyClick(names, Qt::Key_Return);
   EXPECT_FALSE(list->isVisible());
   ExpectGoneTo({kLipsko[1].lat, kLipsko[1].lon});
-  EXPECT_EQ(Message(), Found(kLipsko[1]));
+  EXPECT_EQ(Notice(), Found(kLipsko[1].name));
 
   // Escape closes the list and goes nowhere.
   Enter("Lipsko");
@@ -280,7 +286,7 @@ TEST_F(PlaceSearchTest, SearchesAndAnswersInTheUsersLanguage) {
   service.SetCatalogueName("Tilor");
   ASSERT_TRUE(service.SetDefaultLang("de"));
   Enter("Atlantis");
-  EXPECT_TRUE(WaitForMessage(QString::fromUtf8("Kein Ort namens \"Atlantis\" gefunden.")));
+  EXPECT_TRUE(WaitForNotice(QString::fromUtf8("Kein Ort namens \"Atlantis\" gefunden.")));
   ASSERT_EQ(geocoder.requests.size(), 1u);
   EXPECT_EQ(geocoder.requests[0].acceptLanguage, "de");
 }
@@ -289,13 +295,13 @@ TEST_F(PlaceSearchTest, ARefusedGeocoderIsNamedAndSearchOffLeavesTheReadersMessa
   map = std::make_unique<MapWindow>(kNoTileServer, [] { return geodesy::CornerTextOptions{}; });
   map->UseGeocoder({kNoGeocoder, QString("file:///etc/{query}")});
   const QString refused = Q(i18n::rsGeocoderRefused).arg("file:///etc/{query}");
-  EXPECT_EQ(Message(), refused);
+  EXPECT_EQ(Notice(), refused);
   Enter("Praha");
-  EXPECT_EQ(Message(), refused);
+  EXPECT_EQ(Notice(), refused);
 
   map->UseGeocoder({kNoGeocoder, {}});
   Enter("Praha");
-  EXPECT_EQ(Message().toStdString(),
+  EXPECT_EQ(map->GoToMessage()->text().toStdString(),
             i18n::PlaceProblemMessage(
                 geodesy::ReadPlace("Praha", geodesy::SignLetters{"N", "S", "E", "W"}).problem));
   EXPECT_TRUE(geocoder.requests.empty());
