@@ -42,7 +42,7 @@ constexpr std::array<std::pair<TerrainFormat, const char*>, 3> kFormatNames = {
 constexpr size_t kNamedTiles = 10;
 constexpr int kNoticeMargin = 4;  // px from the map's edges
 // Room kept under the notice for the scale bar and the credit.
-constexpr int kNoticeBottom = 28;  // px
+constexpr int kNoticeBottom = 40;  // px
 
 TerrainFormat SavedFormat(const QSettings& settings) {
   const QString name = settings.value(kTerrainFormatKey).toString();
