@@ -63,7 +63,7 @@ bool IsTileServerValue(const QString& value) {
 bool IsOpenStreetMapServer(const QString& urlTemplate) {
   if (urlTemplate == kNoTileServer) return false;
   QString sample = urlTemplate;
-  sample.replace("{z}", "0").replace("{x}", "0").replace("{y}", "0").replace(kQueryField, "0");
+  sample.replace("{z}", "0").replace("{x}", "0").replace("{y}", "0");
   const QString host = QUrl(sample).host().toLower();
   return host == kOpenStreetMapDomain || host.endsWith(QString(".") + kOpenStreetMapDomain);
 }

@@ -23,7 +23,7 @@ namespace {
 const QColor kProblemColor(160, 0, 0);
 const QColor kNoticeBackground(255, 255, 255, 220);
 constexpr int kNoticeMargin = 4;  // px from the map's corner
-// The notice takes at most this share of the map's width, in lines.
+// The notice takes at most this share of the map's width; a longer one wraps.
 constexpr double kNoticeShareOfWidth = 0.5;
 // The language searched in when the window shows its English texts.
 constexpr const char* kEnglish = "en";

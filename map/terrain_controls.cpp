@@ -42,7 +42,7 @@ constexpr std::array<std::pair<TerrainFormat, const char*>, 3> kFormatNames = {
 constexpr size_t kNamedTiles = 10;
 constexpr int kNoticeMargin = 4;  // px from the map's edges
 // Room kept under the notice for the scale bar and the credit.
-constexpr int kNoticeBottom = 28;  // px
+constexpr int kNoticeBottom = 40;  // px
 
 TerrainFormat SavedFormat(const QSettings& settings) {
   const QString name = settings.value(kTerrainFormatKey).toString();
@@ -156,6 +156,9 @@ TerrainControls::TerrainControls(MapWidget& map, Hooks hooks, QWidget* window)
   const std::unique_ptr<QSettings> settings = OpenTilorSettings();
   relief_->setChecked(settings->value(kReliefKey, false).toBool());
   saveFolder_ = settings->value(kTerrainFolderKey).toString();
+  // Enabled again once the index is made: a second choice meanwhile would
+  // wait for the first.
+  elevation_->setEnabled(false);
   source_->Load(ElevationPaths(*settings));
 }
 
@@ -255,6 +258,8 @@ void TerrainControls::TerrainSaved(const TerrainSaveOutcome& outcome) {
     hooks_.dialogs().ShowError(
         Q(i18n::rsTerrainNotSaved)
             .arg(Q(i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal()))));
+  } else if (outcome.outOfMemory) {
+    hooks_.dialogs().ShowError(Q(i18n::rsTerrainNotSaved).arg(Q(i18n::rsErrOutOfMemory)));
   } else if (!outcome.otherError.empty()) {
     hooks_.dialogs().ShowError(Q(i18n::rsTerrainNotSaved).arg(Q(outcome.otherError)));
   }

@@ -1,6 +1,7 @@
 #include "map/terrain_saving.h"
 
 #include <exception>
+#include <new>
 
 namespace tilor::map {
 
@@ -23,6 +24,9 @@ TerrainSaveOutcome SaveTerrain(const services::TerrainService& service,
       }
     } catch (const exports::FileCreateError& error) {
       outcome.fileError = error;
+      return outcome;
+    } catch (const std::bad_alloc&) {
+      outcome.outOfMemory = true;
       return outcome;
     } catch (const std::exception& error) {
       outcome.otherError = error.what();

@@ -30,6 +30,8 @@ struct TerrainSaveOutcome {
   bool cancelled = false;
   // The file that could not be written, which ended the run.
   std::optional<exports::FileCreateError> fileError;
+  // Memory ran out, which ended the run.
+  bool outOfMemory = false;
   // Any other failure that ended the run, in English.
   std::string otherError;
 };

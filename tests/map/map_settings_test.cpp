@@ -169,3 +169,9 @@ TEST(GeocoderChoice, AnAddressWithCommasIsReadAsWritten) {
   EXPECT_EQ(ChooseGeocoder({"Tilor"}, *OpenTilorSettings()).url,
             "https://geocode.example.org/?q={query}&countrycodes=cz,sk");
 }
+
+TEST(GeocoderChoice, OnlyOpenStreetMapsOwnSearchIsCreditedToItsContributors) {
+  EXPECT_TRUE(IsOpenStreetMapServer(kDefaultGeocoder));
+  EXPECT_FALSE(IsOpenStreetMapServer("https://openstreetmap.org.example.com/search?q={query}"));
+  EXPECT_FALSE(IsOpenStreetMapServer("http://127.0.0.1:8080/search?q={query}"));
+}

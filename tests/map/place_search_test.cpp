@@ -204,7 +204,9 @@ TEST_F(PlaceSearchTest, FailuresAreSaidOnTheMapAndAskedAgainOnTheNextEnter) {
     SCOPED_TRACE(c.message.toStdString());
     geocoder.answer = c.answer;
     Open(geocoder.Url());  // a search of its own: no wait for the one before
-    map->Finder().Search().SetDeadline(300);
+    // Short only where the server never answers: a loaded machine may take
+    // longer than that for an answer that does come.
+    if (c.answer == Answer::kStall) map->Finder().Search().SetDeadline(300);
     Enter("Praha");
     EXPECT_TRUE(WaitForNotice(c.message));
     EXPECT_TRUE(picks.empty());
