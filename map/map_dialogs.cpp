@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "map/railway_choice_dialog.h"
+
 namespace tilor::map {
 
 void QtMapDialogs::ShowMessage(const QString& text) {
@@ -25,6 +27,15 @@ bool QtMapDialogs::ChooseFileToSave(const QStringList& filters, const QString& s
                                       &chosenFilter);
   filterIndex = std::max<qsizetype>(0, filters.indexOf(chosenFilter));
   return !path.isEmpty();
+}
+
+bool QtMapDialogs::ChooseRailway(const QString& fileName,
+                                 const std::vector<osm::RailwayEntry>& entries,
+                                 std::optional<size_t>& chosen) {
+  RailwayChoiceDialog dialog(fileName, entries, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  chosen = dialog.Chosen();
+  return true;
 }
 
 }  // namespace tilor::map

@@ -5,6 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "osm/railway_selection.h"
 
 class QWidget;
 
@@ -22,6 +26,10 @@ class MapDialogs {
   // the dialog opens with `suggested` (a folder and a file name).
   virtual bool ChooseFileToSave(const QStringList& filters, const QString& suggested, QString& path,
                                 int& filterIndex) = 0;
+  // true with the index in `entries` of the railway chosen, or nothing in
+  // `chosen` for all of them; `fileName` names the OSM file they are from.
+  virtual bool ChooseRailway(const QString& fileName, const std::vector<osm::RailwayEntry>& entries,
+                             std::optional<size_t>& chosen) = 0;
 };
 
 class QtMapDialogs : public MapDialogs {
@@ -32,6 +40,8 @@ class QtMapDialogs : public MapDialogs {
   bool ChooseFileToOpen(const QString& filter, const QString& folder, QString& path) override;
   bool ChooseFileToSave(const QStringList& filters, const QString& suggested, QString& path,
                         int& filterIndex) override;
+  bool ChooseRailway(const QString& fileName, const std::vector<osm::RailwayEntry>& entries,
+                     std::optional<size_t>& chosen) override;
 
  private:
   QWidget* parent_;

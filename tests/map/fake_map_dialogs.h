@@ -7,6 +7,7 @@
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "map/map_dialogs.h"
@@ -34,6 +35,15 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
     filterIndex = saveFilter;
     return true;
   }
+  bool ChooseRailway(const QString& fileName, const std::vector<tilor::osm::RailwayEntry>& entries,
+                     std::optional<size_t>& chosen) override {
+    railwayFiles.push_back(fileName);
+    railwayLists.push_back(entries);
+    if (railwayChoices.empty()) return false;
+    chosen = railwayChoices.front();
+    railwayChoices.pop_front();
+    return true;
+  }
   std::vector<QString> messages;
   std::vector<QString> errors;
   std::function<void()> whileErrorShows;
@@ -43,4 +53,8 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
   QStringList shownFilters;
   QString savePath;
   int saveFilter = 0;
+  // The railway to choose in each list shown (nothing: all); none left: Cancel.
+  std::deque<std::optional<size_t>> railwayChoices;
+  QStringList railwayFiles;
+  std::vector<std::vector<tilor::osm::RailwayEntry>> railwayLists;
 };

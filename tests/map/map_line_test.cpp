@@ -71,7 +71,11 @@ class MapLineTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
     QApplication::processEvents();
   }
-  const map::MapOverlay* Line() const { return window->Map()->Overlay(map::kLineOverlayName); }
+  // The overlay of the line opened last.
+  const map::MapOverlay* Line() const {
+    if (window->Lines().Empty()) return nullptr;
+    return window->Map()->Overlay(map::LineOverlayName(window->Lines().Lines().back().id));
+  }
 
   MapTestEnvironment environment;
   tilor::testing::TemporaryFolder folder;
@@ -344,11 +348,14 @@ TEST_F(MapLineTest, SavingSaysWhereAndTheWindowRemembersItsStateAndRecentLines) 
                                 QString::fromStdString(folder.File("l4.gpx")),
                                 QString::fromStdString(folder.File("l2.gpx")),
                                 QString::fromStdString(folder.File("l1.gpx"))}));
-  // Choosing one opens it.
+  // Choosing one opens it again: the line of that file is replaced, not
+  // added twice, and the title names every file open.
   window->RecentLinesButton()->menu()->actions().at(3)->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
   QApplication::processEvents();
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Tilor map — l2.gpx"));
+  EXPECT_EQ(window->Lines().Lines().size(), 6u);
+  EXPECT_EQ(window->windowTitle(),
+            QString::fromUtf8("Tilor map — l0.gpx, l1.gpx, l4.gpx, l5.gpx, l3.gpx, l2.gpx"));
 }
 
 }  // namespace
