@@ -73,10 +73,6 @@ constexpr char kTitleSeparator[] = " — ";
 constexpr char kListSeparator[] = ", ";
 constexpr char kStatusSeparator[] = "   ";
 constexpr char kLineOverlayPrefix[] = "line ";
-// How near the mouse must come to a railway for its figures (px).
-constexpr double kRailReach = 8;
-constexpr int kRailKmDecimals = 3;
-constexpr int kGradientDecimals = 1;
 
 // The application's busy pointer while it lives.
 class BusyCursor {
@@ -259,11 +255,7 @@ MapWindow::MapWindow(const QString& tileServer,
   connect(profileStrip_, &ProfileStrip::ProfileComputed, this,
           [this](std::shared_ptr<const osm::RailProfile> profile) {
             // The figures with heights replace those without under the mouse.
-            for (auto& [id, hover] : hovers_) {
-              if (id != profileLineId_) continue;
-              hover = RailHover(std::move(profile));
-              break;
-            }
+            hovers_.SetHeights(profileLineId_, std::move(profile));
             RefreshStatus();
           });
 
@@ -274,6 +266,7 @@ MapWindow::MapWindow(const QString& tileServer,
     map_->CenterOn(view->center, view->zoom);
   }
   margin_->setValue(LoadMargin(*settings, tracks::kMaxMargin, margin_->value()));
+  lines_.SetMargin(margin_->value());  // the lines opened take the margin shown
   recentLines_->setEnabled(!RecentLines(*settings).isEmpty());
   i18n::TranslationService::Instance().TranslateNewWindow(this, kMapWindowName);
   if (const QStringList dem = ElevationPaths(*settings); !dem.isEmpty()) {
@@ -296,7 +289,8 @@ void MapWindow::SetToolTips() {
   measure_->setToolTip(
       "Measure a path: drag on the map to draw it (Shift+drag measures without this button)");
   openLine_->setToolTip(
-      "Open a line or area (GPX, KML, KMZ, GeoJSON) and shade the tiles it needs");
+      "Add a line or area (GPX, KML, KMZ, GeoJSON) or a railway of OpenStreetMap data to the map "
+      "and shade the tiles it needs");
   margin_->setToolTip("Tiles added around the line on every side");
   tileCount_->setToolTip("The number of tiles the line needs, with the margin");
   saveTiles_->setToolTip("Save the shaded tiles as KML or GPX");
@@ -416,31 +410,10 @@ void MapWindow::ShowStatus(const LatLon& position) {
                .arg(tile->z)
                .arg(Q(geodesy::TileName(*tile)), text);
   }
-  if (const QString railway = RailwayStatus(position); !railway.isEmpty()) {
+  if (const QString railway = hovers_.Text(position, map_->View().zoom); !railway.isEmpty()) {
     text += kStatusSeparator + railway;
   }
   status_->setText(text);
-}
-
-QString MapWindow::RailwayStatus(const LatLon& position) const {
-  std::optional<RailPointed> nearest;
-  for (const auto& entry : hovers_) {
-    const std::optional<RailPointed> pointed =
-        entry.second.At(position, map_->View().zoom, kRailReach);
-    if (pointed && (!nearest || pointed->pixels < nearest->pixels)) nearest = pointed;
-  }
-  if (!nearest) return {};
-  const osm::ProfilePoint& point = *nearest->point;
-  const QString radius = point.radius
-                             ? Q(i18n::rsScaleMetres).arg(QString::number(*point.radius, 'f', 0))
-                             : Q(i18n::rsRailStraight);
-  const QString gradient =
-      point.gradient
-          ? Q(i18n::rsRailGradient).arg(QString::number(*point.gradient, 'f', kGradientDecimals))
-          : Q(i18n::rsRailNoHeight);
-  return Q(i18n::rsRailHover)
-      .arg(QString::number(nearest->chainage / kMetresPerKm, 'f', kRailKmDecimals), radius,
-           gradient);
 }
 
 void MapWindow::ShowPathMeasure() {
@@ -619,10 +592,7 @@ void MapWindow::AddLine(const QString& path, std::shared_ptr<const LoadedLine> l
   const int id = added->id;
   AddRecentLine(*OpenTilorSettings(), path);
   recentLines_->setEnabled(true);
-  std::erase_if(hovers_, [id](const auto& entry) { return entry.first == id; });
-  for (const RailwayFigures& railway : line->railway) {
-    hovers_.emplace_back(id, RailHover(PartOf(line, railway.profile)));
-  }
+  hovers_.Add(id, line);
   if (profileLineId_ == id) profileLineId_ = 0;  // replaced: shown again
   ShowLineInfo();
   ShowOverlays();
@@ -641,7 +611,7 @@ void MapWindow::AddLine(const QString& path, std::shared_ptr<const LoadedLine> l
 void MapWindow::RemoveLine(int id) {
   if (!lines_.Remove(id)) return;
   map_->RemoveOverlay(LineOverlayName(id));
-  std::erase_if(hovers_, [id](const auto& entry) { return entry.first == id; });
+  hovers_.Remove(id);
   ShowLineInfo();
   ShowTileCount();
   saveTiles_->setEnabled(!lines_.Tiles().empty());
@@ -650,10 +620,7 @@ void MapWindow::RemoveLine(int id) {
 }
 
 void MapWindow::ShowRailwayProfile() {
-  const OpenLine* shown = nullptr;
-  for (const OpenLine& open : lines_.Lines()) {
-    if (!open.line->railway.empty()) shown = &open;
-  }
+  const OpenLine* shown = lines_.LastRailway();
   const int id = shown != nullptr ? shown->id : 0;
   if (id == profileLineId_) return;
   profileLineId_ = id;
@@ -675,14 +642,7 @@ void MapWindow::ShowLineTiles() {
 
 void MapWindow::ShowOverlays() {
   for (const OpenLine& open : lines_.Lines()) {
-    MapOverlay overlay{{}, open.line->drawing, open.tiles, open.color, {}};
-    for (const RailwayFigures& railway : open.line->railway) {
-      for (const osm::ProfileStation& beside : railway.profile.stations) {
-        overlay.labels.push_back(
-            {{beside.station.point.lat, beside.station.point.lon}, Q(beside.station.name)});
-      }
-    }
-    map_->SetOverlay(LineOverlayName(open.id), overlay);
+    map_->SetOverlay(LineOverlayName(open.id), OverlayOf(open));
   }
   ShowTileCount();
   saveTiles_->setEnabled(!lines_.Tiles().empty());
@@ -716,19 +676,12 @@ void MapWindow::SaveTilesClicked() {
   const TilesFileChoice choice = ChooseTilesFile(typed, filterIndex);
   OpenTilorSettings()->setValue(kTilesFolderKey, QFileInfo(choice.path).absolutePath());
   const std::string path = QFile::encodeName(choice.path).toStdString();
-  // Every open line is written with the tiles they need together.
-  QStringList names;
-  std::vector<tracks::Shape> shapes;
-  for (const OpenLine& open : lines_.Lines()) {
-    names << open.name;
-    const std::vector<tracks::Shape>& own = open.line->shapes.Shapes();
-    shapes.insert(shapes.end(), own.begin(), own.end());
-  }
   // Writing a route's tiles takes a moment: the pointer says so meanwhile.
   std::optional<BusyCursor> busy(std::in_place);
   try {
-    services::WriteCoverageFile(choice.format, names.join(kListSeparator).toStdString(), shapes,
-                                tiles, services::FileTarget::Path(path));
+    // Every open line, with the tiles they need together.
+    services::WriteCoverageFile(choice.format, lines_.Names().join(kListSeparator).toStdString(),
+                                lines_.Shapes(), tiles, services::FileTarget::Path(path));
     saveMessage_->setText(
         Q(i18n::rsTilesSaved).arg(tiles.size()).arg(QDir::toNativeSeparators(choice.path)));
   } catch (const services::FileCreateError& error) {

@@ -17,7 +17,7 @@
 #include "map/map_widget.h"
 #include "map/map_window_module.h"
 #include "map/open_lines.h"
-#include "map/rail_hover.h"
+#include "map/railway_hovers.h"
 
 class QLabel;
 class QLineEdit;
@@ -139,8 +139,6 @@ class MapWindow : public QWidget, public MapWindowControl {
   void AddLine(const QString& path, std::shared_ptr<const LoadedLine> line);
   // The railway the profile strip shows: the last railway opened.
   void ShowRailwayProfile();
-  // The figures of the railway under the mouse, or empty.
-  QString RailwayStatus(const LatLon& position) const;
   void ShowLineTiles();
   void ShowOverlays();
   void ShowTileCount();
@@ -172,8 +170,8 @@ class MapWindow : public QWidget, public MapWindowControl {
   OpenLines lines_;
   OpenLinesPanel* linesPanel_;
   ProfileStrip* profileStrip_;
-  // The railways' figures under the mouse, by line id.
-  std::vector<std::pair<int, RailHover>> hovers_;
+  // The railways' figures under the mouse.
+  RailwayHovers hovers_;
   int profileLineId_ = 0;  // the line whose profile the strip shows, 0: none
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;

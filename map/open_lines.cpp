@@ -70,6 +70,38 @@ std::vector<QString> OpenLines::SetMargin(int margin) {
   return tooMany;
 }
 
+std::vector<tracks::Shape> OpenLines::Shapes() const {
+  std::vector<tracks::Shape> shapes;
+  for (const OpenLine& open : lines_) {
+    const std::vector<tracks::Shape>& own = open.line->shapes.Shapes();
+    shapes.insert(shapes.end(), own.begin(), own.end());
+  }
+  return shapes;
+}
+
+QStringList OpenLines::Names() const {
+  QStringList names;
+  for (const OpenLine& open : lines_) names << open.name;
+  return names;
+}
+
+const OpenLine* OpenLines::LastRailway() const {
+  const auto last = std::find_if(lines_.rbegin(), lines_.rend(),
+                                 [](const OpenLine& open) { return !open.line->railway.empty(); });
+  return last == lines_.rend() ? nullptr : &*last;
+}
+
+MapOverlay OverlayOf(const OpenLine& open) {
+  MapOverlay overlay{{}, open.line->drawing, open.tiles, open.color, {}};
+  for (const RailwayFigures& railway : open.line->railway) {
+    for (const osm::ProfileStation& beside : railway.profile.stations) {
+      overlay.labels.push_back({{beside.station.point.lat, beside.station.point.lon},
+                                QString::fromStdString(beside.station.name)});
+    }
+  }
+  return overlay;
+}
+
 QColor OpenLines::FreeColor() const {
   for (const QColor& color : kLineColors) {
     if (std::none_of(lines_.begin(), lines_.end(),

@@ -5,10 +5,13 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "geodesy/tile_numbers.h"
+#include "map/map_widget.h"
+#include "tracks/shape.h"
 
 namespace tilor::map {
 
@@ -42,6 +45,11 @@ class OpenLines {
   bool Empty() const { return lines_.empty(); }
   // The tiles of all lines, each once, sorted by x, then z.
   const std::vector<geodesy::TileNumbers>& Tiles() const { return tiles_; }
+  // Every line's shapes and names, in the order the lines were opened.
+  std::vector<tracks::Shape> Shapes() const;
+  QStringList Names() const;
+  // The railway opened last, or null.
+  const OpenLine* LastRailway() const;
 
  private:
   QColor FreeColor() const;
@@ -52,5 +60,9 @@ class OpenLines {
   int margin_ = 0;
   int nextId_ = 1;
 };
+
+// The line as the map draws it: in its colour, with its tiles shaded and its
+// railways' stations marked.
+MapOverlay OverlayOf(const OpenLine& open);
 
 }  // namespace tilor::map

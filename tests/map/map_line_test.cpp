@@ -339,6 +339,8 @@ TEST_F(MapLineTest, SavingSaysWhereAndTheWindowRemembersItsStateAndRecentLines) 
   for (int i = 0; i < 6; ++i)
     folder.Write("l" + std::to_string(i) + ".gpx", GpxTrack(50, 14, 2, 0.01));
   for (const int i : {0, 1, 2, 3, 4, 5, 3}) Open(folder.File("l" + std::to_string(i) + ".gpx"));
+  // Lines opened now take the margin the window remembered.
+  EXPECT_EQ(Line()->shadedTiles, CoverageTiles(folder.File("l3.gpx"), 2));
   window->FillRecentLines();
   QStringList shown;
   for (const QAction* action : window->RecentLinesButton()->menu()->actions())
