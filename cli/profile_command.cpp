@@ -17,6 +17,7 @@
 #include "cli/railway_options.h"
 #include "geodesy/tile_name.h"
 #include "osm/rail_profile.h"
+#include "services/terrain_heights.h"
 #include "services/terrain_service.h"
 
 namespace tilor::cli {
@@ -39,18 +40,6 @@ constexpr int kMetreDecimals = 1;
 constexpr char kStraight[] = "straight";
 
 enum class Output { kText, kCsv, kJson };
-
-// The ground under the line from the elevation files of --dem.
-class ElevationHeights : public osm::HeightSource {
- public:
-  explicit ElevationHeights(const services::TerrainService& service) : service_(service) {}
-  std::optional<double> HeightAt(tracks::GeoPoint point) const override {
-    return service_.HeightAt({point.lat, point.lon});
-  }
-
- private:
-  const services::TerrainService& service_;
-};
 
 std::string Km(double metres) {
   return FixedText(metres / kMetresPerKilometre, kKilometreDecimals);
@@ -209,7 +198,7 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kProgramName << " profile: " << kNoElevationFiles << '\n';
     return kExitRefused;
   }
-  std::optional<ElevationHeights> heights;
+  std::optional<services::TerrainHeights> heights;
   if (elevation) heights.emplace(*elevation);
   const std::optional<osm::RailwayData> data =
       LoadRailways(arguments.positional.front(), request.choice, err);

@@ -169,6 +169,27 @@ inline constexpr ResourceString rsTerrainTiff{"rsTerrainTiff", "tfmap.rsterraint
 inline constexpr ResourceString rsTerrainPng{"rsTerrainPng", "tfmap.rsterrainpng", "PNG, 16-bit grey, with a JSON description (.png)"};
 inline constexpr ResourceString rsTerrainRaw{"rsTerrainRaw", "tfmap.rsterrainraw", "Raw 32-bit float, with a JSON description (.raw)"};
 // clang-format on
+// The map window's several lines and its railways from OpenStreetMap data:
+// the file filter, a file without railways, the list of open lines, the
+// choice of a railway (its columns: a route's relation id, its ref, name and
+// length), the figures under the mouse on a railway (%1 km, %2 the radius, %3
+// the gradient) and the legend of the profile strip (%1-%2 the heights, %3 the
+// steepest gradient).
+inline constexpr ResourceString rsLinesAndRailways{"rsLinesAndRailways", "tfmap.rslinesandrailways", "Lines, areas and OpenStreetMap railways (*.gpx *.kml *.kmz *.geojson *.json *.osm *.pbf *.bz2)"};
+inline constexpr ResourceString rsNoRailway{"rsNoRailway", "tfmap.rsnorailway", "The file holds no railway line."};
+inline constexpr ResourceString rsRemoveLine{"rsRemoveLine", "tfmap.rsremoveline", "Remove this line from the map"};
+inline constexpr ResourceString rsChooseRailway{"rsChooseRailway", "tfmap.rschooserailway", "Choose a railway"};
+inline constexpr ResourceString rsRailwayListIntro{"rsRailwayListIntro", "tfmap.rsrailwaylistintro", "The routes and railway lines of %1:"};
+inline constexpr ResourceString rsColRelation{"rsColRelation", "tfmap.rscolrelation", "Route"};
+inline constexpr ResourceString rsColRef{"rsColRef", "tfmap.rscolref", "Ref"};
+inline constexpr ResourceString rsColName{"rsColName", "tfmap.rscolname", "Name"};
+inline constexpr ResourceString rsColLength{"rsColLength", "tfmap.rscollength", "Length"};
+inline constexpr ResourceString rsAllRailways{"rsAllRailways", "tfmap.rsallrailways", "All railways of the file"};
+inline constexpr ResourceString rsRailHover{"rsRailHover", "tfmap.rsrailhover", "km %1 · radius %2 · gradient %3"};
+inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "straight"};
+inline constexpr ResourceString rsRailGradient{"rsRailGradient", "tfmap.rsrailgradient", "%1 ‰"};
+inline constexpr ResourceString rsRailNoHeight{"rsRailNoHeight", "tfmap.rsrailnoheight", "no heights"};
+inline constexpr ResourceString rsProfileLegend{"rsProfileLegend", "tfmap.rsprofilelegend", "Height %1–%2 m, gradient up to %3 ‰"};
 // The main window's results once the input fields hold another tile or shift.
 inline constexpr ResourceString rsStaleResults{"rsStaleResults", "unit1.rsstaleresults", "These results are for tile %1. Press Calculate for the tile in the fields."};
 // Go to's search for places by name: the command-line option, a refused
@@ -269,7 +290,22 @@ inline constexpr std::array kNamedTexts = {
     &rsSearchServerError,
     &rsSearchBadReply,
     &rsSearchOsmCredit,
-    &rsSearchCredit};
+    &rsSearchCredit,
+    &rsLinesAndRailways,
+    &rsNoRailway,
+    &rsRemoveLine,
+    &rsChooseRailway,
+    &rsRailwayListIntro,
+    &rsColRelation,
+    &rsColRef,
+    &rsColName,
+    &rsColLength,
+    &rsAllRailways,
+    &rsRailHover,
+    &rsRailStraight,
+    &rsRailGradient,
+    &rsRailNoHeight,
+    &rsProfileLegend};
 
 // Every text a catalogue can translate: the named ones, the places' problems
 // after the help page's text and the readers' after their line, the order in

@@ -4,7 +4,9 @@
 
 #include "geodesy/lat_lon_limits.h"
 #include "i18n/track_messages.h"
+#include "i18n/translatable_texts.h"
 #include "map/ruler.h"
+#include "osm/railway_file.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
@@ -13,6 +15,7 @@ namespace tilor::map {
 
 std::string FailureMessage(const LoadedLine& line) {
   if (line.readError) return i18n::TrackReadMessage(*line.readError);
+  if (line.noRailway) return line.error + ": " + i18n::Current(i18n::rsNoRailway);
   return line.error;
 }
 
@@ -47,25 +50,84 @@ void PrepareDrawing(LoadedLine& line) {
   if (any) line.southWestNorthEast = std::pair{southWest, northEast};
 }
 
-}  // namespace
-
-std::shared_ptr<LoadedLine> LoadLine(const std::string& path, const std::atomic<bool>& cancel) {
-  auto line = std::make_shared<LoadedLine>();
-  tracks::ShapeFanOut both(line->coverage, line->shapes);
+// Runs `read` into the line's shapes and coverage, the outcome set by what
+// it throws.
+template <typename Read>
+void ReadInto(LoadedLine& line, const std::string& name, const std::atomic<bool>& cancel,
+              Read read) {
+  tracks::ShapeFanOut both(line.coverage, line.shapes);
   tracks::CancellableSink sink(both, cancel);
   try {
-    tracks::ReadTrackFile(path, sink);
+    read(sink);
   } catch (const tracks::ReadCancelled&) {
-    line->outcome = LoadedLine::Outcome::kCancelled;
+    line.outcome = LoadedLine::Outcome::kCancelled;
   } catch (const tracks::TrackReadError& error) {
-    line->outcome = LoadedLine::Outcome::kFailed;
-    line->readError = error;
+    line.outcome = LoadedLine::Outcome::kFailed;
+    line.readError = error;
   } catch (const tracks::TooManyTilesError& error) {
-    line->outcome = LoadedLine::Outcome::kFailed;
-    line->error = path + ": " + error.what();
+    line.outcome = LoadedLine::Outcome::kFailed;
+    line.error = name + ": " + error.what();
   }
-  if (cancel.load()) line->outcome = LoadedLine::Outcome::kCancelled;
+  if (cancel.load()) line.outcome = LoadedLine::Outcome::kCancelled;
+}
+
+// The railways of an OSM file and their listing.
+std::shared_ptr<LoadedLine> LoadRailwayFile(const std::string& path,
+                                            const std::atomic<bool>& cancel) {
+  auto line = std::make_shared<LoadedLine>();
+  line->outcome = LoadedLine::Outcome::kChooseRailway;
+  ReadInto(*line, path, cancel, [&](tracks::ShapeSink&) {
+    auto data = std::make_shared<osm::RailwayData>(
+        osm::ReadRailwayFile(path, osm::RailwayFilter(osm::RailwayChoice{}), &cancel));
+    line->railwayEntries = osm::ListRailways(*data, {});
+    line->railways = std::move(data);
+  });
+  if (line->outcome == LoadedLine::Outcome::kChooseRailway && line->railwayEntries.empty()) {
+    line->outcome = LoadedLine::Outcome::kFailed;
+    line->noRailway = true;
+    line->error = path;
+  }
+  return line;
+}
+
+// "010 Praha - Brno" for a railway's ref and name.
+std::string RailwayName(const std::string& ref, const std::string& name) {
+  if (ref.empty() || name.empty()) return ref + name;
+  return ref + ' ' + name;
+}
+
+}  // namespace
+
+std::shared_ptr<LoadedLine> LoadRailway(const osm::RailwayData& railways,
+                                        const std::optional<osm::RailwayEntry>& entry,
+                                        const std::atomic<bool>& cancel) {
+  auto line = std::make_shared<LoadedLine>();
+  if (entry) line->name = RailwayName(entry->ref, entry->name);
+  line->railwayChoice = !entry                 ? "all"
+                        : entry->relation != 0 ? "relation " + std::to_string(entry->relation)
+                                               : "ways " + line->name;
+  ReadInto(*line, line->name, cancel, [&](tracks::ShapeSink& sink) {
+    const std::vector<osm::RailLine> lines =
+        entry ? osm::LinesOfEntry(railways, *entry) : osm::SelectLines(railways, {});
+    for (const osm::RailLine& rail : lines) {
+      sink.BeginLine();
+      for (const tracks::GeoPoint& point : rail.points) sink.AddPoint(point);
+      sink.EndShape();
+      line->railway.push_back(
+          {rail, osm::ComputeProfile(rail, railways.stations, nullptr, osm::ProfileOptions{})});
+    }
+  });
   if (line->outcome == LoadedLine::Outcome::kRead) PrepareDrawing(*line);
+  return line;
+}
+
+std::shared_ptr<LoadedLine> LoadLine(const std::string& path, const std::atomic<bool>& cancel) {
+  if (osm::IsOsmFile(path)) return LoadRailwayFile(path, cancel);
+  auto line = std::make_shared<LoadedLine>();
+  ReadInto(*line, path, cancel,
+           [&](tracks::ShapeSink& sink) { tracks::ReadTrackFile(path, sink); });
+  if (line->outcome == LoadedLine::Outcome::kRead) PrepareDrawing(*line);
+  line->name = line->shapes.Name();
   return line;
 }
 

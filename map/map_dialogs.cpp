@@ -5,6 +5,7 @@
 
 #include "map/elevation_dialog.h"
 #include "map/terrain_save_dialog.h"
+#include "map/railway_choice_dialog.h"
 
 namespace tilor::map {
 
@@ -42,6 +43,12 @@ bool QtMapDialogs::ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& 
   if (dialog.exec() != QDialog::Accepted) return false;
   folder = dialog.Folder();
   format = dialog.Format();
+bool QtMapDialogs::ChooseRailway(const QString& fileName,
+                                 const std::vector<osm::RailwayEntry>& entries,
+                                 std::optional<size_t>& chosen) {
+  RailwayChoiceDialog dialog(fileName, entries, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  chosen = dialog.Chosen();
   return true;
 }
 

@@ -5,6 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "osm/railway_selection.h"
 
 #include "terrain/terrain_writers.h"
 
@@ -30,6 +34,10 @@ class MapDialogs {
   // "Save terrain…": true with the chosen folder and format; both hold the
   // ones used last as the dialog opens.
   virtual bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) = 0;
+  // true with the index in `entries` of the railway chosen, or nothing in
+  // `chosen` for all of them; `fileName` names the OSM file they are from.
+  virtual bool ChooseRailway(const QString& fileName, const std::vector<osm::RailwayEntry>& entries,
+                             std::optional<size_t>& chosen) = 0;
 };
 
 class QtMapDialogs : public MapDialogs {
@@ -42,6 +50,8 @@ class QtMapDialogs : public MapDialogs {
                         int& filterIndex) override;
   bool ChooseElevationPaths(QStringList& paths) override;
   bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) override;
+  bool ChooseRailway(const QString& fileName, const std::vector<osm::RailwayEntry>& entries,
+                     std::optional<size_t>& chosen) override;
 
  private:
   QWidget* parent_;

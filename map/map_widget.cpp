@@ -42,6 +42,13 @@ constexpr double kLetterDistance = 14;   // px from a corner to the middle of it
 constexpr double kLetterBox = 20;        // px, side of the box a letter is centred in
 constexpr int kShadeAlpha = 70;          // of 255: shaded tiles let the map show through
 constexpr int kLinePenWidth = 2;
+// Marked places: dots from kLabelMinZoom, their names from kLabelNameMinZoom,
+// where they no longer crowd each other.
+constexpr int kLabelMinZoom = 8;
+constexpr int kLabelNameMinZoom = 11;
+constexpr int kLabelPixels = 12;
+constexpr double kLabelDotRadius = 4;
+constexpr double kLabelReach = 200;  // px beyond the edges where a name may still show
 const QSize kMinimumMapSize(200, 150);
 const QColor kMarkerColor(20, 20, 160);
 constexpr double kMarkerRadius = 9;  // px
@@ -361,7 +368,39 @@ void MapWidget::PaintOverlays(QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
     for (const std::vector<LatLon>& line : overlay.lines) painter.drawPolyline(ScreenPolygon(line));
     if (overlay.drawing) PaintDrawing(painter, *overlay.drawing);
+    PaintLabels(painter, overlay);
   }
+}
+
+void MapWidget::PaintLabels(QPainter& painter, const MapOverlay& overlay) {
+  if (overlay.labels.empty() || view_.zoom < kLabelMinZoom) return;
+  const bool named = view_.zoom >= kLabelNameMinZoom;
+  QFont font = painter.font();
+  font.setPixelSize(kLabelPixels);
+  painter.setFont(font);
+  const QRectF screen = QRectF(rect());
+  for (const MapLabel& label : overlay.labels) {
+    const WorldPixel pixel = view_.ScreenFromLatLon(label.position);
+    const QPointF at(pixel.x, pixel.y);
+    if (!screen.adjusted(-kLabelReach, -kLabelReach, kLabelReach, kLabelReach).contains(at)) {
+      continue;
+    }
+    painter.setPen(QPen(overlay.color, kLinePenWidth));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(at, kLabelDotRadius, kLabelDotRadius);
+    if (!named || label.text.isEmpty()) continue;
+    // Dark text on a light halo reads on any map tile.
+    const QPointF textAt = at + QPointF(kLabelDotRadius + 3, kLabelPixels / 3.0);
+    QPainterPath path;
+    path.addText(textAt, font, label.text);
+    painter.setPen(QPen(QColor(255, 255, 255, 220), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(30, 30, 30));
+    painter.drawPath(path);
+  }
+  painter.setBrush(Qt::NoBrush);
 }
 
 void MapWidget::PaintShades(QPainter& painter, const std::vector<ShadedTile>& shades) {

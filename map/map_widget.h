@@ -26,14 +26,21 @@ namespace tilor::map {
 
 class TileSource;
 
-// Extra drawing on the map: lines and shaded world tiles, in geographic
-// positions, in one colour.
+// A marked place with its name, such as a station beside a railway.
+struct MapLabel {
+  LatLon position;
+  QString text;
+};
+
+// Extra drawing on the map: lines, shaded world tiles and marked places, in
+// geographic positions, in one colour.
 struct MapOverlay {
   std::vector<std::vector<LatLon>> lines;
   // Lines of any size, drawn at the level of detail of the zoom shown.
   std::shared_ptr<const LineDrawing> drawing;
   std::vector<geodesy::TileNumbers> shadedTiles;
   QColor color{0, 90, 200};
+  std::vector<MapLabel> labels;
 };
 
 inline constexpr int kGridMinZoom = 11;
@@ -124,6 +131,7 @@ class MapWidget : public QWidget {
   void PaintGrid(QPainter& painter);
   void PaintOverlays(QPainter& painter);
   void PaintDrawing(QPainter& painter, const LineDrawing& drawing);
+  void PaintLabels(QPainter& painter, const MapOverlay& overlay);
   // A shaded tile's corners A, B, C, D.
   struct ShadedTile {
     std::array<FixedPoint, 4> corners;

@@ -36,16 +36,20 @@
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "map/elevation_setting.h"
 #include "map/line_loading.h"
 #include "map/map_context_menu.h"
 #include "map/map_settings.h"
 #include "map/map_window_state.h"
 #include "map/place_finder.h"
 #include "map/place_search.h"
+#include "map/open_lines_panel.h"
+#include "map/profile_strip.h"
 #include "map/ruler.h"
 #include "map/terrain_controls.h"
 #include "map/tile_source.h"
 #include "map/tiles_file_choice.h"
+#include "services/terrain_service.h"
 #include "services/tile_files.h"
 
 namespace tilor::map {
@@ -67,10 +71,11 @@ constexpr int kProgressDelay = 400;
 constexpr double kLineShareOfWindow = 0.9;
 constexpr int kNoticeMargin = 4;  // px from the map's corner
 constexpr double kMetresPerKm = 1000;
-constexpr int kKmDecimals = 3;      // a ruler's length to the metre
-constexpr int kLineKmDecimals = 1;  // a line's length to 100 m
+constexpr int kKmDecimals = 3;  // a ruler's length to the metre
 constexpr char kTitleSeparator[] = " — ";
-const QColor kLineColor(200, 40, 0);
+constexpr char kListSeparator[] = ", ";
+constexpr char kStatusSeparator[] = "   ";
+constexpr char kLineOverlayPrefix[] = "line ";
 
 // The application's busy pointer while it lives.
 class BusyCursor {
@@ -97,7 +102,27 @@ QString DialogFilter(const i18n::ResourceString& text) {
                            : parts.value(0);
 }
 
+// An element of a line's figures as a pointer that keeps the whole line.
+template <typename Part>
+std::shared_ptr<const Part> PartOf(const std::shared_ptr<const LoadedLine>& line,
+                                   const Part& part) {
+  return std::shared_ptr<const Part>(line, &part);
+}
+
+// The stations beside a railway, as the figures along it take them.
+std::shared_ptr<const std::vector<osm::Station>> StationsOf(const RailwayFigures& railway) {
+  auto stations = std::make_shared<std::vector<osm::Station>>();
+  for (const osm::ProfileStation& beside : railway.profile.stations) {
+    stations->push_back(beside.station);
+  }
+  return stations;
+}
+
 }  // namespace
+
+QString LineOverlayName(int id) {
+  return kLineOverlayPrefix + QString::number(id);
+}
 
 MapWindow::MapWindow(const QString& tileServer,
                      std::function<geodesy::CornerTextOptions()> notation, QWidget* parent)
@@ -121,18 +146,23 @@ MapWindow::MapWindow(const QString& tileServer,
       lineInfo_(new QLabel(this)),
       terrain_(nullptr),
       qtDialogs_(this),
-      dialogs_(&qtDialogs_) {
+      dialogs_(&qtDialogs_),
+      linesPanel_(new OpenLinesPanel(this)),
+      profileStrip_(new ProfileStrip(this)) {
   terrain_ = new TerrainControls(
       *map_,
       {[this]() -> MapDialogs& { return *dialogs_; },
        [this] {
-         if (!lineTiles_.empty()) return lineTiles_;
+         if (!lines_.Empty()) return lines_.Tiles();
          const std::optional<geodesy::TileNumbers> picked = map_->PickedTile();
          return picked ? std::vector{*picked} : std::vector<geodesy::TileNumbers>{};
        },
        saveMessage_},
       this);
   connect(terrain_, &TerrainControls::HeightFound, this, &MapWindow::RefreshStatus);
+  // The railway's profile takes its heights from the elevation files chosen.
+  connect(terrain_, &TerrainControls::ServiceChanged, this,
+          [this] { SetTerrain(terrain_->Service()); });
   setObjectName(kMapWindowName);
   map_->setObjectName("MapView");
   // Closing the main window ends the program even while the map is open.
@@ -151,6 +181,9 @@ MapWindow::MapWindow(const QString& tileServer,
   goToMessage_->setPalette(warning);
   UseGeocoder({kNoGeocoder, {}});
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The status changes with every mouse move: its length must never widen
+  // the window under the mouse.
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   // Unnamed: the texts of these two are set by the window, never by a catalogue.
   saveMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   SetToolTips();
@@ -210,7 +243,14 @@ MapWindow::MapWindow(const QString& tileServer,
   terrainRow->addWidget(terrain_->SaveTerrainButton());
   terrainRow->addStretch(1);
   layout->addLayout(terrainRow);
-  layout->addWidget(map_, 1);
+  // The map with the railway's profile under it, the open lines beside it.
+  auto* mapColumn = new QVBoxLayout;
+  mapColumn->addWidget(map_, 1);
+  mapColumn->addWidget(profileStrip_);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(mapColumn, 1);
+  middle->addWidget(linesPanel_);
+  layout->addLayout(middle, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
   bottom->addWidget(lineInfo_);
@@ -238,9 +278,14 @@ MapWindow::MapWindow(const QString& tileServer,
   connect(&progressDelay_, &QTimer::timeout, this, [this] {
     if (progress_ != nullptr) progress_->show();
   });
-  connect(margin_, &QSpinBox::valueChanged, this, [this] {
-    if (line_) ShowLineTiles();
-  });
+  connect(margin_, &QSpinBox::valueChanged, this, &MapWindow::ShowLineTiles);
+  connect(linesPanel_, &OpenLinesPanel::RemoveClicked, this, &MapWindow::RemoveLine);
+  connect(profileStrip_, &ProfileStrip::ProfileComputed, this,
+          [this](std::shared_ptr<const osm::RailProfile> profile) {
+            // The figures with heights replace those without under the mouse.
+            hovers_.SetHeights(profileLineId_, std::move(profile));
+            RefreshStatus();
+          });
 
   resize(kFirstWidth, kFirstHeight);
   const std::unique_ptr<QSettings> settings = OpenTilorSettings();
@@ -249,8 +294,13 @@ MapWindow::MapWindow(const QString& tileServer,
     map_->CenterOn(view->center, view->zoom);
   }
   margin_->setValue(LoadMargin(*settings, tracks::kMaxMargin, margin_->value()));
+  lines_.SetMargin(margin_->value());  // the lines opened take the margin shown
   recentLines_->setEnabled(!RecentLines(*settings).isEmpty());
   i18n::TranslationService::Instance().TranslateNewWindow(this, kMapWindowName);
+}
+
+void MapWindow::SetTerrain(std::shared_ptr<const services::TerrainService> terrain) {
+  profileStrip_->SetTerrain(std::move(terrain));
 }
 
 void MapWindow::SetToolTips() {
@@ -262,7 +312,8 @@ void MapWindow::SetToolTips() {
   measure_->setToolTip(
       "Measure a path: drag on the map to draw it (Shift+drag measures without this button)");
   openLine_->setToolTip(
-      "Open a line or area (GPX, KML, KMZ, GeoJSON) and shade the tiles it needs");
+      "Add a line or area (GPX, KML, KMZ, GeoJSON) or a railway of OpenStreetMap data to the map "
+      "and shade the tiles it needs");
   margin_->setToolTip("Tiles added around the line on every side");
   tileCount_->setToolTip("The number of tiles the line needs, with the margin");
   saveTiles_->setToolTip("Save the shaded tiles as KML or GPX");
@@ -296,14 +347,21 @@ void MapWindow::dropEvent(QDropEvent* event) {
 }
 
 void MapWindow::ShowLineInfo() {
-  if (!line_) return;
-  lineInfo_->setText(
-      Q(i18n::rsLineInfo)
-          .arg(lineName_)
-          .arg(QString::number(line_->lengthMetres / kMetresPerKm, 'f', kLineKmDecimals))
-          .arg(line_->pointCount));
-  // The title names the file; the window's own title comes first.
-  setWindowTitle(Q(i18n::rsMapTitle) + kTitleSeparator + lineName_);
+  linesPanel_->Show(lines_);
+  if (lines_.Empty()) {
+    lineInfo_->clear();
+    setWindowTitle(Q(i18n::rsMapTitle));
+    return;
+  }
+  const OpenLine& last = lines_.Lines().back();
+  lineInfo_->setText(LineSummary(last.name, last.line->lengthMetres, last.line->pointCount));
+  // The title names the files, each once; the window's own title comes first.
+  QStringList files;
+  for (const OpenLine& open : lines_.Lines()) {
+    const QString file = QFileInfo(open.path).fileName();
+    if (!files.contains(file)) files << file;
+  }
+  setWindowTitle(Q(i18n::rsMapTitle) + kTitleSeparator + files.join(kListSeparator));
 }
 
 void MapWindow::changeEvent(QEvent* event) {
@@ -377,15 +435,19 @@ QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
 }
 
 void MapWindow::ShowStatus(const LatLon& position) {
-  const QString where = PositionText(position);
-  const std::optional<geodesy::TileNumbers> tile = TileAt(position);
-  QString text = tile ? QString("X %1   Z %2   %3   %4")
-                            .arg(tile->x)
-                            .arg(tile->z)
-                            .arg(Q(geodesy::TileName(*tile)), where)
-                      : where;
-  const QString height = terrain_->HeightText(position);
-  if (!height.isEmpty()) text += "   " + height;
+  QString text = PositionText(position);
+  if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
+    text = QString("X %1   Z %2   %3   %4")
+               .arg(tile->x)
+               .arg(tile->z)
+               .arg(Q(geodesy::TileName(*tile)), text);
+  }
+  if (const QString height = terrain_->HeightText(position); !height.isEmpty()) {
+    text += kStatusSeparator + height;
+  }
+  if (const QString railway = hovers_.Text(position, map_->View().zoom); !railway.isEmpty()) {
+    text += kStatusSeparator + railway;
+  }
   status_->setText(text);
 }
 
@@ -464,21 +526,27 @@ namespace tilor::map {
 void MapWindow::OpenLineClicked() {
   QString path;
   const QString folder = OpenTilorSettings()->value(kLastFolderKey).toString();
-  if (!dialogs_->ChooseFileToOpen(Q(i18n::rsLineFiles), folder, path)) return;
+  const QString filters = Q(i18n::rsLinesAndRailways) + ";;" + Q(i18n::rsLineFiles);
+  if (!dialogs_->ChooseFileToOpen(filters, folder, path)) return;
   OpenTilorSettings()->setValue(kLastFolderKey, QFileInfo(path).absolutePath());
   StartLineRead(path);
 }
 
 void MapWindow::StartLineRead(const QString& path) {
+  StartLineJob(path, [file = QFile::encodeName(path).toStdString()](
+                         const std::atomic<bool>& cancel) { return LoadLine(file, cancel); });
+}
+
+void MapWindow::StartLineJob(
+    const QString& path, std::function<std::shared_ptr<LoadedLine>(const std::atomic<bool>&)> job) {
   CancelLineRead();
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   openLine_->setEnabled(false);
   QApplication::setOverrideCursor(Qt::BusyCursor);
   busyCursor_ = true;
-  const QString name = QFileInfo(path).fileName();
   // Qt's own dialog: its Cancel button takes Qt's translation.
   progress_ = new QProgressDialog(this);
-  progress_->setLabelText(Q(i18n::rsReadingLine).arg(name));
+  progress_->setLabelText(Q(i18n::rsReadingLine).arg(QFileInfo(path).fileName()));
   progress_->setRange(0, 0);
   progress_->setObjectName("LineProgress");
   progress_->setWindowModality(Qt::WindowModal);
@@ -491,20 +559,17 @@ void MapWindow::StartLineRead(const QString& path) {
   connect(progress_, &QProgressDialog::canceled, this, &MapWindow::CancelLineRead);
   // The thread shares the flag, never the window: its result comes back as a
   // queued call, which Qt drops if the window is gone.
-  reader_ = std::thread(
-      [this, cancel = cancel_, file = QFile::encodeName(path).toStdString(), path, name] {
-        std::shared_ptr<LoadedLine> line = LoadLine(file, *cancel);
-        QMetaObject::invokeMethod(
-            this,
-            [this, line, name, path, cancel] {
-              // A reading given up, or overtaken by a newer one, is dropped.
-              if (cancel != cancel_ || cancel->load()) return;
-              lineName_ = name;
-              linePath_ = path;
-              LineRead(line);
-            },
-            Qt::QueuedConnection);
-      });
+  reader_ = std::thread([this, cancel = cancel_, job = std::move(job), path] {
+    std::shared_ptr<LoadedLine> line = job(*cancel);
+    QMetaObject::invokeMethod(
+        this,
+        [this, line, path, cancel] {
+          // A reading given up, or overtaken by a newer one, is dropped.
+          if (cancel != cancel_ || cancel->load()) return;
+          LineRead(path, line);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void MapWindow::JoinReader() {
@@ -530,21 +595,57 @@ void MapWindow::CancelLineRead() {
   JoinReader();
 }
 
-void MapWindow::LineRead(std::shared_ptr<LoadedLine> line) {
+void MapWindow::LineRead(const QString& path, std::shared_ptr<LoadedLine> line) {
   JoinReader();
-  if (line->outcome == LoadedLine::Outcome::kCancelled) return;
-  if (line->outcome == LoadedLine::Outcome::kFailed) {
-    dialogs_->ShowError(Q(i18n::rsLineNotRead).arg(Q(FailureMessage(*line))));
+  switch (line->outcome) {
+    case LoadedLine::Outcome::kCancelled:
+      return;
+    case LoadedLine::Outcome::kFailed:
+      dialogs_->ShowError(Q(i18n::rsLineNotRead).arg(Q(FailureMessage(*line))));
+      return;
+    case LoadedLine::Outcome::kChooseRailway:
+      ChooseRailway(path, *line);
+      return;
+    case LoadedLine::Outcome::kRead:
+      break;
+  }
+  AddLine(path, std::move(line));
+}
+
+void MapWindow::ChooseRailway(const QString& path, const LoadedLine& railways) {
+  std::optional<size_t> chosen;
+  if (!dialogs_->ChooseRailway(QFileInfo(path).fileName(), railways.railwayEntries, chosen)) {
     return;
   }
-  line_ = std::move(line);
-  ShowLineInfo();
-  AddRecentLine(*OpenTilorSettings(), linePath_);
+  std::optional<osm::RailwayEntry> entry;
+  if (chosen && *chosen < railways.railwayEntries.size()) {
+    entry = railways.railwayEntries[*chosen];
+  }
+  StartLineJob(path, [data = railways.railways, entry](const std::atomic<bool>& cancel) {
+    return LoadRailway(*data, entry, cancel);
+  });
+}
+
+void MapWindow::AddLine(const QString& path, std::shared_ptr<const LoadedLine> line) {
+  const OpenLine* added = nullptr;
+  try {
+    added = &lines_.Add(path, line);
+  } catch (const tracks::TooManyTilesError& error) {
+    dialogs_->ShowError(
+        Q(i18n::rsLineNotRead).arg(QFileInfo(path).fileName() + ": " + error.what()));
+    return;
+  }
+  const int id = added->id;
+  AddRecentLine(*OpenTilorSettings(), path);
   recentLines_->setEnabled(true);
-  ShowLineTiles();
+  hovers_.Add(id, line);
+  if (profileLineId_ == id) profileLineId_ = 0;  // replaced: shown again
+  ShowLineInfo();
+  ShowOverlays();
+  ShowRailwayProfile();
   // Show the whole line or area.
-  if (!line_->southWestNorthEast) return;
-  const auto [southWest, northEast] = *line_->southWestNorthEast;
+  if (!line->southWestNorthEast) return;
+  const auto [southWest, northEast] = *line->southWestNorthEast;
   const int zoom =
       ZoomToFit(southWest, northEast, map_->width(), map_->height(), kLineShareOfWindow);
   // The middle of the box on the map, not in degrees: the map stretches north-south.
@@ -553,34 +654,68 @@ void MapWindow::LineRead(std::shared_ptr<LoadedLine> line) {
   map_->CenterOn(LatLonFromPixel({(a.x + b.x) / 2, (a.y + b.y) / 2}, zoom), zoom);
 }
 
-void MapWindow::ShowLineTiles() {
-  lineTiles_.clear();
-  try {
-    lineTiles_ = line_->coverage.Result(margin_->value()).tiles;
-  } catch (const tracks::TooManyTilesError& error) {
-    dialogs_->ShowError(Q(i18n::rsLineNotRead).arg(lineName_ + ": " + error.what()));
-  }
-  map_->SetOverlay(kLineOverlayName, {{}, line_->drawing, lineTiles_, kLineColor});
+void MapWindow::RemoveLine(int id) {
+  if (!lines_.Remove(id)) return;
+  map_->RemoveOverlay(LineOverlayName(id));
+  hovers_.Remove(id);
+  ShowLineInfo();
   ShowTileCount();
-  saveTiles_->setEnabled(!lineTiles_.empty());
+  saveTiles_->setEnabled(!lines_.Tiles().empty());
+  ShowRailwayProfile();
+  RefreshStatus();
+}
+
+void MapWindow::ShowRailwayProfile() {
+  const OpenLine* shown = lines_.LastRailway();
+  const int id = shown != nullptr ? shown->id : 0;
+  if (id == profileLineId_) return;
+  profileLineId_ = id;
+  if (shown == nullptr) {
+    profileStrip_->SetRailway(nullptr, nullptr);
+    return;
+  }
+  const RailwayFigures& railway = shown->line->railway.front();
+  profileStrip_->SetRailway(PartOf(shown->line, railway.line), StationsOf(railway));
+}
+
+void MapWindow::ShowLineTiles() {
+  for (const QString& name : lines_.SetMargin(margin_->value())) {
+    dialogs_->ShowError(
+        Q(i18n::rsLineNotRead).arg(name + ": " + tracks::TooManyTilesError().what()));
+  }
+  ShowOverlays();
+}
+
+void MapWindow::ShowOverlays() {
+  for (const OpenLine& open : lines_.Lines()) {
+    map_->SetOverlay(LineOverlayName(open.id), OverlayOf(open));
+  }
+  ShowTileCount();
+  saveTiles_->setEnabled(!lines_.Tiles().empty());
 }
 
 void MapWindow::ShowTileCount() {
-  // Empty until a line is shown.
-  if (line_) tileCount_->setText(Q(i18n::rsTileCount).arg(lineTiles_.size()));
+  // Empty while no line is shown.
+  if (lines_.Empty()) {
+    tileCount_->clear();
+    return;
+  }
+  tileCount_->setText(Q(i18n::rsTileCount).arg(lines_.Tiles().size()));
 }
 
 void MapWindow::SaveTilesClicked() {
-  if (!line_ || lineTiles_.empty()) return;
+  const std::vector<geodesy::TileNumbers>& tiles = lines_.Tiles();
+  if (lines_.Empty() || tiles.empty()) return;
   QStringList filters;
   filters.insert(kKmlFilterIndex, DialogFilter(i18n::rsKML_files));
   filters.insert(kGpxFilterIndex, DialogFilter(i18n::rsGPX_files));
-  // The folder of the tiles saved last, else the line's own.
+  // The folder of the tiles saved last, else the first line's own.
+  const QString firstPath = lines_.Lines().front().path;
   const QString folder =
-      OpenTilorSettings()->value(kTilesFolderKey, QFileInfo(linePath_).absolutePath()).toString();
+      OpenTilorSettings()->value(kTilesFolderKey, QFileInfo(firstPath).absolutePath()).toString();
   QString typed;
   int filterIndex = kKmlFilterIndex;
-  if (!dialogs_->ChooseFileToSave(filters, SuggestedTilesFile(folder, linePath_), typed,
+  if (!dialogs_->ChooseFileToSave(filters, SuggestedTilesFile(folder, firstPath), typed,
                                   filterIndex)) {
     return;
   }
@@ -590,10 +725,11 @@ void MapWindow::SaveTilesClicked() {
   // Writing a route's tiles takes a moment: the pointer says so meanwhile.
   std::optional<BusyCursor> busy(std::in_place);
   try {
-    services::WriteCoverageFile(choice.format, lineName_.toStdString(), line_->shapes.Shapes(),
-                                lineTiles_, services::FileTarget::Path(path));
+    // Every open line, with the tiles they need together.
+    services::WriteCoverageFile(choice.format, lines_.Names().join(kListSeparator).toStdString(),
+                                lines_.Shapes(), tiles, services::FileTarget::Path(path));
     saveMessage_->setText(
-        Q(i18n::rsTilesSaved).arg(lineTiles_.size()).arg(QDir::toNativeSeparators(choice.path)));
+        Q(i18n::rsTilesSaved).arg(tiles.size()).arg(QDir::toNativeSeparators(choice.path)));
   } catch (const services::FileCreateError& error) {
     busy.reset();
     // The cause in the user's language, as the main window's saves give it.

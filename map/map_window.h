@@ -16,6 +16,8 @@
 #include "map/map_settings.h"
 #include "map/map_widget.h"
 #include "map/map_window_module.h"
+#include "map/open_lines.h"
+#include "map/railway_hovers.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,11 +35,13 @@ namespace tilor::map {
 
 class TerrainControls;
 class PlaceFinder;
+class OpenLinesPanel;
+class ProfileStrip;
 class TileSource;
 struct LoadedLine;
 
-// The overlay of the line opened with "Open line…".
-inline constexpr char kLineOverlayName[] = "line";
+// The overlay of an open line: "line 1", "line 2", ... by the line's id.
+QString LineOverlayName(int id);
 
 // The window's object name, under which the catalogues hold its texts
 // (keys tfmap.*).
@@ -77,6 +81,15 @@ class MapWindow : public QWidget, public MapWindowControl {
   // The service of the chosen elevation files, or null without any; other
   // parts of the window take their heights from it.
   std::shared_ptr<const services::TerrainService> TerrainService() const;
+  // The lines open, each opened with Open line… or dropped on the window.
+  const OpenLines& Lines() const { return lines_; }
+  OpenLinesPanel* LinesPanel() const { return linesPanel_; }
+  // Takes the line of that id off the map.
+  void RemoveLine(int id);
+  // The strip with the height and gradient of the railway shown last.
+  ProfileStrip* ProfileView() const { return profileStrip_; }
+  // The elevation files the railway's heights come from; null: none.
+  void SetTerrain(std::shared_ptr<const services::TerrainService> terrain);
   // The map's context menu for the place at `at` (map pixels), shown there.
   QMenu* ShowPlaceMenu(const QPoint& at);
 
@@ -129,8 +142,16 @@ class MapWindow : public QWidget, public MapWindowControl {
   void SaveGeometry() const;
   void OpenLineClicked();
   void StartLineRead(const QString& path);
-  void LineRead(std::shared_ptr<LoadedLine> line);
+  // Runs `job` in the background under the progress box, then LineRead.
+  void StartLineJob(const QString& path,
+                    std::function<std::shared_ptr<LoadedLine>(const std::atomic<bool>&)> job);
+  void LineRead(const QString& path, std::shared_ptr<LoadedLine> line);
+  void ChooseRailway(const QString& path, const LoadedLine& railways);
+  void AddLine(const QString& path, std::shared_ptr<const LoadedLine> line);
+  // The railway the profile strip shows: the last railway opened.
+  void ShowRailwayProfile();
   void ShowLineTiles();
+  void ShowOverlays();
   void ShowTileCount();
   void SaveTilesClicked();
   void JoinReader();
@@ -158,11 +179,13 @@ class MapWindow : public QWidget, public MapWindowControl {
   PlaceFinder* finder_ = nullptr;
   QtMapDialogs qtDialogs_;
   MapDialogs* dialogs_;
-  // The line shown, its name, and the reading under way.
-  std::shared_ptr<LoadedLine> line_;
-  QString lineName_;
-  QString linePath_;
-  std::vector<geodesy::TileNumbers> lineTiles_;
+  // The lines shown, and the reading under way.
+  OpenLines lines_;
+  OpenLinesPanel* linesPanel_;
+  ProfileStrip* profileStrip_;
+  // The railways' figures under the mouse.
+  RailwayHovers hovers_;
+  int profileLineId_ = 0;  // the line whose profile the strip shows, 0: none
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QProgressDialog* progress_ = nullptr;

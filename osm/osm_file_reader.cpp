@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::osm {
@@ -43,12 +44,17 @@ const char* LibosmiumFormat(OsmFormat format) {
   }
 }
 
+void StopIfCancelled(const std::atomic<bool>* cancel) {
+  if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw tracks::ReadCancelled();
+}
+
 // The first pass: railway ways and train routes.
-void ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter,
-                       RailwayData& data) {
+void ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter, RailwayData& data,
+                       const std::atomic<bool>* cancel) {
   osmium::io::Reader reader{file, osmium::osm_entity_bits::way | osmium::osm_entity_bits::relation,
                             osmium::io::read_meta::no};
   while (osmium::memory::Buffer buffer = reader.read()) {
+    StopIfCancelled(cancel);
     for (const osmium::Way& way : buffer.select<osmium::Way>()) {
       const osmium::TagList& tags = way.tags();
       if (!filter.KeepsWay(
@@ -95,12 +101,14 @@ std::vector<int64_t> NeededNodes(const std::vector<RailWay>& ways) {
 // stations. Files are sorted by id as a rule, so the search starts where the
 // last one ended and only an unsorted file pays for a search from the start.
 std::vector<osmium::Location> ReadLocations(const osmium::io::File& file,
-                                            const std::vector<int64_t>& ids, RailwayData& data) {
+                                            const std::vector<int64_t>& ids, RailwayData& data,
+                                            const std::atomic<bool>* cancel) {
   std::vector<osmium::Location> locations(ids.size());
   osmium::io::Reader reader{file, osmium::osm_entity_bits::node, osmium::io::read_meta::no};
   auto from = ids.begin();
   int64_t previous = std::numeric_limits<int64_t>::min();
   while (osmium::memory::Buffer buffer = reader.read()) {
+    StopIfCancelled(cancel);
     for (const osmium::Node& node : buffer.select<osmium::Node>()) {
       const int64_t id = node.id();
       if (id < previous) from = ids.begin();
@@ -165,15 +173,18 @@ OsmFormat DetectOsmFormat(std::string_view head) {
   return OsmFormat::kUnknown;
 }
 
-RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter) {
+RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter,
+                        const std::atomic<bool>* cancel) {
   RailwayData data;
   try {
     const osmium::io::File file{path, LibosmiumFormat(format)};
-    ReadWaysAndRoutes(file, filter, data);
+    ReadWaysAndRoutes(file, filter, data, cancel);
     const std::vector<int64_t> ids = NeededNodes(data.ways);
-    const std::vector<osmium::Location> locations = ReadLocations(file, ids, data);
+    const std::vector<osmium::Location> locations = ReadLocations(file, ids, data, cancel);
     PlaceWays(ids, locations, data);
   } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const tracks::ReadCancelled&) {
     throw;
   } catch (const std::exception& error) {
     // libosmium's own words: truncated data, a corrupt block, malformed XML.

@@ -6,6 +6,7 @@
 // their ids, and the stations. Memory grows with the railways kept, never with
 // the nodes of the file; a national extract costs the railways' few megabytes.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,7 +28,9 @@ OsmFormat DetectOsmFormat(std::string_view head);
 
 // Reads the railways of the file at `path`, of a format other than Overpass
 // JSON. Throws tracks::TrackReadError naming `path` when the file cannot be
-// opened or is not well-formed (truncated, corrupt, not OSM data at all).
-RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter);
+// opened or is not well-formed (truncated, corrupt, not OSM data at all);
+// tracks::ReadCancelled at the next block read after `cancel` (when given) is set.
+RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter,
+                        const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tilor::osm

@@ -8,6 +8,7 @@
 
 #include "osm/osm_file_reader.h"
 #include "osm/overpass_reader.h"
+#include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::osm {
@@ -52,17 +53,24 @@ bool IsOsmFile(const std::string& path) {
   return DetectOsmFormat(ReadHead(in)) != OsmFormat::kUnknown;
 }
 
-RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter) {
+RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter,
+                            const std::atomic<bool>* cancel) {
   std::ifstream in = OpenRegularFile(path);
   const OsmFormat format = DetectOsmFormat(ReadHead(in));
   in.close();
   switch (format) {
     case OsmFormat::kUnknown:
       throw TrackReadError(path, 0, TrackProblem::kOsmUnknownFormat);
-    case OsmFormat::kOverpassJson:
-      return ReadOverpassJson(ReadWhole(path), path, filter);
+    case OsmFormat::kOverpassJson: {
+      // Parsed in one go: given up before it, or its result after it.
+      std::string bytes = ReadWhole(path);
+      if (cancel != nullptr && cancel->load()) throw tracks::ReadCancelled();
+      RailwayData data = ReadOverpassJson(std::move(bytes), path, filter);
+      if (cancel != nullptr && cancel->load()) throw tracks::ReadCancelled();
+      return data;
+    }
     default:
-      return ReadOsmFile(path, format, filter);
+      return ReadOsmFile(path, format, filter, cancel);
   }
 }
 

@@ -2,6 +2,7 @@
 // Reading the railways of any OSM file the program knows, its kind told by
 // its content: OSM XML (plain, bzip2 or gzip), PBF or Overpass JSON.
 
+#include <atomic>
 #include <string>
 
 #include "osm/railway_data.h"
@@ -15,7 +16,9 @@ namespace tilor::osm {
 bool IsOsmFile(const std::string& path);
 
 // Throws tracks::TrackReadError naming `path` when the file cannot be read,
-// is of no kind above, or is malformed or truncated.
-RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter);
+// is of no kind above, or is malformed or truncated; tracks::ReadCancelled
+// soon after `cancel` (when given) is set.
+RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter,
+                            const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tilor::osm

@@ -34,8 +34,9 @@ std::vector<const RailWay*> WaysInBox(const RailwayData& data, const RailwaySele
   std::vector<const RailWay*> ways;
   ways.reserve(data.ways.size());
   for (const RailWay& way : data.ways) {
-    if (selection.box && std::none_of(way.points.begin(), way.points.end(),
-                                      [&](GeoPoint p) { return selection.box->Contains(p.lat, p.lon); })) {
+    if (selection.box && std::none_of(way.points.begin(), way.points.end(), [&](GeoPoint p) {
+          return selection.box->Contains(p.lat, p.lon);
+        })) {
       continue;
     }
     ways.push_back(&way);
@@ -113,6 +114,21 @@ std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySel
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::vector<RailLine> LinesOfEntry(const RailwayData& data, const RailwayEntry& entry) {
+  if (entry.relation != 0) {
+    RailwaySelection route;
+    route.relation = entry.relation;
+    return SelectLines(data, route);
+  }
+  std::vector<const RailWay*> ways;
+  for (const RailWay& way : data.ways) {
+    if (way.ref == entry.ref && way.name == entry.name) ways.push_back(&way);
+  }
+  std::vector<RailLine> lines = StitchWays(ways);
+  LongestFirst(lines);
+  return lines;
 }
 
 }  // namespace tilor::osm

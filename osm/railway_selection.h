@@ -48,4 +48,8 @@ struct RailwayEntry {
 // allows, each group ordered by ref and name.
 std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySelection& selection);
 
+// The lines of one entry of ListRailways(data, {}): a route's as one line, or
+// the ways of exactly that ref and name joined, longest first.
+std::vector<RailLine> LinesOfEntry(const RailwayData& data, const RailwayEntry& entry);
+
 }  // namespace tilor::osm

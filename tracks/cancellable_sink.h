@@ -32,6 +32,7 @@ class CancellableSink : public ShapeSink {
     if (cancel_.load(std::memory_order_relaxed)) throw ReadCancelled();
     next_.EndShape();
   }
+  void Name(std::string_view name, NameOf of) override { next_.Name(name, of); }
 
  private:
   ShapeSink& next_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "geodesy/lat_lon_limits.h"
+#include "tracks/name_text.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::tracks {
@@ -42,11 +43,13 @@ class GeoJsonReader {
   void ReadLines(od::value lines);
   void ReadArea(od::value rings);
   void ReadMember(od::object& object, std::string_view member, od::value& value);
+  void ReadName(od::object& object, NameOf of);
 
   std::string_view text_;
   const std::string& fileName_;
   ShapeSink& sink_;
   size_t offset_ = 0;
+  size_t shapesBegun_ = 0;  // lines and areas handed on so far
 };
 
 GeoPoint GeoJsonReader::ReadPosition(od::value position) {
@@ -71,6 +74,7 @@ void GeoJsonReader::ReadPositions(od::value positions) {
 void GeoJsonReader::ReadLines(od::value lines) {
   for (od::value line : lines.get_array()) {
     sink_.BeginLine();
+    ++shapesBegun_;
     ReadPositions(line);
     sink_.EndShape();
   }
@@ -78,6 +82,7 @@ void GeoJsonReader::ReadLines(od::value lines) {
 
 void GeoJsonReader::ReadArea(od::value rings) {
   sink_.BeginArea();
+  ++shapesBegun_;
   for (od::value ring : rings.get_array()) {
     sink_.BeginRing();
     ReadPositions(ring);
@@ -92,6 +97,28 @@ void GeoJsonReader::ReadMember(od::object& object, std::string_view member, od::
   Mark(value);
 }
 
+// A "name" string among the feature's properties (kShape) or beside the
+// collection's features (kFile, as some programs write it); anything else
+// under that name is no name and is passed over.
+void GeoJsonReader::ReadName(od::object& object, NameOf of) {
+  od::value holder;
+  if (of == NameOf::kShape) {
+    od::object properties;
+    if (object.find_field_unordered("properties").get(holder) != simdjson::SUCCESS ||
+        holder.get_object().get(properties) != simdjson::SUCCESS ||
+        properties.find_field_unordered("name").get(holder) != simdjson::SUCCESS) {
+      return;
+    }
+  } else if (object.find_field_unordered("name").get(holder) != simdjson::SUCCESS) {
+    return;
+  }
+  std::string_view text;
+  if (holder.get_string().get(text) != simdjson::SUCCESS) return;
+  NameText name;
+  name.Add(text);
+  if (!name.Text().empty()) sink_.Name(name.Text(), of);
+}
+
 void GeoJsonReader::ReadObject(od::object object, int depth) {
   if (depth > kMaxNesting) Fail(TrackProblem::kJsonTooDeep, {std::to_string(kMaxNesting)});
   od::value value;
@@ -104,11 +131,15 @@ void GeoJsonReader::ReadObject(od::object object, int depth) {
   if (typeName == "FeatureCollection" || typeName == "GeometryCollection") {
     ReadMember(object, typeName == "FeatureCollection" ? "features" : "geometries", value);
     for (od::value item : value.get_array()) ReadObject(item.get_object(), depth + 1);
+    if (typeName == "FeatureCollection") ReadName(object, NameOf::kFile);
     return;
   }
   if (typeName == "Feature") {
     ReadMember(object, "geometry", value);
+    const size_t before = shapesBegun_;
     if (!value.is_null()) ReadObject(value.get_object(), depth + 1);
+    // A point's name names no line.
+    if (shapesBegun_ > before) ReadName(object, NameOf::kShape);
     return;
   }
   if (typeName != "LineString" && typeName != "MultiLineString" && typeName != "Polygon" &&
@@ -118,6 +149,7 @@ void GeoJsonReader::ReadObject(od::object object, int depth) {
   ReadMember(object, "coordinates", value);
   if (typeName == "LineString") {
     sink_.BeginLine();
+    ++shapesBegun_;
     ReadPositions(value);
     sink_.EndShape();
   } else if (typeName == "MultiLineString") {

@@ -1,8 +1,10 @@
 #include "tracks/gpx_reader.h"
 
 #include <array>
+#include <optional>
 
 #include "geodesy/lat_lon_limits.h"
+#include "tracks/name_text.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::tracks {
@@ -21,6 +23,12 @@ class GpxHandler : public XmlHandler {
  public:
   GpxHandler(const std::string& fileName, ShapeSink& sink) : fileName_(fileName), sink_(sink) {}
 
+  // For the names only: the text of everything else is passed over.
+  bool ReadsText() const override { return true; }
+  void Text(std::string_view piece) override {
+    if (nameOf_) name_.Add(piece);
+  }
+
   void StartElement(const XmlTag& tag) override {
     switch (++depth_) {
       case kRootDepth:
@@ -29,12 +37,17 @@ class GpxHandler : public XmlHandler {
       case kLineParentDepth:
         inTrack_ = tag.Is("trk");
         inRoute_ = tag.Is("rte");
+        inMetadata_ = tag.Is("metadata");
         if (inRoute_) sink_.BeginLine();
+        // GPX 1.0 names the file in the root.
+        if (tag.Is("name")) StartName(NameOf::kFile);
         break;
       case kSegmentDepth:
         inSegment_ = inTrack_ && tag.Is("trkseg");
         if (inSegment_) sink_.BeginLine();
         if (inRoute_ && tag.Is("rtept")) ReadPoint(tag);
+        if (tag.Is("name") && (inTrack_ || inRoute_)) StartName(NameOf::kShape);
+        if (tag.Is("name") && inMetadata_) StartName(NameOf::kFile);
         break;
       case kTrackPointDepth:
         if (inSegment_ && tag.Is("trkpt")) ReadPoint(tag);
@@ -45,17 +58,30 @@ class GpxHandler : public XmlHandler {
   }
 
   void EndElement() override {
+    if (nameOf_ && depth_ == nameDepth_) EndName();
     if (depth_ == kSegmentDepth && inSegment_) {
       sink_.EndShape();
       inSegment_ = false;
     } else if (depth_ == kLineParentDepth) {
       if (inRoute_) sink_.EndShape();
-      inTrack_ = inRoute_ = false;
+      inTrack_ = inRoute_ = inMetadata_ = false;
     }
     --depth_;
   }
 
  private:
+  void StartName(NameOf of) {
+    nameOf_ = of;
+    nameDepth_ = depth_;
+    name_.Clear();
+  }
+
+  // A track's name comes before its segments, which it names all.
+  void EndName() {
+    if (!name_.Text().empty()) sink_.Name(name_.Text(), *nameOf_);
+    nameOf_.reset();
+  }
+
   [[noreturn]] void Fail(const XmlTag& tag, TrackProblem problem,
                          std::vector<std::string> values = {}) const {
     throw TrackReadError(fileName_, tag.Line(), problem, std::move(values));
@@ -94,9 +120,14 @@ class GpxHandler : public XmlHandler {
   std::string fileName_;
   ShapeSink& sink_;
   size_t depth_ = 0;
-  bool inTrack_ = false;    // the open element at depth 2 is a trk
-  bool inRoute_ = false;    // ... an rte
-  bool inSegment_ = false;  // the open element at depth 3 is a trkseg of a trk
+  bool inTrack_ = false;     // the open element at depth 2 is a trk
+  bool inRoute_ = false;     // ... an rte
+  bool inSegment_ = false;   // the open element at depth 3 is a trkseg of a trk
+  bool inMetadata_ = false;  // ... at depth 2 is the file's metadata
+  // The name element being read, if one is.
+  std::optional<NameOf> nameOf_;
+  size_t nameDepth_ = 0;
+  NameText name_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "geodesy/lat_lon_limits.h"
 #include "tracks/kmz_archive.h"
+#include "tracks/name_text.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::tracks {
@@ -165,6 +166,7 @@ class KmlHandler : public XmlHandler {
         Fail(tag.Line(), TrackProblem::kKmlRoot, {Quote(tag.Name())});
       }
     } else if (geometry_ == Geometry::kNone) {
+      StartNamed(tag);
       StartGeometry(tag);
     } else {
       StartInsideGeometry(tag, depth_ - geometryDepth_);
@@ -173,6 +175,8 @@ class KmlHandler : public XmlHandler {
 
   void EndElement() override {
     if (text_ != TextOf::kNone && depth_ == textDepth_) EndCollectedText();
+    if (depth_ == placemarkDepth_) placemarkDepth_ = 0;
+    if (depth_ == documentDepth_) documentDepth_ = 0;
     if (geometry_ != Geometry::kNone) {
       const size_t below = depth_ - geometryDepth_;
       if (below == 0) {
@@ -194,6 +198,8 @@ class KmlHandler : public XmlHandler {
     run_.Saw(piece);
     if (text_ == TextOf::kCoordinates) {
       tuples_.Piece(piece, ReadTupleOf{this});
+    } else if (text_ == TextOf::kName) {
+      name_.Add(piece);
     } else {
       CollectTrackCoord(piece);
     }
@@ -208,8 +214,9 @@ class KmlHandler : public XmlHandler {
  private:
   enum class Geometry { kNone, kLine, kTrack, kPolygon };
   enum class Boundary { kNone, kOuter, kInner };
-  // The element whose text is being read: a <coordinates> or a <gx:coord>.
-  enum class TextOf { kNone, kCoordinates, kTrackCoord };
+  // The element whose text is being read: a <coordinates>, a <gx:coord> or
+  // the <name> of a placemark or document.
+  enum class TextOf { kNone, kCoordinates, kTrackCoord, kName };
 
   // Depths below a Polygon: boundary, LinearRing, coordinates.
   static constexpr size_t kBoundaryBelow = 1;
@@ -234,6 +241,27 @@ class KmlHandler : public XmlHandler {
     throw TrackReadError(fileName_, line, problem, std::move(values));
   }
 
+  // A placemark names the lines and areas in it, the document the file.
+  void StartNamed(const XmlTag& tag) {
+    if (tag.Is("Placemark")) {
+      placemarkDepth_ = depth_;
+      placemarkName_.clear();
+    } else if (tag.Is("Document") && documentDepth_ == 0) {
+      documentDepth_ = depth_;
+    } else if (tag.Is("name") && text_ == TextOf::kNone &&
+               (depth_ == placemarkDepth_ + 1 || depth_ == documentDepth_ + 1)) {
+      nameOf_ = depth_ == placemarkDepth_ + 1 ? NameOf::kShape : NameOf::kFile;
+      name_.Clear();
+      CollectText(TextOf::kName);
+    }
+  }
+
+  // The placemark's name goes with each of its lines and areas, so that a
+  // point placemark before them lends them none.
+  void HandOnPlacemarkName() {
+    if (placemarkDepth_ != 0 && !placemarkName_.empty()) sink_.Name(placemarkName_, NameOf::kShape);
+  }
+
   void StartGeometry(const XmlTag& tag) {
     const std::string_view name = tag.LocalName();
     if (name == "LineString" || name == "LinearRing") {
@@ -254,7 +282,10 @@ class KmlHandler : public XmlHandler {
     inRing_ = false;
     waitingRings_.clear();
     waitingError_.reset();
-    if (geometry_ != Geometry::kPolygon) sink_.BeginLine();
+    if (geometry_ != Geometry::kPolygon) {
+      sink_.BeginLine();
+      HandOnPlacemarkName();
+    }
   }
 
   void StartInsideGeometry(const XmlTag& tag, size_t below) {
@@ -288,6 +319,7 @@ class KmlHandler : public XmlHandler {
         boundary_ = Boundary::kOuter;
         outerSeen_ = true;
         sink_.BeginArea();
+        HandOnPlacemarkName();
       } else if (tag.Is("innerBoundaryIs")) {
         boundary_ = Boundary::kInner;
       }
@@ -337,7 +369,17 @@ class KmlHandler : public XmlHandler {
 
   void EndCollectedText() {
     if (text_ == TextOf::kTrackCoord) ReadTrackCoord();
+    if (text_ == TextOf::kName) EndName();
     text_ = TextOf::kNone;
+  }
+
+  void EndName() {
+    if (name_.Text().empty()) return;
+    if (nameOf_ == NameOf::kShape) {
+      placemarkName_ = name_.Text();
+    } else {
+      sink_.Name(name_.Text(), NameOf::kFile);
+    }
   }
 
   // Blanks before the numbers are not kept, so that only the numbers and
@@ -404,6 +446,14 @@ class KmlHandler : public XmlHandler {
   TupleSplitter tuples_;
   std::string coordText_;
   size_t coordLine_ = 0;
+
+  // The open Placemark and the outermost open Document (0: none), and the
+  // names read.
+  size_t placemarkDepth_ = 0;
+  size_t documentDepth_ = 0;
+  NameOf nameOf_ = NameOf::kShape;
+  NameText name_;
+  std::string placemarkName_;
 };
 
 }  // namespace

@@ -21,6 +21,11 @@ void ShapeCollection::AddPoint(GeoPoint point) {
   shape.parts.back().push_back(point);
 }
 
+void ShapeCollection::Name(std::string_view name, NameOf of) {
+  std::string& kept = of == NameOf::kShape ? shapeName_ : fileName_;
+  if (kept.empty()) kept = name;
+}
+
 void ShapeFanOut::BeginLine() {
   first_.BeginLine();
   second_.BeginLine();
@@ -44,6 +49,11 @@ void ShapeFanOut::AddPoint(GeoPoint point) {
 void ShapeFanOut::EndShape() {
   first_.EndShape();
   second_.EndShape();
+}
+
+void ShapeFanOut::Name(std::string_view name, NameOf of) {
+  first_.Name(name, of);
+  second_.Name(name, of);
 }
 
 }  // namespace tilor::tracks

@@ -2,6 +2,7 @@
 // Lines and areas kept in memory, for drawing them or writing them back out,
 // and a sink that hands every call on to two others.
 
+#include <string>
 #include <vector>
 
 #include "tracks/shape.h"
@@ -16,11 +17,17 @@ class ShapeCollection : public ShapeSink {
   void BeginRing() override;
   void AddPoint(GeoPoint point) override;
   void EndShape() override {}
+  void Name(std::string_view name, NameOf of) override;
 
   const std::vector<Shape>& Shapes() const { return shapes_; }
+  // The name of the first named line or area, else the file's own name;
+  // empty when the file names neither.
+  const std::string& Name() const { return shapeName_.empty() ? fileName_ : shapeName_; }
 
  private:
   std::vector<Shape> shapes_;
+  std::string shapeName_;
+  std::string fileName_;
 };
 
 class ShapeFanOut : public ShapeSink {
@@ -31,6 +38,7 @@ class ShapeFanOut : public ShapeSink {
   void BeginRing() override;
   void AddPoint(GeoPoint point) override;
   void EndShape() override;
+  void Name(std::string_view name, NameOf of) override;
 
  private:
   ShapeSink& first_;

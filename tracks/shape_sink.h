@@ -6,6 +6,12 @@
 // Calls for one line:  BeginLine, AddPoint..., EndShape.
 // Calls for one area:  BeginArea, BeginRing, AddPoint..., [BeginRing, AddPoint...]..., EndShape;
 //                      the first ring is the outer boundary, every further ring a hole.
+// A name the file gives is handed on where it is read, between any calls: a
+// line's or area's own (a GPX track or route, a KML placemark, a GeoJSON
+// feature) or the whole file's (GPX metadata, a KML document, a GeoJSON
+// collection). A consumer that needs no names ignores them.
+
+#include <string_view>
 
 namespace tilor::tracks {
 
@@ -15,6 +21,9 @@ struct GeoPoint {
   double lon = 0;
 };
 
+// What a name names.
+enum class NameOf { kShape, kFile };
+
 class ShapeSink {
  public:
   virtual ~ShapeSink() = default;
@@ -23,6 +32,8 @@ class ShapeSink {
   virtual void BeginRing() = 0;
   virtual void AddPoint(GeoPoint point) = 0;
   virtual void EndShape() = 0;
+  // `name` as written in the file, blanks around it removed; never empty.
+  virtual void Name(std::string_view /*name*/, NameOf /*of*/) {}
 };
 
 }  // namespace tilor::tracks

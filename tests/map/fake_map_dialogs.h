@@ -45,6 +45,13 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
     if (!terrainFolder) return false;
     folder = *terrainFolder;
     format = terrainFormat;
+  bool ChooseRailway(const QString& fileName, const std::vector<tilor::osm::RailwayEntry>& entries,
+                     std::optional<size_t>& chosen) override {
+    railwayFiles.push_back(fileName);
+    railwayLists.push_back(entries);
+    if (railwayChoices.empty()) return false;
+    chosen = railwayChoices.front();
+    railwayChoices.pop_front();
     return true;
   }
   std::vector<QString> messages;
@@ -60,4 +67,8 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
   std::optional<QStringList> elevationPaths;  // none: the dialog is cancelled
   std::optional<QString> terrainFolder;       // none: the dialog is cancelled
   tilor::terrain::TerrainFormat terrainFormat = tilor::terrain::TerrainFormat::kTiff;
+  // The railway to choose in each list shown (nothing: all); none left: Cancel.
+  std::deque<std::optional<size_t>> railwayChoices;
+  QStringList railwayFiles;
+  std::vector<std::vector<tilor::osm::RailwayEntry>> railwayLists;
 };

@@ -71,7 +71,11 @@ class MapLineTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
     QApplication::processEvents();
   }
-  const map::MapOverlay* Line() const { return window->Map()->Overlay(map::kLineOverlayName); }
+  // The overlay of the line opened last.
+  const map::MapOverlay* Line() const {
+    if (window->Lines().Empty()) return nullptr;
+    return window->Map()->Overlay(map::LineOverlayName(window->Lines().Lines().back().id));
+  }
 
   MapTestEnvironment environment;
   tilor::testing::TemporaryFolder folder;
@@ -335,6 +339,8 @@ TEST_F(MapLineTest, SavingSaysWhereAndTheWindowRemembersItsStateAndRecentLines) 
   for (int i = 0; i < 6; ++i)
     folder.Write("l" + std::to_string(i) + ".gpx", GpxTrack(50, 14, 2, 0.01));
   for (const int i : {0, 1, 2, 3, 4, 5, 3}) Open(folder.File("l" + std::to_string(i) + ".gpx"));
+  // Lines opened now take the margin the window remembered.
+  EXPECT_EQ(Line()->shadedTiles, CoverageTiles(folder.File("l3.gpx"), 2));
   window->FillRecentLines();
   QStringList shown;
   for (const QAction* action : window->RecentLinesButton()->menu()->actions())
@@ -344,11 +350,14 @@ TEST_F(MapLineTest, SavingSaysWhereAndTheWindowRemembersItsStateAndRecentLines) 
                                 QString::fromStdString(folder.File("l4.gpx")),
                                 QString::fromStdString(folder.File("l2.gpx")),
                                 QString::fromStdString(folder.File("l1.gpx"))}));
-  // Choosing one opens it.
+  // Choosing one opens it again: the line of that file is replaced, not
+  // added twice, and the title names every file open.
   window->RecentLinesButton()->menu()->actions().at(3)->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
   QApplication::processEvents();
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Tilor map — l2.gpx"));
+  EXPECT_EQ(window->Lines().Lines().size(), 6u);
+  EXPECT_EQ(window->windowTitle(),
+            QString::fromUtf8("Tilor map — l0.gpx, l1.gpx, l4.gpx, l5.gpx, l3.gpx, l2.gpx"));
 }
 
 }  // namespace

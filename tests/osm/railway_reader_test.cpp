@@ -10,6 +10,7 @@
 #include "osm/railway_file.h"
 #include "osm_test_map.h"
 #include "support/test_files.h"
+#include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::osm {
@@ -83,6 +84,25 @@ TEST(RailwayReaderTest, EveryFormatKeepsTheSameRailways) {
     EXPECT_EQ(data.ways[1].nodes, (std::vector<int64_t>{2, 3, 4}));
     EXPECT_NEAR(data.ways[1].points[2].lat, map.nodes[3].point.lat, 1e-7);
     EXPECT_NEAR(data.ways[1].points[2].lon, map.nodes[3].point.lon, 1e-7);
+  }
+}
+
+// A reading the window gives up stops as cancelled in every format, never
+// as a file that could not be read.
+TEST(RailwayReaderTest, AGivenUpReadingStopsAsCancelled) {
+  const TemporaryFolder folder;
+  const std::atomic<bool> cancel = true;
+  for (const char* name : kFormats) {
+    SCOPED_TRACE(name);
+    if (std::string_view(name).ends_with(".json")) {
+      folder.Write(name, MixedScene().OverpassJson());
+    } else {
+      MixedScene().Write(folder.File(name));
+    }
+    EXPECT_THROW(ReadRailwayFile(folder.File(name), RailwayFilter({}), &cancel),
+                 tracks::ReadCancelled);
+    const std::atomic<bool> go = false;
+    EXPECT_EQ(ReadRailwayFile(folder.File(name), RailwayFilter({}), &go).ways.size(), 2u);
   }
 }
 

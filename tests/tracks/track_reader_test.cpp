@@ -10,6 +10,8 @@
 #include "recording_sink.h"
 #include "support/test_files.h"
 #include "tracks/geojson_reader.h"
+#include "tracks/name_text.h"
+#include "tracks/shape_collection.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
 
@@ -241,6 +243,70 @@ TEST(TrackReaders, QuotesAreCutAfterFortyCharacters) {
   EXPECT_EQ(Quote(forty), forty);
   EXPECT_EQ(Quote(forty + "y"), forty + "\u2026");
   EXPECT_EQ(Quote(czech), czech.substr(0, 80) + "\u2026");
+}
+
+// The name a window shows for a file: the first named line's or area's,
+// else the file's own; names of what is no line never count.
+TEST(TrackReaders, NameTheLineByItsOwnNameElseTheFiles) {
+  const std::string gpx = "<gpx version=\"1.1\">";
+  const std::string segment = "<trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg>";
+  const std::string kml = "<kml><Document>";
+  const std::string line = "<LineString><coordinates>2,1 3,1</coordinates></LineString>";
+  const std::string lineJson =
+      R"("geometry": {"type": "LineString", "coordinates": [[2, 1], [3, 1]]})";
+  const std::string pointJson = R"("geometry": {"type": "Point", "coordinates": [2, 1]})";
+  const struct {
+    std::string bytes;
+    const char* name;
+  } cases[] = {
+      {gpx +
+           "<metadata><name>File</name></metadata><wpt lat=\"1\" lon=\"2\"><name>Stop</name>"
+           "</wpt><trk><name> Praha \n  Brno </name>" +
+           segment + "</trk></gpx>",
+       "Praha Brno"},
+      {gpx + "<metadata><name>File</name></metadata><trk>" + segment + "</trk></gpx>", "File"},
+      {"<gpx version=\"1.0\"><name>Old</name><rte><name>Route 10</name><rtept lat=\"1\" "
+       "lon=\"2\"/></rte></gpx>",
+       "Route 10"},
+      {"<gpx version=\"1.0\"><name>Old</name><trk>" + segment + "</trk></gpx>", "Old"},
+      {gpx + "<trk>" + segment + "</trk></gpx>", ""},
+      {kml +
+           "<name>Doc</name><Placemark><name>Start</name><Point><coordinates>2,1</coordinates>"
+           "</Point></Placemark><Placemark><name><![CDATA[Line <1>]]></name>" +
+           line + "</Placemark></Document></kml>",
+       "Line <1>"},
+      {kml + "<name>Doc</name><Placemark><Style><name>s</name></Style>" + line +
+           "</Placemark></Document></kml>",
+       "Doc"},
+      {R"({"type": "FeatureCollection", "name": "layer", "features": [)"
+       R"({"type": "Feature", "properties": {"name": "Stop"}, )" +
+           pointJson + "}, " + R"({"type": "Feature", "properties": {"name": "Brno line"}, )" +
+           lineJson + "}]}",
+       "Brno line"},
+      {R"({"type": "FeatureCollection", "name": "layer", "features": [)"
+       R"({"type": "Feature", "properties": {"name": 7}, )" +
+           lineJson + "}]}",
+       "layer"},
+      {"{\"type\": \"Feature\", \"properties\": null, " + lineJson + "}", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ShapeCollection read;
+    ReadTrackBytes(c.bytes, "in.file", read);
+    EXPECT_EQ(read.Shapes().size(), 1u);
+    EXPECT_EQ(read.Name(), c.name);
+  }
+}
+
+TEST(TrackReaders, ALongNameIsCutAtACharacter) {
+  std::string czech;
+  for (size_t i = 0; i < kMaxNameBytes; ++i) czech += "\u0159";  // two bytes each
+  NameText name;
+  name.Add("x");  // the cut falls in the middle of a character
+  name.Add(czech);
+  EXPECT_EQ(name.Text(), "x" + czech.substr(0, kMaxNameBytes - 2));
+  name.Add("more");  // nothing after the cut
+  EXPECT_EQ(name.Text(), "x" + czech.substr(0, kMaxNameBytes - 2));
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+#include "map/profile_strip.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "i18n/qt_text.h"
+#include "services/terrain_heights.h"
+#include "services/terrain_service.h"
+#include "tracks/cancellable_sink.h"
+
+namespace tilor::map {
+
+namespace {
+
+using i18n::Q;
+
+constexpr int kStripHeight = 110;  // px
+constexpr int kMargin = 6;         // px around the plot
+constexpr int kLegendHeight = 16;  // px above the plot for the legend
+constexpr int kAxisWidth = 44;     // px left of the plot for the heights
+constexpr double kMetresPerKm = 1000;
+const QColor kHeightColor(120, 70, 20);
+const QColor kRiseColor(200, 40, 0, 150);
+const QColor kFallColor(0, 110, 200, 150);
+const QColor kAxisColor(150, 150, 150);
+const QColor kStripBackground(250, 250, 246);
+
+// The ground from the elevation files, given up when the window no longer
+// wants the result: the next height asked for stops the computing.
+class CancellableHeights : public osm::HeightSource {
+ public:
+  CancellableHeights(const services::TerrainService& service, const std::atomic<bool>& cancel)
+      : heights_(service), cancel_(cancel) {}
+  std::optional<double> HeightAt(tracks::GeoPoint point) const override {
+    if (cancel_.load(std::memory_order_relaxed)) throw tracks::ReadCancelled();
+    return heights_.HeightAt(point);
+  }
+
+ private:
+  services::TerrainHeights heights_;
+  const std::atomic<bool>& cancel_;
+};
+
+bool HoldsHeights(const osm::RailProfile& profile) {
+  return std::any_of(profile.points.begin(), profile.points.end(),
+                     [](const osm::ProfilePoint& point) { return point.height.has_value(); });
+}
+
+}  // namespace
+
+ProfileStrip::ProfileStrip(QWidget* parent) : QWidget(parent) {
+  setObjectName("ProfileStrip");
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  hide();
+}
+
+ProfileStrip::~ProfileStrip() {
+  StopWorker();
+}
+
+QSize ProfileStrip::sizeHint() const {
+  return {QWidget::sizeHint().width(), kStripHeight};
+}
+
+void ProfileStrip::SetTerrain(std::shared_ptr<const services::TerrainService> terrain) {
+  terrain_ = std::move(terrain);
+  Compute();
+}
+
+void ProfileStrip::SetRailway(std::shared_ptr<const osm::RailLine> line,
+                              std::shared_ptr<const std::vector<osm::Station>> stations) {
+  line_ = std::move(line);
+  stations_ = std::move(stations);
+  Compute();
+}
+
+void ProfileStrip::StopWorker() {
+  if (cancel_) cancel_->store(true);
+  if (worker_.joinable()) worker_.join();
+  cancel_.reset();
+}
+
+void ProfileStrip::Compute() {
+  StopWorker();
+  Show(nullptr);
+  if (!terrain_ || !line_) return;
+  cancel_ = std::make_shared<std::atomic<bool>>(false);
+  // The thread shares what it reads and the flag, never the strip: its
+  // result comes back as a queued call, which Qt drops if the strip is gone.
+  worker_ =
+      std::thread([this, terrain = terrain_, line = line_, stations = stations_, cancel = cancel_] {
+        std::shared_ptr<const osm::RailProfile> profile;
+        try {
+          const CancellableHeights heights(*terrain, *cancel);
+          profile = std::make_shared<const osm::RailProfile>(osm::ComputeProfile(
+              *line, stations ? *stations : std::vector<osm::Station>{}, &heights, {}));
+        } catch (const tracks::ReadCancelled&) {
+          return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, profile, cancel] {
+              if (cancel != cancel_ || cancel->load()) return;  // overtaken
+              if (worker_.joinable()) worker_.join();
+              Show(profile);
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+void ProfileStrip::Show(std::shared_ptr<const osm::RailProfile> profile) {
+  profile_ = profile && HoldsHeights(*profile) ? std::move(profile) : nullptr;
+  setVisible(profile_ != nullptr);
+  update();
+  if (profile_) emit ProfileComputed(profile_);
+}
+
+void ProfileStrip::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) update();
+}
+
+void ProfileStrip::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kStripBackground);
+  if (!profile_ || profile_->points.empty()) return;
+  const std::vector<osm::ProfilePoint>& points = profile_->points;
+  double low = std::numeric_limits<double>::max();
+  double high = std::numeric_limits<double>::lowest();
+  double steepest = 0;
+  for (const osm::ProfilePoint& point : points) {
+    if (point.height) {
+      low = std::min(low, *point.height);
+      high = std::max(high, *point.height);
+    }
+    if (point.gradient) steepest = std::max(steepest, std::abs(*point.gradient));
+  }
+  const double length = std::max(points.back().chainage, 1.0);
+  const QRectF plot(kMargin + kAxisWidth, kMargin + kLegendHeight,
+                    width() - 2 * kMargin - kAxisWidth, height() - 2 * kMargin - kLegendHeight);
+  if (plot.width() <= 0 || plot.height() <= 0) return;
+  const auto xOf = [&](double chainage) { return plot.left() + plot.width() * chainage / length; };
+  const double span = std::max(high - low, 1.0);
+  const auto yOfHeight = [&](double h) { return plot.bottom() - plot.height() * (h - low) / span; };
+
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(kAxisColor);
+  painter.drawRect(plot);
+  const double middle = plot.center().y();
+  painter.drawLine(QPointF(plot.left(), middle), QPointF(plot.right(), middle));
+  // Gradients: bars up for a rise, down for a fall, scaled to the steepest.
+  if (steepest > 0) {
+    for (const osm::ProfilePoint& point : points) {
+      if (!point.gradient) continue;
+      const double bar = *point.gradient / steepest * plot.height() / 2;
+      painter.setPen(*point.gradient >= 0 ? kRiseColor : kFallColor);
+      painter.drawLine(QPointF(xOf(point.chainage), middle),
+                       QPointF(xOf(point.chainage), middle - bar));
+    }
+  }
+  // Heights: one line, broken where the files hold none.
+  QPainterPath path;
+  bool drawing = false;
+  for (const osm::ProfilePoint& point : points) {
+    if (!point.height) {
+      drawing = false;
+      continue;
+    }
+    const QPointF at(xOf(point.chainage), yOfHeight(*point.height));
+    if (drawing) {
+      path.lineTo(at);
+    } else {
+      path.moveTo(at);
+    }
+    drawing = true;
+  }
+  painter.setPen(QPen(kHeightColor, 2));
+  painter.drawPath(path);
+
+  painter.setPen(palette().color(QPalette::WindowText));
+  const QString lowText = QString::number(low, 'f', 0);
+  const QString highText = QString::number(high, 'f', 0);
+  painter.drawText(QRectF(kMargin, plot.top(), kAxisWidth - 4, kLegendHeight),
+                   Qt::AlignRight | Qt::AlignTop, highText);
+  painter.drawText(QRectF(kMargin, plot.bottom() - kLegendHeight, kAxisWidth - 4, kLegendHeight),
+                   Qt::AlignRight | Qt::AlignBottom, lowText);
+  painter.drawText(
+      QRectF(plot.left(), kMargin, plot.width(), kLegendHeight), Qt::AlignLeft | Qt::AlignVCenter,
+      Q(i18n::rsProfileLegend).arg(lowText, highText, QString::number(steepest, 'f', 1)));
+  painter.drawText(QRectF(plot.left(), kMargin, plot.width(), kLegendHeight),
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   Q(i18n::rsScaleKm).arg(QString::number(length / kMetresPerKm, 'f', 1)));
+}
+
+}  // namespace tilor::map

@@ -1,0 +1,401 @@
+// Several lines in the map window, and railways from OSM data: each line
+// added in a colour of its own, the tiles they need counted once and saved
+// together, a line removed; an OSM file's railways listed for the user, the
+// chosen one drawn with its stations, its figures under the mouse and its
+// profile from a synthetic elevation model.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+
+#include "fake_map_dialogs.h"
+#include "i18n/translation_service.h"
+#include "map/elevation_setting.h"
+#include "map/line_loading.h"
+#include "map/map_window.h"
+#include "map/open_lines_panel.h"
+#include "map/profile_strip.h"
+#include "map/railway_choice_dialog.h"
+#include "map/tile_source.h"
+#include "map_test_environment.h"
+#include "osm/railway_file.h"
+#include "osm_test_map.h"
+#include "services/terrain_service.h"
+#include "support/test_files.h"
+#include "terrain/synthetic_dem.h"
+#include "tracks/tile_coverage.h"
+#include "tracks/track_file.h"
+
+using namespace tilor;
+
+namespace {
+
+using osm::testing::At;
+using osm::testing::TestMap;
+
+// A GPX track from (lat, lon) `count` points east, `step` degrees apart;
+// named when `name` is given.
+std::string Gpx(double lat, double lon, int count, double step, const std::string& name = "") {
+  std::string gpx = "<gpx version=\"1.1\"><trk>";
+  if (!name.empty()) gpx += "<name>" + name + "</name>";
+  gpx += "<trkseg>";
+  for (int i = 0; i < count; ++i) {
+    gpx += "<trkpt lat=\"" + std::to_string(lat) + "\" lon=\"" + std::to_string(lon + i * step) +
+           "\"/>";
+  }
+  return gpx + "</trkseg></trk></gpx>";
+}
+
+std::vector<geodesy::TileNumbers> Tiles(const std::string& path, int margin) {
+  tracks::TileCoverage coverage;
+  tracks::ReadTrackFile(path, coverage);
+  return coverage.Result(margin).tiles;
+}
+
+// The railway scene: route 100 "010 Praha - Brno" of two ways, 1 km straight
+// east and then a quarter circle of radius kRadius, with the stations Alpha
+// at its start and Beta at the end of the straight; and the line "020 Other"
+// 3 km north, no route.
+constexpr double kRadius = 500;  // m
+constexpr double kStraight = 1000;
+
+TestMap RailwayScene() {
+  TestMap scene;
+  std::vector<int64_t> straight;
+  for (int i = 0; i <= 20; ++i) {
+    scene.AddNode(1 + i, i * kStraight / 20, 0);
+    straight.push_back(1 + i);
+  }
+  std::vector<int64_t> curve{21};
+  for (int degree = 1; degree <= 90; ++degree) {
+    const double angle = degree * std::numbers::pi / 180;
+    scene.AddNode(100 + degree, kStraight + kRadius * std::sin(angle),
+                  kRadius * (1 - std::cos(angle)));
+    curve.push_back(100 + degree);
+  }
+  scene.AddNode(300, 0, 3000);
+  scene.AddNode(301, 2000, 3000);
+  scene.AddNode(500, 0, 30, {{"railway", "station"}, {"name", "Alpha"}});
+  scene.AddNode(501, kStraight, 30, {{"railway", "halt"}, {"name", "Beta"}});
+  const osm::testing::Tags line{{"railway", "rail"}, {"ref", "010"}, {"name", "Praha - Brno"}};
+  scene.ways.push_back({10, straight, line});
+  scene.ways.push_back({11, curve, line});
+  scene.ways.push_back({20, {300, 301}, {{"railway", "rail"}, {"ref", "020"}, {"name", "Other"}}});
+  scene.relations.push_back(
+      {100,
+       {10, 11},
+       {{"type", "route"}, {"route", "train"}, {"ref", "010"}, {"name", "Praha - Brno"}}});
+  return scene;
+}
+
+class MapLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    i18n::TranslationService::Instance().Reset();
+    window = std::make_unique<map::MapWindow>(map::kNoTileServer,
+                                              [] { return geodesy::CornerTextOptions{}; });
+    window->SetDialogs(dialogs);
+    window->resize(1000, 700);
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    i18n::TranslationService::Instance().Reset();
+  }
+
+  // Waits for the reading (and the reading of a chosen railway) to end.
+  void WaitForReading() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
+    QApplication::processEvents();
+  }
+  void Open(const std::string& path) {
+    dialogs.openPaths.push_back(QString::fromStdString(path));
+    window->OpenLineButton()->click();
+    WaitForReading();
+  }
+  const map::MapOverlay* Overlay(const map::OpenLine& line) const {
+    return window->Map()->Overlay(map::LineOverlayName(line.id));
+  }
+  // The status line with the mouse over `position`.
+  QString StatusAt(const osm::GeoPoint& position) {
+    const map::WorldPixel at = window->Map()->View().ScreenFromLatLon({position.lat, position.lon});
+    QTest::mouseMove(window->Map(), QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
+    return window->StatusLine()->text();
+  }
+
+  MapTestEnvironment environment;
+  tilor::testing::TemporaryFolder folder;
+  FakeMapDialogs dialogs;
+  std::unique_ptr<map::MapWindow> window;
+};
+
+TEST_F(MapLinesTest, LinesAddUpTheirTilesCountOnceAndARemovedLineTakesItsOwn) {
+  // Two tracks 0.03 degrees apart: with a margin their tiles overlap.
+  folder.Write("a.gpx", Gpx(50.00, 14.40, 6, 0.02, "Praha west"));
+  folder.Write("b.gpx", Gpx(50.03, 14.44, 6, 0.02));
+  window->MarginBox()->setValue(2);
+  Open(folder.File("a.gpx"));
+  Open(folder.File("b.gpx"));
+  const std::vector<geodesy::TileNumbers> a = Tiles(folder.File("a.gpx"), 2);
+  const std::vector<geodesy::TileNumbers> b = Tiles(folder.File("b.gpx"), 2);
+  std::vector<geodesy::TileNumbers> both;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+  ASSERT_LT(both.size(), a.size() + b.size()) << "the scene's lines must share tiles";
+
+  ASSERT_EQ(window->Lines().Lines().size(), 2u);
+  const map::OpenLine first = window->Lines().Lines()[0];
+  const map::OpenLine second = window->Lines().Lines()[1];
+  EXPECT_NE(first.color, second.color);
+  ASSERT_NE(Overlay(first), nullptr);
+  ASSERT_NE(Overlay(second), nullptr);
+  EXPECT_EQ(Overlay(first)->shadedTiles, a);
+  EXPECT_EQ(Overlay(second)->shadedTiles, b);
+  EXPECT_EQ(Overlay(first)->color, first.color);
+  EXPECT_EQ(window->Lines().Tiles(), both);
+  EXPECT_EQ(window->TileCountLabel()->text(), QString("Tiles: %1").arg(both.size()));
+  // Each named as the file names it, else by the file's name; the title
+  // names the files.
+  const QStringList rows = window->LinesPanel()->Texts();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_TRUE(rows[0].startsWith("Praha west: ")) << rows[0].toStdString();
+  EXPECT_TRUE(rows[1].startsWith("b.gpx: ")) << rows[1].toStdString();
+  EXPECT_TRUE(rows[1].endsWith(" km, 6 points")) << rows[1].toStdString();
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Tilor map — a.gpx, b.gpx"));
+
+  // Saved together: every line and the tiles of both, each once.
+  dialogs.savePath = QString::fromStdString(folder.File("both.kml"));
+  window->SaveTilesButton()->click();
+  const std::string kml = tilor::testing::ReadFile(folder.File("both.kml"));
+  const auto count = [&](const std::string& what) {
+    size_t found = 0;
+    for (size_t at = kml.find(what); at != std::string::npos; at = kml.find(what, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count("<LineString>"), 2u);
+  EXPECT_EQ(count("<Polygon>"), both.size());
+  EXPECT_NE(kml.find("Praha west, b.gpx"), std::string::npos);
+  EXPECT_EQ(window->SaveMessage()->text().section(' ', 1, 1), QString::number(both.size()));
+
+  // The first removed by its button: its tiles go, those it shared stay.
+  window->LinesPanel()->ClickRemove(0);
+  QApplication::processEvents();
+  ASSERT_EQ(window->Lines().Lines().size(), 1u);
+  EXPECT_EQ(Overlay(first), nullptr);
+  EXPECT_EQ(window->Lines().Tiles(), b);
+  EXPECT_EQ(window->TileCountLabel()->text(), QString("Tiles: %1").arg(b.size()));
+  EXPECT_EQ(window->LinesPanel()->Texts().size(), 1);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Tilor map — b.gpx"));
+  // The margin applies to what is left.
+  window->MarginBox()->setValue(0);
+  EXPECT_EQ(window->Lines().Tiles(), Tiles(folder.File("b.gpx"), 0));
+  window->LinesPanel()->ClickRemove(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(window->Lines().Empty());
+  EXPECT_TRUE(window->TileCountLabel()->text().isEmpty());
+  EXPECT_FALSE(window->SaveTilesButton()->isEnabled());
+  EXPECT_EQ(window->windowTitle(), "Tilor map");
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(MapLinesTest, ADroppedFileIsAddedBesideTheOpenOne) {
+  folder.Write("a.gpx", Gpx(50.00, 14.40, 3, 0.02));
+  folder.Write("dropped.geojson",
+               R"({"type": "Feature", "properties": {"name": "Dropped line"},)"
+               R"( "geometry": {"type": "LineString", "coordinates": [[15, 49], [15.1, 49]]}})");
+  Open(folder.File("a.gpx"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.File("dropped.geojson")))});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(window.get(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(window.get(), &drop);
+  WaitForReading();
+  ASSERT_EQ(window->Lines().Lines().size(), 2u);
+  EXPECT_EQ(window->Lines().Lines()[1].name, "Dropped line");
+  EXPECT_TRUE(window->LineInfo()->text().startsWith("Dropped line: "));
+}
+
+TEST(RailwayChoiceDialogTest, ListsTheRailwaysAsTheCommandLineDoesAndGivesTheChoice) {
+  const std::vector<osm::RailwayEntry> entries = {{100, "010", "Praha - Brno", 1785.4, 1, 0},
+                                                  {0, "020", "Other", 2000, 1, 0}};
+  map::RailwayChoiceDialog dialog("scene.osm", entries);
+  QTreeWidget* list = dialog.List();
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  const QStringList first{list->topLevelItem(0)->text(0), list->topLevelItem(0)->text(1),
+                          list->topLevelItem(0)->text(2), list->topLevelItem(0)->text(3)};
+  EXPECT_EQ(first, (QStringList{"100", "010", "Praha - Brno", "1.785 km"}));
+  EXPECT_EQ(list->topLevelItem(1)->text(0), "");
+  EXPECT_EQ(dialog.Chosen(), std::optional<size_t>(0));
+  list->setCurrentItem(list->topLevelItem(1));
+  EXPECT_EQ(dialog.Chosen(), std::optional<size_t>(1));
+  dialog.AllBox()->setChecked(true);
+  EXPECT_EQ(dialog.Chosen(), std::nullopt);
+  EXPECT_FALSE(list->isEnabled());
+}
+
+// The railway of an OSM file, from the listing to the figures under the mouse.
+class MapRailwayTest : public MapLinesTest {
+ protected:
+  void SetUp() override {
+    MapLinesTest::SetUp();
+    RailwayScene().Write(folder.File("scene.osm.pbf"));
+  }
+  // Opens the scene and chooses the railway at `choice` of its listing.
+  void OpenRailway(std::optional<size_t> choice) {
+    dialogs.railwayChoices.push_back(choice);
+    Open(folder.File("scene.osm.pbf"));
+    WaitForReading();
+  }
+};
+
+TEST_F(MapRailwayTest, TheChosenRouteIsDrawnWithItsStationsAndTheOthersAreListed) {
+  OpenRailway(0);
+  ASSERT_EQ(dialogs.railwayLists.size(), 1u);
+  EXPECT_EQ(dialogs.railwayFiles, QStringList{"scene.osm.pbf"});
+  // The listing of the command line's railways.
+  const osm::RailwayData data =
+      osm::ReadRailwayFile(folder.File("scene.osm.pbf"), osm::RailwayFilter({}));
+  const std::vector<osm::RailwayEntry> listed = osm::ListRailways(data, {});
+  const std::vector<osm::RailwayEntry>& shown = dialogs.railwayLists[0];
+  ASSERT_EQ(shown.size(), listed.size());
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].relation, 100);
+  EXPECT_EQ(shown[0].ref, "010");
+  EXPECT_NEAR(shown[0].length, kStraight + kRadius * std::numbers::pi / 2, 2);
+  EXPECT_EQ(shown[2].name, "Other");
+
+  ASSERT_EQ(window->Lines().Lines().size(), 1u);
+  const map::OpenLine& line = window->Lines().Lines()[0];
+  EXPECT_EQ(line.name, "010 Praha - Brno");
+  ASSERT_NE(Overlay(line), nullptr);
+  // The route's 111 nodes, ways joined at their shared node.
+  EXPECT_EQ(Overlay(line)->drawing->PointCount(), 111u);
+  ASSERT_EQ(Overlay(line)->labels.size(), 2u);
+  EXPECT_EQ(Overlay(line)->labels[0].text, "Alpha");
+  EXPECT_EQ(Overlay(line)->labels[1].text, "Beta");
+  EXPECT_NEAR(Overlay(line)->labels[1].position.lon, At(kStraight, 30).lon, 1e-7);
+  EXPECT_FALSE(Overlay(line)->shadedTiles.empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  // Another railway of the same file is a line of its own; all of them one more.
+  OpenRailway(2);
+  OpenRailway(std::nullopt);
+  ASSERT_EQ(window->Lines().Lines().size(), 3u);
+  EXPECT_EQ(window->Lines().Lines()[1].name, "020 Other");
+  EXPECT_EQ(window->Lines().Lines()[2].name, "scene.osm.pbf");
+  EXPECT_EQ(window->Lines().Lines()[2].line->railway.size(), 2u);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Tilor map — scene.osm.pbf"));
+}
+
+TEST_F(MapRailwayTest, HoveringTheLineShowsItsChainageRadiusAndGradient) {
+  OpenRailway(0);
+  window->Map()->CenterOn({At(kStraight, 0).lat, At(kStraight, 0).lon}, 15);
+  const QRegularExpression figures(
+      QString::fromUtf8("km (\\d+\\.\\d+) · radius (\\d+ m|straight) · gradient (.+)$"));
+  // Halfway along the curve: the circle's radius, and no heights yet.
+  const double angle = std::numbers::pi / 4;
+  QRegularExpressionMatch match = figures.match(
+      StatusAt(At(kStraight + kRadius * std::sin(angle), kRadius * (1 - std::cos(angle)))));
+  ASSERT_TRUE(match.hasMatch()) << window->StatusLine()->text().toStdString();
+  EXPECT_NEAR(match.captured(1).toDouble(), (kStraight + kRadius * angle) / 1000, 0.005);
+  ASSERT_TRUE(match.captured(2).endsWith(" m"));
+  EXPECT_NEAR(match.captured(2).chopped(2).toDouble(), kRadius, kRadius / 50);
+  EXPECT_EQ(match.captured(3), "no heights");
+  // On the straight, beside it within reach, and away from it.
+  match = figures.match(StatusAt(At(300, 0)));
+  ASSERT_TRUE(match.hasMatch());
+  EXPECT_NEAR(match.captured(1).toDouble(), 0.3, 0.005);
+  EXPECT_EQ(match.captured(2), "straight");
+  EXPECT_TRUE(figures.match(StatusAt(At(300, 10))).hasMatch());  // 10 m: about 3 px at zoom 15
+  EXPECT_FALSE(figures.match(StatusAt(At(300, 200))).hasMatch());
+}
+
+// Ground that rises to the east: 1000 m a degree of longitude, about 14 per
+// mille at latitude 50.
+double EastwardRise(double /*lat*/, double lon) {
+  return 300 + 1000 * (lon - osm::testing::kOrigin.lon);
+}
+
+TEST_F(MapRailwayTest, TheProfileStripShowsTheHeightsOfTheElevationFiles) {
+  OpenRailway(0);
+  map::ProfileStrip* strip = window->ProfileView();
+  EXPECT_FALSE(strip->isVisible()) << "no heights yet";
+  // Files that hold no height of the line leave the strip hidden.
+  terrain::testing::WriteGeographicTiff(folder.File("far.tif"), {10, 10, 10.1, 10.1}, 1200,
+                                        EastwardRise);
+  window->SetTerrain(std::make_shared<const services::TerrainService>(
+      std::vector<std::string>{folder.File("far.tif")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !strip->Computing(); }, 20000));
+  QApplication::processEvents();
+  EXPECT_FALSE(strip->isVisible());
+
+  terrain::testing::WriteGeographicTiff(folder.File("dem/ground.tif"), {49.98, 14.48, 50.03, 14.56},
+                                        1200, EastwardRise);
+  window->SetTerrain(std::make_shared<const services::TerrainService>(
+      std::vector<std::string>{folder.File("dem")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->isVisible(); }, 20000));
+  ASSERT_NE(strip->Profile(), nullptr);
+  for (const osm::ProfilePoint& point : strip->Profile()->points) {
+    ASSERT_TRUE(point.height.has_value()) << point.chainage;
+    EXPECT_NEAR(*point.height, EastwardRise(point.point.lat, point.point.lon), 0.05);
+  }
+  // The gradient under the mouse on the straight, rising east.
+  window->Map()->CenterOn({At(kStraight, 0).lat, At(kStraight, 0).lon}, 15);
+  const double rise = 1000 * (At(600, 0).lon - At(500, 0).lon) / 100 * 1000;  // per mille
+  const QString status = StatusAt(At(500, 0));
+  const QRegularExpression gradient(QString::fromUtf8("gradient (-?\\d+\\.\\d) ‰$"));
+  const QRegularExpressionMatch match = gradient.match(status);
+  ASSERT_TRUE(match.hasMatch()) << status.toStdString();
+  EXPECT_NEAR(match.captured(1).toDouble(), rise, 0.15);
+  // Without elevation files the strip hides again.
+  window->SetTerrain(nullptr);
+  EXPECT_FALSE(strip->isVisible());
+}
+
+TEST_F(MapRailwayTest, AFileWithoutRailwaysOrAChoiceGivenUpAddsNothing) {
+  TestMap empty;
+  empty.AddNode(1, 0, 0);
+  empty.AddNode(2, 100, 0);
+  empty.ways.push_back({1, {1, 2}, {{"highway", "primary"}}});
+  empty.Write(folder.File("roads.osm"));
+  Open(folder.File("roads.osm"));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0],
+            QString("The line could not be read:\n%1: The file holds no railway line.")
+                .arg(QString::fromStdString(folder.File("roads.osm"))));
+  EXPECT_TRUE(dialogs.railwayLists.empty());
+  // The listing cancelled: nothing added, nothing said.
+  Open(folder.File("scene.osm.pbf"));
+  EXPECT_EQ(dialogs.railwayLists.size(), 1u);
+  EXPECT_TRUE(window->Lines().Empty());
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+}
+
+TEST(ElevationSettingTest, PathsAreSeparatedBySemicolonsWhateverTheyHold) {
+  tilor::testing::TemporaryFolder folder;
+  QSettings settings(QString::fromStdString(folder.File("t.conf")), QSettings::IniFormat);
+  EXPECT_TRUE(map::ElevationPaths(settings).isEmpty());
+  settings.setValue(map::kElevationKey, " /srtm ;/data/a,b.tif;; ");
+  EXPECT_EQ(map::ElevationPaths(settings), (QStringList{"/srtm", "/data/a,b.tif"}));
+  settings.sync();
+  // Read back from the file, where the comma made a list of the value.
+  const QSettings reread(QString::fromStdString(folder.File("t.conf")), QSettings::IniFormat);
+  EXPECT_EQ(map::ElevationPaths(reread), (QStringList{"/srtm", "/data/a,b.tif"}));
+}
+
+}  // namespace
