@@ -4,8 +4,8 @@
 #include <QMessageBox>
 
 #include "map/elevation_dialog.h"
-#include "map/terrain_save_dialog.h"
 #include "map/railway_choice_dialog.h"
+#include "map/terrain_save_dialog.h"
 
 namespace tilor::map {
 
@@ -43,6 +43,9 @@ bool QtMapDialogs::ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& 
   if (dialog.exec() != QDialog::Accepted) return false;
   folder = dialog.Folder();
   format = dialog.Format();
+  return true;
+}
+
 bool QtMapDialogs::ChooseRailway(const QString& fileName,
                                  const std::vector<osm::RailwayEntry>& entries,
                                  std::optional<size_t>& chosen) {

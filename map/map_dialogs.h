@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "osm/railway_selection.h"
-
 #include "terrain/terrain_writers.h"
 
 class QWidget;

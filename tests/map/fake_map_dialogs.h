@@ -45,6 +45,8 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
     if (!terrainFolder) return false;
     folder = *terrainFolder;
     format = terrainFormat;
+    return true;
+  }
   bool ChooseRailway(const QString& fileName, const std::vector<tilor::osm::RailwayEntry>& entries,
                      std::optional<size_t>& chosen) override {
     railwayFiles.push_back(fileName);
