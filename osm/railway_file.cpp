@@ -52,7 +52,8 @@ bool IsOsmFile(const std::string& path) {
   return DetectOsmFormat(ReadHead(in)) != OsmFormat::kUnknown;
 }
 
-RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter) {
+RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter,
+                            const ReadProgress& progress) {
   std::ifstream in = OpenRegularFile(path);
   const OsmFormat format = DetectOsmFormat(ReadHead(in));
   in.close();
@@ -62,7 +63,7 @@ RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter
     case OsmFormat::kOverpassJson:
       return ReadOverpassJson(ReadWhole(path), path, filter);
     default:
-      return ReadOsmFile(path, format, filter);
+      return ReadOsmFile(path, format, filter, progress);
   }
 }
 

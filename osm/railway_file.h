@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "osm/osm_file_reader.h"
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 
@@ -16,6 +17,9 @@ bool IsOsmFile(const std::string& path);
 
 // Throws tracks::TrackReadError naming `path` when the file cannot be read,
 // is of no kind above, or is malformed or truncated.
-RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter);
+// `progress`, when given, hears how far the reading of an OSM XML or PBF file
+// has come (see ReadOsmFile).
+RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter,
+                            const ReadProgress& progress = {});
 
 }  // namespace tilor::osm
