@@ -75,6 +75,9 @@ constexpr std::array<std::pair<std::string_view, TerrainFormat>, 3> kFormats = {
     {{"tiff", TerrainFormat::kTiff}, {"png", TerrainFormat::kPng}, {"raw", TerrainFormat::kRaw}}};
 // More threads than this only wait for the disk.
 constexpr int32_t kMaxJobs = 256;
+// Writers per job: a written file is synced to the disk before it counts,
+// and while one writer waits for the disk the others encode and write.
+constexpr size_t kWritersPerJob = 3;
 // A sample every millimetre is finer than any elevation model.
 constexpr double kMinSpacing = 0.001;
 
@@ -337,7 +340,7 @@ std::vector<TileOutcome> RunTiles(const services::TerrainService& service,
   };
   {
     std::vector<std::jthread> writers;
-    for (size_t t = 0; t < threads; ++t) writers.emplace_back(write);
+    for (size_t t = 0; t < threads * kWritersPerJob; ++t) writers.emplace_back(write);
     // Closed however the computing ends, so that the writers finish.
     const std::unique_ptr<WriteQueue, void (*)(WriteQueue*)> closer(
         &queue, [](WriteQueue* q) { q->Close(); });
