@@ -27,9 +27,18 @@ double Scatter(uint64_t id) {
   return double(id >> 11) / double(1ULL << 53);
 }
 
+// Nodes, then ways, then relations, each by id, as extracts are written; the
+// header says so, as theirs do.
+osmium::io::Header SortedHeader() {
+  osmium::io::Header header;
+  header.set("sorting", "Type_then_ID");
+  return header;
+}
+
 class ChunkedWriter {
  public:
-  explicit ChunkedWriter(const std::string& path) : writer_(path, osmium::io::overwrite::allow) {}
+  explicit ChunkedWriter(const std::string& path)
+      : writer_(path, SortedHeader(), osmium::io::overwrite::allow) {}
   osmium::memory::Buffer& Buffer() { return buffer_; }
   void Commit() {
     buffer_.commit();

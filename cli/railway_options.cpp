@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "cli/progress_line.h"
 #include "geodesy/lat_lon_limits.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
@@ -41,9 +42,9 @@ geodesy::LatLonBox ReadBox(const std::string& text) {
   }
   if (parts.size() != 4) throw UsageError(std::string(kBbox) + " needs S,W,N,E in degrees");
   const geodesy::LatLonBox box{ParseDegrees(parts[0], kBbox, geodesy::kMaxLatitude),
-                             ParseDegrees(parts[1], kBbox, geodesy::kMaxLongitude),
-                             ParseDegrees(parts[2], kBbox, geodesy::kMaxLatitude),
-                             ParseDegrees(parts[3], kBbox, geodesy::kMaxLongitude)};
+                               ParseDegrees(parts[1], kBbox, geodesy::kMaxLongitude),
+                               ParseDegrees(parts[2], kBbox, geodesy::kMaxLatitude),
+                               ParseDegrees(parts[3], kBbox, geodesy::kMaxLongitude)};
   if (box.south > box.north || box.west > box.east) {
     throw UsageError(std::string(kBbox) + " needs south <= north and west <= east");
   }
@@ -99,7 +100,14 @@ bool HasRailwayOptions(const Arguments& arguments) {
 std::optional<osm::RailwayData> LoadRailways(const std::string& path,
                                              const osm::RailwayChoice& choice, std::ostream& err) {
   try {
-    osm::RailwayData data = osm::ReadRailwayFile(path, osm::RailwayFilter(choice));
+    osm::RailwayData data;
+    {
+      // Cleared before any warning is written.
+      ProgressLine progress(err, 0, ProgressUnit::kBytes);
+      data = osm::ReadRailwayFile(
+          path, osm::RailwayFilter(choice),
+          [&](uint64_t done, uint64_t total) { progress.Reached(done, total); });
+    }
     if (data.waysWithoutLocations > 0) {
       err << kWarningPrefix << data.waysWithoutLocations
           << " railway ways are left out: the file lacks the location of one of their nodes\n";

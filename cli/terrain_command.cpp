@@ -7,7 +7,11 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -25,12 +29,12 @@
 #include "cli/progress_line.h"
 #include "cli/railway_options.h"
 #include "cli/world_files.h"
-#include "services/tile_files.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "osm/railway_file.h"
 #include "services/terrain_service.h"
+#include "services/tile_files.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
@@ -54,23 +58,26 @@ constexpr std::string_view kWorldDir = "--world-dir";
 constexpr std::string_view kHeightScale = "--height-scale";
 constexpr std::string_view kListCells = "--list-cells";
 constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
-                                                  {kOut, true},
-                                                  {kFormat, true},
-                                                  {kSamples, true},
-                                                  {kSpacing, true},
-                                                  {kResample, true},
-                                                  {kJobs, true},
-                                                  {kJson, false},
-                                                  {kCover, false},
-                                                  {kMargin, true},
-                                                  {kWorldDir, true},
-                                                  {kHeightScale, true},
-                                                  {kListCells, false}}};
+                                                 {kOut, true},
+                                                 {kFormat, true},
+                                                 {kSamples, true},
+                                                 {kSpacing, true},
+                                                 {kResample, true},
+                                                 {kJobs, true},
+                                                 {kJson, false},
+                                                 {kCover, false},
+                                                 {kMargin, true},
+                                                 {kWorldDir, true},
+                                                 {kHeightScale, true},
+                                                 {kListCells, false}}};
 
 constexpr std::array<std::pair<std::string_view, TerrainFormat>, 3> kFormats = {
     {{"tiff", TerrainFormat::kTiff}, {"png", TerrainFormat::kPng}, {"raw", TerrainFormat::kRaw}}};
 // More threads than this only wait for the disk.
 constexpr int32_t kMaxJobs = 256;
+// Writers per job: a written file is synced to the disk before it counts,
+// and while one writer waits for the disk the others encode and write.
+constexpr size_t kWritersPerJob = 3;
 // A sample every millimetre is finer than any elevation model.
 constexpr double kMinSpacing = 0.001;
 
@@ -252,18 +259,17 @@ struct TileOutcome {
   std::string failure;  // why no file was written, when it was not
 };
 
-TileOutcome RunTile(const services::TerrainService& service, const TerrainRequest& request,
-                    TileNumbers tile) {
+// Writes the files of a tile whose heights are known.
+TileOutcome WriteTile(services::TileTerrain terrain, const TerrainRequest& request) {
   TileOutcome outcome;
-  outcome.terrain = service.HeightsOfTile(tile, request.job);
+  outcome.terrain = std::move(terrain);
   if (!outcome.terrain.covered) {
     outcome.failure = "no elevation file covers the tile";
   } else {
     try {
       outcome.written = services::WriteTileTerrain(outcome.terrain, request.job, request.output);
     } catch (const services::FileCreateError& error) {
-      outcome.failure =
-          i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
+      outcome.failure = i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
     } catch (const services::HeightScaleError& error) {
       outcome.failure = error.what();
     }
@@ -273,22 +279,75 @@ TileOutcome RunTile(const services::TerrainService& service, const TerrainReques
   return outcome;
 }
 
+// Tiles whose heights are known, on their way to the threads that write them;
+// Push waits while `capacity` tiles wait already, so memory stays flat.
+class WriteQueue {
+ public:
+  using Item = std::pair<size_t, services::TileTerrain>;  // index in the request, heights
+  explicit WriteQueue(size_t capacity) : capacity_(capacity) {}
+
+  void Push(Item item) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return items_.size() < capacity_; });
+    items_.push_back(std::move(item));
+    changed_.notify_all();
+  }
+  // The next tile, or nothing once the queue is closed and empty.
+  std::optional<Item> Pop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !items_.empty() || closed_; });
+    if (items_.empty()) return std::nullopt;
+    Item item = std::move(items_.front());
+    items_.pop_front();
+    changed_.notify_all();
+    return item;
+  }
+  void Close() {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  const size_t capacity_;
+  std::deque<Item> items_;
+  bool closed_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+// Each job computes heights while a writer of its own writes the tile before:
+// a file is made durable on disk before it counts as written, and that wait
+// is for the disk, not the processor.
 std::vector<TileOutcome> RunTiles(const services::TerrainService& service,
                                   const TerrainRequest& request, std::ostream& err) {
   std::vector<TileOutcome> outcomes(request.tiles.size());
   std::atomic<size_t> next{0};
   ProgressLine progress(err, request.tiles.size());
-  const auto work = [&] {
+  const size_t threads =
+      std::min(static_cast<size_t>(request.jobs), std::max<size_t>(1, request.tiles.size()));
+  WriteQueue queue(threads);
+  const auto compute = [&] {
     for (size_t k = next++; k < request.tiles.size(); k = next++) {
-      outcomes[k] = RunTile(service, request, request.tiles[k]);
+      queue.Push({k, service.HeightsOfTile(request.tiles[k], request.job)});
+    }
+  };
+  const auto write = [&] {
+    while (std::optional<WriteQueue::Item> item = queue.Pop()) {
+      outcomes[item->first] = WriteTile(std::move(item->second), request);
       progress.Done();
     }
   };
-  const size_t threads =
-      std::min(static_cast<size_t>(request.jobs), std::max<size_t>(1, request.tiles.size()));
-  std::vector<std::jthread> workers;
-  for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
-  work();
+  {
+    std::vector<std::jthread> writers;
+    for (size_t t = 0; t < threads * kWritersPerJob; ++t) writers.emplace_back(write);
+    // Closed however the computing ends, so that the writers finish.
+    const std::unique_ptr<WriteQueue, void (*)(WriteQueue*)> closer(
+        &queue, [](WriteQueue* q) { q->Close(); });
+    std::vector<std::jthread> computers;
+    for (size_t t = 1; t < threads; ++t) computers.emplace_back(compute);
+    compute();
+  }
   return outcomes;
 }
 

@@ -78,7 +78,7 @@ std::shared_ptr<LoadedLine> LoadRailwayFile(const std::string& path,
   line->outcome = LoadedLine::Outcome::kChooseRailway;
   ReadInto(*line, path, cancel, [&](tracks::ShapeSink&) {
     auto data = std::make_shared<osm::RailwayData>(
-        osm::ReadRailwayFile(path, osm::RailwayFilter(osm::RailwayChoice{}), &cancel));
+        osm::ReadRailwayFile(path, osm::RailwayFilter(osm::RailwayChoice{}), {}, &cancel));
     line->railwayEntries = osm::ListRailways(*data, {});
     line->railways = std::move(data);
   });

@@ -149,9 +149,18 @@ std::vector<RailLine> StitchWays(const std::vector<const RailWay*>& ways) {
   return lines;
 }
 
-RailLine OrderRelation(const RailRelation& relation, const std::vector<const RailWay*>& ways) {
-  std::unordered_map<int64_t, const RailWay*> byId;
+WaysById IndexWays(const std::vector<const RailWay*>& ways) {
+  WaysById byId;
+  byId.reserve(ways.size());
   for (const RailWay* way : ways) byId.emplace(way->id, way);
+  return byId;
+}
+
+RailLine OrderRelation(const RailRelation& relation, const std::vector<const RailWay*>& ways) {
+  return OrderRelation(relation, IndexWays(ways));
+}
+
+RailLine OrderRelation(const RailRelation& relation, const WaysById& byId) {
   std::vector<const RailWay*> members;
   std::unordered_set<int64_t> seen;
   for (const int64_t id : relation.wayMembers) {

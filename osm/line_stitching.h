@@ -7,6 +7,8 @@
 // joined, if they turn by less than kMaxJoinTurn, and the others end there.
 // The two tracks of a double line share no nodes, so they stay two lines.
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "osm/rail_line.h"
@@ -25,5 +27,11 @@ std::vector<RailLine> StitchWays(const std::vector<const RailWay*>& ways);
 // often a little out of order); where none touches, the next member in order
 // follows across a gap. Members missing from `ways` are skipped.
 RailLine OrderRelation(const RailRelation& relation, const std::vector<const RailWay*>& ways);
+
+// Ways by their id, built once for all the relations of a file: a national
+// extract holds thousands of routes and tens of thousands of railway ways.
+using WaysById = std::unordered_map<int64_t, const RailWay*>;
+WaysById IndexWays(const std::vector<const RailWay*>& ways);
+RailLine OrderRelation(const RailRelation& relation, const WaysById& ways);
 
 }  // namespace tilor::osm

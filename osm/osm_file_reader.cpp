@@ -48,13 +48,29 @@ void StopIfCancelled(const std::atomic<bool>* cancel) {
   if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw tracks::ReadCancelled();
 }
 
-// The first pass: railway ways and train routes.
-void ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter, RailwayData& data,
-                       const std::atomic<bool>* cancel) {
+// A file whose header says that it holds its nodes, then its ways, then its
+// relations (as extracts and the planet do) has no node after the first way.
+bool SortedByType(const osmium::io::Header& header) {
+  return header.get("sorting") == "Type_then_ID";
+}
+
+// Tells `progress` of the bytes `reader` has read in pass `pass` (0 or 1).
+void Report(const ReadProgress& progress, const osmium::io::Reader& reader, int pass) {
+  if (!progress) return;
+  const uint64_t size = reader.file_size();
+  progress(pass * size + std::min<uint64_t>(reader.offset(), size), 2 * size);
+}
+
+// The first pass: railway ways and train routes. Returns whether the file is
+// sorted by type.
+bool ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter, RailwayData& data,
+                       const ReadProgress& progress, const std::atomic<bool>* cancel) {
   osmium::io::Reader reader{file, osmium::osm_entity_bits::way | osmium::osm_entity_bits::relation,
                             osmium::io::read_meta::no};
+  const bool sorted = SortedByType(reader.header());
   while (osmium::memory::Buffer buffer = reader.read()) {
     StopIfCancelled(cancel);
+    Report(progress, reader, 0);
     for (const osmium::Way& way : buffer.select<osmium::Way>()) {
       const osmium::TagList& tags = way.tags();
       if (!filter.KeepsWay(
@@ -86,6 +102,7 @@ void ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter
     }
   }
   reader.close();
+  return sorted;
 }
 
 // The node ids the kept ways need, sorted, each once.
@@ -100,15 +117,26 @@ std::vector<int64_t> NeededNodes(const std::vector<RailWay>& ways) {
 // The second pass: the needed nodes' locations (parallel to `ids`) and the
 // stations. Files are sorted by id as a rule, so the search starts where the
 // last one ended and only an unsorted file pays for a search from the start.
-std::vector<osmium::Location> ReadLocations(const osmium::io::File& file,
+// In a file sorted by type the pass ends at the first way, so that the ways
+// and relations, most of a file's bytes, are not unpacked a second time.
+std::vector<osmium::Location> ReadLocations(const osmium::io::File& file, bool sortedByType,
                                             const std::vector<int64_t>& ids, RailwayData& data,
+                                            const ReadProgress& progress,
                                             const std::atomic<bool>* cancel) {
   std::vector<osmium::Location> locations(ids.size());
-  osmium::io::Reader reader{file, osmium::osm_entity_bits::node, osmium::io::read_meta::no};
+  const osmium::osm_entity_bits::type wanted =
+      sortedByType ? osmium::osm_entity_bits::node | osmium::osm_entity_bits::way
+                   : osmium::osm_entity_bits::node;
+  osmium::io::Reader reader{file, wanted, osmium::io::read_meta::no};
   auto from = ids.begin();
   int64_t previous = std::numeric_limits<int64_t>::min();
-  while (osmium::memory::Buffer buffer = reader.read()) {
+  bool nodesDone = false;
+  while (!nodesDone) {
+    const osmium::memory::Buffer buffer = reader.read();
+    if (!buffer) break;
     StopIfCancelled(cancel);
+    Report(progress, reader, 1);
+    nodesDone = !buffer.select<osmium::Way>().empty();
     for (const osmium::Node& node : buffer.select<osmium::Node>()) {
       const int64_t id = node.id();
       if (id < previous) from = ids.begin();
@@ -127,6 +155,7 @@ std::vector<osmium::Location> ReadLocations(const osmium::io::File& file,
       }
     }
   }
+  if (progress) progress(2 * reader.file_size(), 2 * reader.file_size());
   reader.close();
   return locations;
 }
@@ -174,13 +203,14 @@ OsmFormat DetectOsmFormat(std::string_view head) {
 }
 
 RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter,
-                        const std::atomic<bool>* cancel) {
+                        const ReadProgress& progress, const std::atomic<bool>* cancel) {
   RailwayData data;
   try {
     const osmium::io::File file{path, LibosmiumFormat(format)};
-    ReadWaysAndRoutes(file, filter, data, cancel);
+    const bool sortedByType = ReadWaysAndRoutes(file, filter, data, progress, cancel);
     const std::vector<int64_t> ids = NeededNodes(data.ways);
-    const std::vector<osmium::Location> locations = ReadLocations(file, ids, data, cancel);
+    const std::vector<osmium::Location> locations =
+        ReadLocations(file, sortedByType, ids, data, progress, cancel);
     PlaceWays(ids, locations, data);
   } catch (const std::bad_alloc&) {
     throw;

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +28,17 @@ inline constexpr size_t kOsmHeadSize = 4096;
 // still reads. JSON counts as Overpass JSON when it names "elements".
 OsmFormat DetectOsmFormat(std::string_view head);
 
+// How far a read has come: `done` of `total` bytes, the file's bytes counted
+// once per pass (twice in all). Called from the reading thread, often.
+using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
+
 // Reads the railways of the file at `path`, of a format other than Overpass
 // JSON. Throws tracks::TrackReadError naming `path` when the file cannot be
 // opened or is not well-formed (truncated, corrupt, not OSM data at all);
 // tracks::ReadCancelled at the next block read after `cancel` (when given) is set.
+// `progress`, when given, hears of every block read and last of done == total.
 RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter,
+                        const ReadProgress& progress = {},
                         const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tilor::osm

@@ -54,6 +54,7 @@ bool IsOsmFile(const std::string& path) {
 }
 
 RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter,
+                            const ReadProgress& progress,
                             const std::atomic<bool>* cancel) {
   std::ifstream in = OpenRegularFile(path);
   const OsmFormat format = DetectOsmFormat(ReadHead(in));
@@ -70,7 +71,7 @@ RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter
       return data;
     }
     default:
-      return ReadOsmFile(path, format, filter, cancel);
+      return ReadOsmFile(path, format, filter, progress, cancel);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "osm/osm_file_reader.h"
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 
@@ -18,7 +19,10 @@ bool IsOsmFile(const std::string& path);
 // Throws tracks::TrackReadError naming `path` when the file cannot be read,
 // is of no kind above, or is malformed or truncated; tracks::ReadCancelled
 // soon after `cancel` (when given) is set.
+// `progress`, when given, hears how far the reading of an OSM XML or PBF file
+// has come (see ReadOsmFile).
 RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter,
+                            const ReadProgress& progress = {},
                             const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tilor::osm

@@ -67,8 +67,9 @@ std::vector<RailLine> SelectLines(const RailwayData& data, const RailwaySelectio
   std::vector<RailLine> lines;
   const bool narrowed = selection.relation || !selection.ref.empty() || !selection.name.empty();
   if (narrowed) {
+    const WaysById byId = IndexWays(ways);
     for (const RailRelation* route : ChosenRoutes(data, selection)) {
-      RailLine line = OrderRelation(*route, ways);
+      RailLine line = OrderRelation(*route, byId);
       if (!line.points.empty()) lines.push_back(std::move(line));
     }
     if (selection.relation && lines.empty()) {
@@ -91,8 +92,9 @@ std::vector<RailLine> SelectLines(const RailwayData& data, const RailwaySelectio
 std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySelection& selection) {
   const std::vector<const RailWay*> ways = WaysInBox(data, selection);
   std::vector<RailwayEntry> entries;
+  const WaysById byId = IndexWays(ways);
   for (const RailRelation* route : ChosenRoutes(data, selection)) {
-    const RailLine line = OrderRelation(*route, ways);
+    const RailLine line = OrderRelation(*route, byId);
     if (line.points.empty()) continue;
     entries.push_back({route->id, route->ref, route->name, line.length, 1, line.gaps.size()});
   }

@@ -23,8 +23,11 @@ namespace {
 
 // Files a mosaic keeps open; the one unused longest is closed first.
 constexpr size_t kMaxOpenFiles = 32;
-// Points are read in groups whose posts fall in one square of this many
-// posts, so a read window stays small whatever the points' spread.
+// Points whose posts fit in one window of at most this many posts (4 MB of
+// heights) are read at once: a tile's samples nearly always do.
+constexpr int64_t kMaxWindowPosts = 1024 * 1024;
+// Points spread wider are read in groups whose posts fall in one square of
+// this many posts, so a read window stays small whatever the points' spread.
 constexpr int kWindowBlock = 256;
 // Posts read around a group's points: the cubic kernel reaches two beyond.
 constexpr int kKernelMargin = 2;
@@ -101,6 +104,22 @@ struct ElevationMosaic::Impl {
   std::unordered_map<uint64_t, float> borrowed;
   // The file being sampled, never closed to make room for a neighbour.
   size_t pinned = std::numeric_limits<size_t>::max();
+  // Working space kept from call to call: a tile's worth of points would
+  // otherwise be allocated, and the pages faulted in, for every tile.
+  struct Inside {
+    uint64_t block;
+    size_t slot;  // in pending
+    double column;
+    double row;
+  };
+  std::vector<double> xs;
+  std::vector<double> ys;
+  std::vector<int> ok;
+  std::vector<Inside> inside;
+  std::vector<char> stays;
+  std::vector<size_t> pending;
+  std::vector<char> covered;
+  Window window;
 
   explicit Impl(const ElevationIndex& index)
       : index(index), files(index.files.size()), unreadable(index.files.size(), false) {}
@@ -113,8 +132,8 @@ struct ElevationMosaic::Impl {
   float Interpolate(size_t f, OpenFile& file, const Window& window, double column, double row,
                     Resampling resampling);
   void SampleFile(size_t f, std::span<const GeoPoint> points, Resampling resampling,
-                  std::span<float> heights, std::vector<size_t>& pending,
-                  std::vector<bool>& covered, std::vector<bool>& used);
+                  std::span<float> heights, std::vector<bool>& used);
+  void GroupByBlock();
 };
 
 OpenFile* ElevationMosaic::Impl::Open(size_t f) {
@@ -247,6 +266,10 @@ float ElevationMosaic::Impl::Interpolate(size_t f, OpenFile& file, const Window&
       wy[static_cast<size_t>(k)] = CubicWeight(fy - (k - 1));
     }
   }
+  // Nearly every kernel lies inside the file, whose posts the window holds:
+  // those are read directly, the others through the file's neighbours.
+  const bool inFile = file.Inside(c0 + first, r0 + first) &&
+                      file.Inside(c0 + first + taps - 1, r0 + first + taps - 1);
   double sum = 0;
   double weights = 0;
   for (int b = 0; b < taps; ++b) {
@@ -255,8 +278,10 @@ float ElevationMosaic::Impl::Interpolate(size_t f, OpenFile& file, const Window&
     for (int a = 0; a < taps; ++a) {
       const double w = rowWeight * wx[static_cast<size_t>(a)];
       if (w == 0) continue;
-      const float post = Post(f, file, window, c0 + first + a, r0 + first + b);
-      if (std::isnan(post)) continue;
+      const int column = c0 + first + a;
+      const int row = r0 + first + b;
+      const float post = inFile ? window.At(column, row) : Post(f, file, window, column, row);
+      if (inFile ? !file.IsHeight(post) : std::isnan(post)) continue;
       sum += w * post;
       weights += w;
     }
@@ -265,17 +290,26 @@ float ElevationMosaic::Impl::Interpolate(size_t f, OpenFile& file, const Window&
   return static_cast<float>(sum / weights);
 }
 
+// Orders `inside` by square (stably, so each square keeps the points' order).
+void ElevationMosaic::Impl::GroupByBlock() {
+  const bool oneBlock = std::all_of(inside.begin(), inside.end(), [&](const Inside& point) {
+    return point.block == inside.front().block;
+  });
+  if (oneBlock) return;
+  std::stable_sort(inside.begin(), inside.end(),
+                   [](const Inside& a, const Inside& b) { return a.block < b.block; });
+}
+
 void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const GeoPoint> points,
                                        Resampling resampling, std::span<float> heights,
-                                       std::vector<size_t>& pending, std::vector<bool>& covered,
                                        std::vector<bool>& used) {
   OpenFile* file = Open(f);
   if (file == nullptr) return;
   pinned = f;
   const size_t n = pending.size();
-  std::vector<double> xs(n);
-  std::vector<double> ys(n);
-  std::vector<int> ok(n, 1);
+  xs.resize(n);
+  ys.resize(n);
+  ok.assign(n, 1);
   for (size_t k = 0; k < n; ++k) {
     xs[k] = points[pending[k]].lon;
     ys[k] = points[pending[k]].lat;
@@ -284,16 +318,12 @@ void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const GeoPoint> point
     OCTTransformEx(file->fromWgs84.get(), static_cast<int>(n), xs.data(), ys.data(), nullptr,
                    ok.data());
   }
-  // The points whose nearest post lies in the file, grouped by square.
-  struct Inside {
-    uint64_t block;
-    size_t slot;  // in pending
-    double column;
-    double row;
-  };
-  std::vector<Inside> inside;
-  inside.reserve(n);
-  std::vector<bool> stays(n, true);
+  // The points whose nearest post lies in the file, and the posts they span.
+  inside.clear();
+  double minColumn = INFINITY;
+  double maxColumn = -INFINITY;
+  double minRow = INFINITY;
+  double maxRow = -INFINITY;
   for (size_t k = 0; k < n; ++k) {
     if (!ok[k]) continue;
     const double column = file->toPixel[0] + xs[k] * file->toPixel[1] + ys[k] * file->toPixel[2];
@@ -302,45 +332,49 @@ void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const GeoPoint> point
     const auto bc = static_cast<uint32_t>(static_cast<int>(column) / kWindowBlock);
     const auto br = static_cast<uint32_t>(static_cast<int>(row) / kWindowBlock);
     inside.push_back({(uint64_t{br} << 32) | bc, k, column, row});
+    minColumn = std::min(minColumn, column);
+    maxColumn = std::max(maxColumn, column);
+    minRow = std::min(minRow, row);
+    maxRow = std::max(maxRow, row);
   }
-  // A tile's points mostly fall in one square; sorting is needed only when not.
-  const bool oneBlock = std::all_of(inside.begin(), inside.end(), [&](const Inside& point) {
-    return point.block == inside.front().block;
-  });
-  if (!oneBlock) {
-    std::stable_sort(inside.begin(), inside.end(),
-                     [](const Inside& a, const Inside& b) { return a.block < b.block; });
+  // A tile's points mostly fit one window; one square each is needed only when not.
+  const double spanPosts =
+      (maxColumn - minColumn + 2 * kKernelMargin + 2) * (maxRow - minRow + 2 * kKernelMargin + 2);
+  if (!inside.empty() && spanPosts <= static_cast<double>(kMaxWindowPosts)) {
+    for (Inside& point : inside) point.block = 0;
+  } else {
+    GroupByBlock();
   }
-  Window window;
+  stays.assign(n, 1);
   for (size_t start = 0; start < inside.size();) {
     size_t end = start;
-    double minColumn = inside[start].column;
-    double maxColumn = minColumn;
-    double minRow = inside[start].row;
-    double maxRow = minRow;
+    double groupMinColumn = inside[start].column;
+    double groupMaxColumn = groupMinColumn;
+    double groupMinRow = inside[start].row;
+    double groupMaxRow = groupMinRow;
     for (; end < inside.size() && inside[end].block == inside[start].block; ++end) {
-      minColumn = std::min(minColumn, inside[end].column);
-      maxColumn = std::max(maxColumn, inside[end].column);
-      minRow = std::min(minRow, inside[end].row);
-      maxRow = std::max(maxRow, inside[end].row);
+      groupMinColumn = std::min(groupMinColumn, inside[end].column);
+      groupMaxColumn = std::max(groupMaxColumn, inside[end].column);
+      groupMinRow = std::min(groupMinRow, inside[end].row);
+      groupMaxRow = std::max(groupMaxRow, inside[end].row);
     }
-    window.column0 = std::max(0, static_cast<int>(std::floor(minColumn)) - kKernelMargin);
-    window.row0 = std::max(0, static_cast<int>(std::floor(minRow)) - kKernelMargin);
+    window.column0 = std::max(0, static_cast<int>(std::floor(groupMinColumn)) - kKernelMargin);
+    window.row0 = std::max(0, static_cast<int>(std::floor(groupMinRow)) - kKernelMargin);
     const int column1 =
-        std::min(file->width, static_cast<int>(std::floor(maxColumn)) + kKernelMargin + 1);
+        std::min(file->width, static_cast<int>(std::floor(groupMaxColumn)) + kKernelMargin + 1);
     const int row1 =
-        std::min(file->height, static_cast<int>(std::floor(maxRow)) + kKernelMargin + 1);
+        std::min(file->height, static_cast<int>(std::floor(groupMaxRow)) + kKernelMargin + 1);
     window.columns = column1 - window.column0;
     window.rows = row1 - window.row0;
     const bool read = ReadWindow(*file, window);
     for (size_t k = start; k < end && read; ++k) {
       const size_t point = pending[inside[k].slot];
-      covered[point] = true;
+      covered[point] = 1;
       const float height =
           Interpolate(f, *file, window, inside[k].column, inside[k].row, resampling);
       if (std::isnan(height)) continue;  // void here: a coarser file may hold it
       heights[point] = height;
-      stays[inside[k].slot] = false;
+      stays[inside[k].slot] = 0;
       used[f] = true;
     }
     start = end;
@@ -362,7 +396,8 @@ ElevationMosaic::~ElevationMosaic() = default;
 MosaicSampling ElevationMosaic::Sample(std::span<const GeoPoint> points, Resampling resampling,
                                        std::span<float> heights) {
   std::fill(heights.begin(), heights.end(), kNoHeight);
-  std::vector<size_t> pending;
+  std::vector<size_t>& pending = impl_->pending;
+  pending.clear();
   std::optional<geodesy::LatLonBox> box;
   for (size_t k = 0; k < points.size(); ++k) {
     const GeoPoint& p = points[k];
@@ -376,12 +411,13 @@ MosaicSampling ElevationMosaic::Sample(std::span<const GeoPoint> points, Resampl
   }
   MosaicSampling result;
   if (!box) return result;
-  std::vector<bool> covered(points.size(), false);
+  std::vector<char>& covered = impl_->covered;
+  covered.assign(points.size(), 0);
   std::vector<bool> used(impl_->index.files.size(), false);
   impl_->borrowed.clear();
   for (size_t f = 0; f < impl_->index.files.size() && !pending.empty(); ++f) {
     if (!impl_->index.files[f].box.Intersects(*box)) continue;
-    impl_->SampleFile(f, points, resampling, heights, pending, covered, used);
+    impl_->SampleFile(f, points, resampling, heights, used);
   }
   for (size_t k = 0; k < points.size(); ++k) {
     if (!covered[k]) continue;

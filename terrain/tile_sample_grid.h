@@ -49,7 +49,14 @@ double TileOriginY(geodesy::TileNumbers tile);
 
 // Latitude and longitude of every sample, rows north to south (j = N-1
 // first), west to east within a row. A sample the inverse refuses (in an
-// interruption of the projection) gets NaN for both.
+// interruption of the projection) gets NaN for both. The first and last
+// sample of every row, and so every corner sample, are the conversion's bit
+// for bit; the others lie within 1 mm of it (most are interpolated along the
+// row, where the projection is linear).
 std::vector<GeoPoint> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
+
+// The same, every sample through the conversion itself: the yardstick of the
+// interpolated grid.
+std::vector<GeoPoint> ExactSamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
 
 }  // namespace tilor::terrain

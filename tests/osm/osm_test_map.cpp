@@ -76,7 +76,9 @@ void TestMap::Write(const std::string& path) const {
     }
     buffer.commit();
   }
-  osmium::io::Writer writer{path, osmium::io::overwrite::allow};
+  osmium::io::Header header;
+  if (markedSorted) header.set("sorting", "Type_then_ID");
+  osmium::io::Writer writer{path, header, osmium::io::overwrite::allow};
   writer(std::move(buffer));
   writer.close();
 }

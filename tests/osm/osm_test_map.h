@@ -39,6 +39,8 @@ struct TestMap {
   std::vector<TestNode> nodes;
   std::vector<TestWay> ways;
   std::vector<TestRelation> relations;
+  // Whether a PBF file's header says that it is sorted by type, as extracts' do.
+  bool markedSorted = true;
 
   // A node `x` m east and `y` m north of kOrigin.
   void AddNode(int64_t id, double x, double y, Tags tags = {});

@@ -99,10 +99,10 @@ TEST(RailwayReaderTest, AGivenUpReadingStopsAsCancelled) {
     } else {
       MixedScene().Write(folder.File(name));
     }
-    EXPECT_THROW(ReadRailwayFile(folder.File(name), RailwayFilter({}), &cancel),
+    EXPECT_THROW(ReadRailwayFile(folder.File(name), RailwayFilter({}), {}, &cancel),
                  tracks::ReadCancelled);
     const std::atomic<bool> go = false;
-    EXPECT_EQ(ReadRailwayFile(folder.File(name), RailwayFilter({}), &go).ways.size(), 2u);
+    EXPECT_EQ(ReadRailwayFile(folder.File(name), RailwayFilter({}), {}, &go).ways.size(), 2u);
   }
 }
 
@@ -124,6 +124,36 @@ TEST(RailwayReaderTest, WaysWithNodesMissingFromAnExtractAreCounted) {
   const RailwayData data = ReadScene(map, "cut.osm.pbf", RailwayFilter({}));
   EXPECT_EQ(data.ways.size(), 2u);
   EXPECT_EQ(data.waysWithoutLocations, 1u);
+}
+
+// More nodes than a PBF block holds, a railway whose last node and a station
+// come from the last of them: a file marked sorted by type is read to its
+// last node however early its nodes end, and one not marked is read through.
+// The progress heard only grows and ends at both passes' bytes.
+TEST(RailwayReaderTest, NodesOfEveryBlockAreFoundSortedOrNot) {
+  constexpr int64_t kNodes = 20'000;
+  TestMap map;
+  for (int64_t id = 1; id <= kNodes; ++id) map.AddNode(id, double(id % 200), double(id / 200));
+  map.nodes.back().tags = {{"railway", "halt"}, {"name", "Last"}};
+  map.ways = {{1, {1, kNodes / 2, kNodes}, {{"railway", "rail"}}}, {2, {5, 6}, {{"highway", "x"}}}};
+  for (const bool sorted : {true, false}) {
+    SCOPED_TRACE(sorted);
+    map.markedSorted = sorted;
+    const TemporaryFolder folder;
+    const std::string path = folder.File("big.osm.pbf");
+    map.Write(path);
+    std::vector<std::pair<uint64_t, uint64_t>> heard;
+    const RailwayData data =
+        ReadRailwayFile(path, RailwayFilter({}),
+                        [&](uint64_t done, uint64_t total) { heard.emplace_back(done, total); });
+    EXPECT_EQ(Summary(data), "1 rail   0 3\nstation Last\n");
+    ASSERT_EQ(data.ways.size(), 1u);
+    EXPECT_NEAR(data.ways[0].points[2].lat, map.nodes.back().point.lat, 1e-7);
+    const uint64_t bytes = std::filesystem::file_size(path);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), std::make_pair(2 * bytes, 2 * bytes));
+    for (size_t k = 1; k < heard.size(); ++k) EXPECT_LE(heard[k - 1].first, heard[k].first);
+  }
 }
 
 TEST(RailwayReaderTest, OverpassWaysWithoutNodeIdsJoinByCoordinates) {
