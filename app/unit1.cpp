@@ -278,7 +278,7 @@ void TFApp::ShowMessage(const i18n::CalculationMessage& message) {
 
 void TFApp::BitBtn1Click() {
   InitData();
-  const services::TileNumbers tile{SpinEdit1->value(), SpinEdit2->value()};
+  const geodesy::TileNumbers tile{SpinEdit1->value(), SpinEdit2->value()};
   const services::TileShift shift{SpinEdit3->value(), SpinEdit4->value()};
   const services::TileCalculation calculation = services::CalculateTile(
       tile, shift, [this](double lat1, double lon1, double lat2, double lon2) {
@@ -293,7 +293,7 @@ void TFApp::BitBtn1Click() {
   cornersTile_ = tile;
   cornersShift_ = shift;
   ShowDistances(calculation.sides);
-  if (mapWindow_) mapControl_->ShowTile({tile.x, tile.z});
+  if (mapWindow_) mapControl_->ShowTile(tile);
   CopyResultsAction->setEnabled(true);
 }
 
@@ -355,7 +355,7 @@ bool TFApp::CalcIsExportable() const {
   std::array<std::string, 4> texts;
   const std::array<QLineEdit*, 4> fields = CornerFields();
   for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = fields[i]->text().toStdString();
-  return services::CalcIsExportable(texts, cornersTile_->x, cornersTile_->z, corners_);
+  return services::CalcIsExportable(texts, *cornersTile_, corners_);
 }
 
 bool TFApp::PrepareExport(services::FileFormat format, std::string& datasetName,
@@ -441,7 +441,7 @@ void TFApp::BitBtn5Click() {
   mapWindow_->show();
   mapWindow_->raise();
   mapWindow_->activateWindow();
-  if (cornersTile_) mapControl_->ShowTile({cornersTile_->x, cornersTile_->z});
+  if (cornersTile_) mapControl_->ShowTile(*cornersTile_);
 }
 
 void TFApp::MapTilePicked(const geodesy::TileNumbers& tile) {

@@ -172,7 +172,7 @@ class TFApp : public QWidget {
   tilor::geodesy::CornerTable corners_;
   // Tile numbers of the corners in the table, so an export names the file
   // after the tile it holds, whatever the input fields show now.
-  std::optional<tilor::services::TileNumbers> cornersTile_;
+  std::optional<tilor::geodesy::TileNumbers> cornersTile_;
   tilor::services::TileShift cornersShift_{};
   std::unique_ptr<StaleResultsLook> staleLook_;
   std::string sFName_;

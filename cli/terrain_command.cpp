@@ -25,12 +25,12 @@
 #include "cli/progress_line.h"
 #include "cli/railway_options.h"
 #include "cli/world_files.h"
-#include "services/tile_files.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "osm/railway_file.h"
 #include "services/terrain_service.h"
+#include "services/tile_files.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
@@ -38,7 +38,6 @@
 namespace tilor::cli {
 namespace {
 
-using services::TileNumbers;
 using terrain::TerrainFormat;
 
 constexpr std::string_view kOut = "--out";
@@ -54,18 +53,18 @@ constexpr std::string_view kWorldDir = "--world-dir";
 constexpr std::string_view kHeightScale = "--height-scale";
 constexpr std::string_view kListCells = "--list-cells";
 constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
-                                                  {kOut, true},
-                                                  {kFormat, true},
-                                                  {kSamples, true},
-                                                  {kSpacing, true},
-                                                  {kResample, true},
-                                                  {kJobs, true},
-                                                  {kJson, false},
-                                                  {kCover, false},
-                                                  {kMargin, true},
-                                                  {kWorldDir, true},
-                                                  {kHeightScale, true},
-                                                  {kListCells, false}}};
+                                                 {kOut, true},
+                                                 {kFormat, true},
+                                                 {kSamples, true},
+                                                 {kSpacing, true},
+                                                 {kResample, true},
+                                                 {kJobs, true},
+                                                 {kJson, false},
+                                                 {kCover, false},
+                                                 {kMargin, true},
+                                                 {kWorldDir, true},
+                                                 {kHeightScale, true},
+                                                 {kListCells, false}}};
 
 constexpr std::array<std::pair<std::string_view, TerrainFormat>, 3> kFormats = {
     {{"tiff", TerrainFormat::kTiff}, {"png", TerrainFormat::kPng}, {"raw", TerrainFormat::kRaw}}};
@@ -78,9 +77,9 @@ enum class TileSource { kNumbers, kCover, kWorldDir };
 
 struct TerrainRequest {
   TileSource source = TileSource::kNumbers;
-  std::vector<TileNumbers> tiles;      // given as numbers
-  std::vector<std::string> lineFiles;  // of --cover
-  RailwayRequest railway;              // for OSM files among them
+  std::vector<geodesy::TileNumbers> tiles;  // given as numbers
+  std::vector<std::string> lineFiles;       // of --cover
+  RailwayRequest railway;                   // for OSM files among them
   int32_t margin = 0;
   std::string worldDir;
   std::string out;
@@ -253,7 +252,7 @@ struct TileOutcome {
 };
 
 TileOutcome RunTile(const services::TerrainService& service, const TerrainRequest& request,
-                    TileNumbers tile) {
+                    geodesy::TileNumbers tile) {
   TileOutcome outcome;
   outcome.terrain = service.HeightsOfTile(tile, request.job);
   if (!outcome.terrain.covered) {
@@ -262,8 +261,7 @@ TileOutcome RunTile(const services::TerrainService& service, const TerrainReques
     try {
       outcome.written = services::WriteTileTerrain(outcome.terrain, request.job, request.output);
     } catch (const services::FileCreateError& error) {
-      outcome.failure =
-          i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
+      outcome.failure = i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
     } catch (const services::HeightScaleError& error) {
       outcome.failure = error.what();
     }

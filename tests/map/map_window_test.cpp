@@ -58,8 +58,8 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     // The tile the projection puts under that pixel, computed independently.
     const map::LatLon position = map->Map()->View().LatLonAt(at.x(), at.y());
     const geodesy::PointLocation expected = geodesy::LocatePoint(position.lat, position.lon);
-    ASSERT_EQ(expected.tile.tileX, tileX);
-    ASSERT_EQ(expected.tile.tileZ, tileZ);
+    ASSERT_EQ(expected.tile.numbers.x, tileX);
+    ASSERT_EQ(expected.tile.numbers.z, tileZ);
 
     QTest::mouseClick(map->Map(), Qt::LeftButton, {}, at);
     EXPECT_EQ(window->SpinEdit1->value(), tileX);
@@ -67,7 +67,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     EXPECT_EQ(window->SpinEdit3->value(), 0);
     EXPECT_EQ(window->SpinEdit4->value(), 0);
     EXPECT_TRUE(window->CalcIsExportable());
-    const geodesy::CornerResult cornerA = geodesy::ConvertCorner(tileX, tileZ, 0, 0, 0);
+    const geodesy::CornerResult cornerA = geodesy::ConvertCorner({tileX, tileZ}, 0, 0, 0);
     EXPECT_EQ(window->Corners().a_lat[0], static_cast<double>(cornerA.lat_deg));
     EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{tileX, tileZ}));
   }
