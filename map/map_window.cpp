@@ -375,6 +375,7 @@ void MapWindow::RefreshStatus() {
 void MapWindow::PickAt(const LatLon& position) {
   if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
     gapNotice_->hide();
+    map_->MarkTile(*tile);
     emit TilePicked(*tile);
     RefreshStatus();
     return;
