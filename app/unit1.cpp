@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <map>
@@ -277,9 +278,14 @@ void TFApp::ShowMessage(const i18n::CalculationMessage& message) {
 // ---------------------------------------------------------------- Calculate
 
 void TFApp::BitBtn1Click() {
+  const geodesy::TileNumbers tile{SpinEdit1->value(), SpinEdit2->value()};
+  if (CalculateTile(tile, {SpinEdit3->value(), SpinEdit4->value()}) && mapWindow_) {
+    mapControl_->ShowTile(tile);
+  }
+}
+
+bool TFApp::CalculateTile(const geodesy::TileNumbers& tile, const services::TileShift& shift) {
   InitData();
-  const services::TileNumbers tile{SpinEdit1->value(), SpinEdit2->value()};
-  const services::TileShift shift{SpinEdit3->value(), SpinEdit4->value()};
   const services::TileCalculation calculation = services::CalculateTile(
       tile, shift, [this](double lat1, double lon1, double lat2, double lon2) {
         return VincInv(lat1, lon1, lat2, lon2);
@@ -288,13 +294,13 @@ void TFApp::BitBtn1Click() {
   if (!calculation.Succeeded()) {
     ShowMessage(*calculation.failure);
     InitData();
-    return;
+    return false;
   }
   cornersTile_ = tile;
   cornersShift_ = shift;
   ShowDistances(calculation.sides);
-  if (mapWindow_) mapControl_->ShowTile({tile.x, tile.z});
   CopyResultsAction->setEnabled(true);
+  return true;
 }
 
 // The corners that converted before any failure, in order, so that a message
@@ -355,7 +361,7 @@ bool TFApp::CalcIsExportable() const {
   std::array<std::string, 4> texts;
   const std::array<QLineEdit*, 4> fields = CornerFields();
   for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = fields[i]->text().toStdString();
-  return services::CalcIsExportable(texts, cornersTile_->x, cornersTile_->z, corners_);
+  return services::CalcIsExportable(texts, *cornersTile_, corners_);
 }
 
 bool TFApp::PrepareExport(services::FileFormat format, std::string& datasetName,
@@ -441,15 +447,23 @@ void TFApp::BitBtn5Click() {
   mapWindow_->show();
   mapWindow_->raise();
   mapWindow_->activateWindow();
-  if (cornersTile_) mapControl_->ShowTile({cornersTile_->x, cornersTile_->z});
+  if (cornersTile_) mapControl_->ShowTile(*cornersTile_);
 }
 
 void TFApp::MapTilePicked(const geodesy::TileNumbers& tile) {
-  SpinEdit1->setValue(tile.x);
-  SpinEdit2->setValue(tile.z);
-  SpinEdit3->setValue(0);
-  SpinEdit4->setValue(0);
-  BitBtn1Click();
+  // The fields only show the picked tile: they are not read back, and their
+  // changes, made before the results, do not grey the results for a moment.
+  const services::TileShift shift{};
+  {
+    const QSignalBlocker quietX(SpinEdit1), quietZ(SpinEdit2), quietNorth(SpinEdit3),
+        quietEast(SpinEdit4);
+    SpinEdit1->setValue(tile.x);
+    SpinEdit2->setValue(tile.z);
+    SpinEdit3->setValue(shift.north);
+    SpinEdit4->setValue(shift.east);
+  }
+  // The map has drawn the pick already and stays where the user clicked.
+  CalculateTile(tile, shift);
 }
 
 // ---------------------------------------------------------------- Languages

@@ -100,7 +100,8 @@ class TFApp : public QWidget {
   void BitBtn3Click();  // Save GPX
   void BitBtn4Click();  // Save KML
   void BitBtn5Click();  // Map: opens the map window on the last calculated tile
-  // A tile picked on the map: tile X and Z set, shift 0, and Calculate.
+  // A tile picked on the map: calculated with shift 0, and shown in the tile
+  // and shift fields; the map, which drew the pick itself, is not told again.
   void MapTilePicked(const tilor::geodesy::TileNumbers& tile);
   void ComboBox1Change();
   void StaticText12Click();
@@ -143,6 +144,10 @@ class TFApp : public QWidget {
   void ShowMessage(const tilor::i18n::ResourceString& text);
   void ShowMessage(const tilor::i18n::CalculationMessage& message);
   tilor::geodesy::CornerTextOptions ReadDisplayOptions() const;
+  // Calculate for `tile` shifted by `shift`: the results, or the message and
+  // no results. True when the corners were calculated.
+  bool CalculateTile(const tilor::geodesy::TileNumbers& tile,
+                     const tilor::services::TileShift& shift);
   void ShowCorners(const tilor::services::TileCalculation& calculation);
   void ShowDistances(const std::array<tilor::services::SideMeasurement, 4>& sides);
   // Runs the common steps before an export; false when the command ends there.
@@ -172,7 +177,7 @@ class TFApp : public QWidget {
   tilor::geodesy::CornerTable corners_;
   // Tile numbers of the corners in the table, so an export names the file
   // after the tile it holds, whatever the input fields show now.
-  std::optional<tilor::services::TileNumbers> cornersTile_;
+  std::optional<tilor::geodesy::TileNumbers> cornersTile_;
   tilor::services::TileShift cornersShift_{};
   std::unique_ptr<StaleResultsLook> staleLook_;
   std::string sFName_;

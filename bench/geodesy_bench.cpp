@@ -39,7 +39,7 @@ BENCHMARK(BM_ConvertWTC_FourCorners)->Args({-5995, 13000})->Args({-6000, 14900})
 CornerTable MakeTable() {
   CornerTable table;
   for (size_t c = 0; c < 4; ++c) {
-    const CornerResult r = ConvertCorner(-5995, 13000, 0, 0, static_cast<int>(c));
+    const CornerResult r = ConvertCorner({-5995, 13000}, 0, 0, static_cast<int>(c));
     table.a_lat[c] = static_cast<double>(r.lat_deg);
     table.a_lon[c] = static_cast<double>(r.lon_deg);
   }
@@ -92,7 +92,7 @@ BENCHMARK(BM_Dms);
 void BM_NumberText(benchmark::State& state) {
   std::array<long double, 8> values{};
   for (size_t c = 0; c < 4; ++c) {
-    const CornerResult r = ConvertCorner(-5995, 13000, 0, 0, static_cast<int>(c));
+    const CornerResult r = ConvertCorner({-5995, 13000}, 0, 0, static_cast<int>(c));
     values[2 * c] = r.lat_deg;
     values[2 * c + 1] = r.lon_deg;
   }

@@ -77,7 +77,7 @@ const std::vector<Side>& WorldSides() {
     std::vector<Side> out;
     for (const Tile& tile : WorldTiles()) {
       std::array<CornerResult, 4> corner;
-      for (size_t c = 0; c < 4; ++c) corner[c] = ConvertCorner(tile.x, tile.z, 0, 0, int(c));
+      for (size_t c = 0; c < 4; ++c) corner[c] = ConvertCorner(tile, 0, 0, int(c));
       for (const SideDef& side : kSides) {
         const CornerResult& from = corner[static_cast<size_t>(side.from)];
         const CornerResult& to = corner[static_cast<size_t>(side.to)];
@@ -220,7 +220,7 @@ void BM_TileFourCorners_Tilor(benchmark::State& state) {
   for (auto _ : state) {
     const Tile& tile = tiles[i++ % tiles.size()];
     for (int corner = 0; corner < 4; ++corner) {
-      benchmark::DoNotOptimize(ConvertCorner(tile.x, tile.z, 0, 0, corner));
+      benchmark::DoNotOptimize(ConvertCorner(tile, 0, 0, corner));
     }
   }
 }

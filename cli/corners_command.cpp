@@ -27,19 +27,19 @@ constexpr std::string_view kNoLetters = "--no-letters";
 constexpr std::string_view kNoSeparator = "--no-separator";
 constexpr std::string_view kJson = "--json";
 constexpr std::array<OptionDef, 7> kOptions = {{{kNorth, true},
-                                                 {kEast, true},
-                                                 {kComma, false},
-                                                 {kNoLetters, false},
-                                                 {kNoSeparator, false},
-                                                 {kJson, false},
-                                                 kDemSpec}};
+                                                {kEast, true},
+                                                {kComma, false},
+                                                {kNoLetters, false},
+                                                {kNoSeparator, false},
+                                                {kJson, false},
+                                                kDemSpec}};
 constexpr std::array<std::string_view, 2> kPositional = {"X", "Z"};
 
 constexpr char kDecimalComma = ',';
 constexpr char kBlankSeparator[] = " ";
 
 struct CornersRequest {
-  services::TileNumbers tile;
+  geodesy::TileNumbers tile;
   services::TileShift shift;
   geodesy::CornerTextOptions options;  // the window's options after start
   bool json = false;

@@ -35,7 +35,7 @@ std::string CornersText(const services::TileCalculation& calculation,
   return text;
 }
 
-std::string CornersJson(services::TileNumbers tile, services::TileShift shift,
+std::string CornersJson(geodesy::TileNumbers tile, services::TileShift shift,
                         const services::TileCalculation& calculation,
                         const CornerHeights* heights) {
   const geodesy::CornerTable& table = calculation.table;

@@ -23,7 +23,7 @@ std::string CornersText(const services::TileCalculation& calculation,
 // {"tile": {...}, "shift": {...}, "corners": [...], "sides": [...]}, one line;
 // degrees and metres as shortest round-trip numbers, null for a failed side.
 // With `heights`, each corner also has "height" (null where none).
-std::string CornersJson(services::TileNumbers tile, services::TileShift shift,
+std::string CornersJson(geodesy::TileNumbers tile, services::TileShift shift,
                         const services::TileCalculation& calculation,
                         const CornerHeights* heights = nullptr);
 

@@ -36,12 +36,12 @@ struct ExportRequest {
   services::FileFormat format = services::FileFormat::Gpx;
   std::string path;
   std::optional<std::string> datasetName;
-  std::vector<TileNumbers> tiles;
+  std::vector<geodesy::TileNumbers> tiles;
 };
 
 // "X,Z" or a world file name.
-TileNumbers ReadTile(const std::string& text) {
-  if (const std::optional<TileNumbers> tile = ParseWorldFileName(text)) return *tile;
+geodesy::TileNumbers ReadTile(const std::string& text) {
+  if (const std::optional<geodesy::TileNumbers> tile = ParseWorldFileName(text)) return *tile;
   const size_t comma = text.find(kTileNumberSeparator);
   if (comma == std::string::npos) {
     throw UsageError(std::string(kTileArgument) + " " + Quoted(text) +
@@ -59,8 +59,8 @@ TileNumbers ReadTile(const std::string& text) {
   return {number(view.substr(0, comma), "X"), number(view.substr(comma + 1), "Z")};
 }
 
-std::vector<TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& err) {
-  std::vector<TileNumbers> tiles;
+std::vector<geodesy::TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& err) {
+  std::vector<geodesy::TileNumbers> tiles;
   std::vector<std::string> warnings;
   try {
     tiles = ListWorldFileTiles(folder, &warnings);
@@ -117,12 +117,12 @@ struct RefusedTiles {};
 
 class ConvertedTiles {
  public:
-  ConvertedTiles(const std::vector<TileNumbers>& tiles, std::ostream& err)
+  ConvertedTiles(const std::vector<geodesy::TileNumbers>& tiles, std::ostream& err)
       : tiles_(tiles), err_(err) {}
 
   bool Next(services::RouteTile& tile) {
     while (next_ < tiles_.size()) {
-      const TileNumbers numbers = tiles_[next_++];
+      const geodesy::TileNumbers numbers = tiles_[next_++];
       tile.name = geodesy::TileName(numbers);
       // Every tile as Calculate converts it with no shift.
       const services::TileCalculation calculation = services::ConvertTileCorners(numbers);
@@ -138,14 +138,14 @@ class ConvertedTiles {
   }
 
  private:
-  const std::vector<TileNumbers>& tiles_;
+  const std::vector<geodesy::TileNumbers>& tiles_;
   std::ostream& err_;
   size_t next_ = 0;
   size_t refused_ = 0;
 };
 
 // True when every tile converts; the refusals are named on `err`.
-bool EveryTileConverts(const std::vector<TileNumbers>& tiles, std::ostream& err) {
+bool EveryTileConverts(const std::vector<geodesy::TileNumbers>& tiles, std::ostream& err) {
   ConvertedTiles converted(tiles, err);
   services::RouteTile tile;
   try {

@@ -55,11 +55,11 @@ struct GroundHeight {
 void AppendLocationText(const geodesy::TileLocation& tile, const GroundHeight& ground,
                         std::string& out) {
   out += "tile ";
-  out += std::to_string(tile.tileX);
+  out += std::to_string(tile.numbers.x);
   out += ' ';
-  out += std::to_string(tile.tileZ);
+  out += std::to_string(tile.numbers.z);
   out += ' ';
-  out += geodesy::TileName({tile.tileX, tile.tileZ});
+  out += geodesy::TileName(tile.numbers);
   out += " north ";
   out += geodesy::DistanceText(tile.north);
   out += " east ";
@@ -74,9 +74,9 @@ void AppendLocationText(const geodesy::TileLocation& tile, const GroundHeight& g
 void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& tile,
                         const GroundHeight& ground, std::string& out) {
   const std::string tileObject =
-      JsonObject({{"x", JsonInteger(tile.tileX)},
-                  {"z", JsonInteger(tile.tileZ)},
-                  {"name", JsonString(geodesy::TileName({tile.tileX, tile.tileZ}))}});
+      JsonObject({{"x", JsonInteger(tile.numbers.x)},
+                  {"z", JsonInteger(tile.numbers.z)},
+                  {"name", JsonString(geodesy::TileName(tile.numbers))}});
   std::vector<JsonMember> members = {{"lat", JsonNumber(lat)},
                                      {"lon", JsonNumber(lon)},
                                      {"tile", tileObject},
@@ -104,7 +104,7 @@ std::string Locate(double lat, double lon, const Answering& answering, std::stri
   }
   const geodesy::TileLocation& tile = location.tile;
   // The tile must be one that corners computes and cover counts.
-  const geodesy::TilePresence presence = geodesy::PresenceOfTile(tile.tileX, tile.tileZ);
+  const geodesy::TilePresence presence = geodesy::PresenceOfTile(tile.numbers);
   if (presence != geodesy::TilePresence::kPresent) return i18n::TileAbsenceMessage(presence);
   GroundHeight ground;
   if (answering.elevation != nullptr) {

@@ -42,7 +42,6 @@
 namespace tilor::cli {
 namespace {
 
-using services::TileNumbers;
 using terrain::TerrainFormat;
 
 constexpr std::string_view kOut = "--out";
@@ -85,9 +84,9 @@ enum class TileSource { kNumbers, kCover, kWorldDir };
 
 struct TerrainRequest {
   TileSource source = TileSource::kNumbers;
-  std::vector<TileNumbers> tiles;      // given as numbers
-  std::vector<std::string> lineFiles;  // of --cover
-  RailwayRequest railway;              // for OSM files among them
+  std::vector<geodesy::TileNumbers> tiles;  // given as numbers
+  std::vector<std::string> lineFiles;       // of --cover
+  RailwayRequest railway;                   // for OSM files among them
   int32_t margin = 0;
   std::string worldDir;
   std::string out;

@@ -23,7 +23,7 @@ int64_t Magnitude(int32_t value) {
   return value < 0 ? -int64_t{value} : int64_t{value};
 }
 
-bool HasPaddedName(TileNumbers tile) {
+bool HasPaddedName(geodesy::TileNumbers tile) {
   return Magnitude(tile.x) <= kLargestPaddedMagnitude &&
          Magnitude(tile.z) <= kLargestPaddedMagnitude;
 }
@@ -33,17 +33,18 @@ uint64_t NumberKey(int32_t value) {
   return (negative << kMagnitudeBits) | static_cast<uint64_t>(Magnitude(value));
 }
 
-uint64_t NameOrderKey(TileNumbers tile) {
+uint64_t NameOrderKey(geodesy::TileNumbers tile) {
   return (NumberKey(tile.x) << kNumberBits) | NumberKey(tile.z);
 }
 
-void SortByName(std::vector<TileNumbers>& tiles) {
+void SortByName(std::vector<geodesy::TileNumbers>& tiles) {
   if (std::all_of(tiles.begin(), tiles.end(), HasPaddedName)) {
-    std::sort(tiles.begin(), tiles.end(),
-              [](TileNumbers a, TileNumbers b) { return NameOrderKey(a) < NameOrderKey(b); });
+    std::sort(tiles.begin(), tiles.end(), [](geodesy::TileNumbers a, geodesy::TileNumbers b) {
+      return NameOrderKey(a) < NameOrderKey(b);
+    });
     return;
   }
-  std::sort(tiles.begin(), tiles.end(), [](TileNumbers a, TileNumbers b) {
+  std::sort(tiles.begin(), tiles.end(), [](geodesy::TileNumbers a, geodesy::TileNumbers b) {
     return geodesy::TileName(a) < geodesy::TileName(b);
   });
 }
@@ -65,14 +66,14 @@ void Warn(std::vector<std::string>* warnings, std::string text) {
 
 }  // namespace
 
-std::vector<TileNumbers> ListWorldFileTiles(const std::string& folder,
-                                            std::vector<std::string>* warnings) {
-  std::vector<TileNumbers> tiles;
+std::vector<geodesy::TileNumbers> ListWorldFileTiles(const std::string& folder,
+                                                     std::vector<std::string>* warnings) {
+  std::vector<geodesy::TileNumbers> tiles;
   // Opening the folder throws; every entry's own failure is a warning.
   std::filesystem::directory_iterator entries(folder);
   for (const auto& entry : entries) {
     const std::string name = entry.path().filename().string();
-    const std::optional<TileNumbers> tile = ParseWorldFileName(name);
+    const std::optional<geodesy::TileNumbers> tile = ParseWorldFileName(name);
     if (!tile) {
       if (LooksLikeWorldFileName(name)) {
         Warn(warnings, "skipped " + Quoted(name) + ": not a world file name (w-005995+013000.w)");

@@ -10,14 +10,13 @@
 namespace tilor::cli {
 
 using geodesy::ParseWorldFileName;
-using geodesy::TileNumbers;
 
 // The tiles of the world files in `folder`, in the order of their names. Throws
 // std::filesystem::filesystem_error when the folder cannot be read. Entries
 // that cannot be examined (a symbolic link loop, a denied entry) are skipped,
 // and so are names that look like world files but are not (another case, a
 // blank around the name); each adds a line naming it to `warnings`.
-std::vector<TileNumbers> ListWorldFileTiles(const std::string& folder,
-                                            std::vector<std::string>* warnings = nullptr);
+std::vector<geodesy::TileNumbers> ListWorldFileTiles(const std::string& folder,
+                                                     std::vector<std::string>* warnings = nullptr);
 
 }  // namespace tilor::cli

@@ -4,13 +4,13 @@
 #include "geodesy/number_text.h"
 
 namespace tilor::exports {
-bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, int32_t tileX, int32_t tileZ,
+bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, geodesy::TileNumbers tile,
                       const geodesy::CornerTable& corners) {
   for (const std::string& field : cornerFields) {
     if (field.empty()) return false;
   }
-  if (tileX < geodesy::kTileXMin || tileX > geodesy::kTileXMax) return false;
-  if (tileZ < kExportTileZMin || tileZ > kExportTileZMax) return false;
+  if (tile.x < geodesy::kTileXMin || tile.x > geodesy::kTileXMax) return false;
+  if (tile.z < kExportTileZMin || tile.z > kExportTileZMax) return false;
   for (size_t i = 0; i < corners.a_lat.size(); ++i) {
     // NaN fails as well as the not-computed marker.
     if (!geodesy::IsValidLatLon(corners.a_lat[i], corners.a_lon[i])) return false;

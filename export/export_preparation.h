@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geodesy/tile_corners.h"
+#include "geodesy/tile_numbers.h"
 #include "version/version.h"
 
 namespace tilor::exports {
@@ -24,7 +25,7 @@ inline constexpr int32_t kExportTileZMax = geodesy::kTileZMax + 1;
 
 // True when every corner field holds text, the tile numbers lie in the export
 // range and every corner is a valid latitude/longitude.
-bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, int32_t tileX, int32_t tileZ,
+bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, geodesy::TileNumbers tile,
                       const geodesy::CornerTable& corners);
 
 // A latitude or longitude as written into a file: 15 significant digits, '.',

@@ -8,6 +8,7 @@
 #include "export/export_preparation.h"
 #include "export/gpx_export.h"
 #include "export/kml_export.h"
+#include "export/refillable_piece.h"
 #include "export/xml_document_wrapper.h"
 #include "export/xml_serializer.h"
 
@@ -17,15 +18,11 @@ namespace {
 constexpr size_t kCornerCount = std::tuple_size_v<decltype(geodesy::CornerTable::a_lat)>;
 using CornerCoordinates = std::array<std::string, kCornerCount>;
 
-// Each corner's text is made once and serves its point and the outline: the
-// number texts are most of the work of a large file.
-CornerCoordinates CoordinatesOf(const geodesy::CornerTable& corners) {
-  CornerCoordinates coordinates;
-  for (size_t i = 0; i < kCornerCount; ++i) {
-    coordinates[i] = KmlCoordinates(corners.a_lat[i], corners.a_lon[i]);
-  }
-  return coordinates;
-}
+// The texts of a tile's Folder that change from tile to tile: its name, then
+// the coordinates of its corners A to D.
+constexpr size_t kTileNameSlot = 0;
+constexpr size_t kFirstCornerSlot = 1;
+using TileFolderValues = std::array<std::string, kFirstCornerSlot + kCornerCount>;
 
 // "lon,lat,0 lon,lat,0 ..." for A, B, C, D and A again, closing the ring.
 std::string OutlineCoordinates(const CornerCoordinates& coordinates) {
@@ -43,9 +40,9 @@ void AddOutlinePlacemark(TDOMNodeWrapper* folder, const CornerCoordinates& coord
 }
 
 // One tile's Folder: its placemarks A to D and its outline.
-void AddTileFolder(TDOMNodeWrapper* parent, const RouteTile& tile) {
-  TDOMNodeWrapper* folder = AddKmlFolder(parent, tile.name, false);
-  const CornerCoordinates coordinates = CoordinatesOf(tile.corners);
+void AddTileFolder(TDOMNodeWrapper* parent, const std::string& name,
+                   const CornerCoordinates& coordinates) {
+  TDOMNodeWrapper* folder = AddKmlFolder(parent, name, false);
   for (size_t i = 0; i < kCornerCount; ++i) {
     AddKmlPointPlacemark(folder, std::string(1, CRNS[i]), coordinates[i]);
   }
@@ -91,12 +88,25 @@ void WriteRouteKml(ByteSink& sink, const std::string& datasetName, const RouteTi
   const TDOMNodeWrapper* folder = AddKmlFolder(route->RootNode(), datasetName, true);
   const size_t open = OpenElementPath(writer, *route->XMLDocument(), folder->DOMNode());
   if (head) head(writer);
+  // One tile's Folder, built once under a root of its own with slot marks
+  // for the texts that change, and refilled for every tile.
+  const std::unique_ptr<TXMLDocumentWrapper> tileDocument = CreateKmlDocument();
+  CornerCoordinates marks;
+  for (size_t i = 0; i < kCornerCount; ++i) {
+    marks[i] = RefillablePiece::SlotMark(kFirstCornerSlot + i);
+  }
+  AddTileFolder(tileDocument->RootNode(), RefillablePiece::SlotMark(kTileNameSlot), marks);
+  const RefillablePiece tileFolder(tileDocument->RootNode()->DOMNode(), writer.Depth());
+  TileFolderValues values;
   RouteTile tile;
   while (next(tile)) {
-    // The tile's Folder, built under a root of its own.
-    const std::unique_ptr<TXMLDocumentWrapper> tileDocument = CreateKmlDocument();
-    AddTileFolder(tileDocument->RootNode(), tile);
-    SerializeChildren(writer, tileDocument->RootNode()->DOMNode());
+    values[kTileNameSlot] = tile.name;
+    // Each corner's text is made once and serves its point and the outline:
+    // the number texts are most of the work of a large file.
+    for (size_t i = 0; i < kCornerCount; ++i) {
+      values[kFirstCornerSlot + i] = KmlCoordinates(tile.corners.a_lat[i], tile.corners.a_lon[i]);
+    }
+    tileFolder.Write(writer, values);
   }
   CloseElements(writer, open);
   writer.Finish();

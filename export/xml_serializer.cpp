@@ -224,8 +224,20 @@ XmlStreamWriter::XmlStreamWriter(ByteSink& sink) : sink_(sink) {
   buffer_ += kLineEnd;
 }
 
+XmlStreamWriter::XmlStreamWriter(ByteSink& sink, size_t depth) : sink_(sink), depth_(depth) {}
+
 void XmlStreamWriter::Indent() {
-  for (size_t level = 0; level < open_.size(); ++level) buffer_ += kIndentUnit;
+  for (size_t level = 0; level < Depth(); ++level) buffer_ += kIndentUnit;
+}
+
+void XmlStreamWriter::Raw(std::string_view bytes) {
+  buffer_ += bytes;
+  FlushWhenFull();
+}
+
+void XmlStreamWriter::EscapedText(std::string_view text) {
+  AppendEscaped(buffer_, text, Context::Text);
+  FlushWhenFull();
 }
 
 void XmlStreamWriter::StartTag(std::string_view name, const XmlAttribute* first, size_t count) {

@@ -37,6 +37,9 @@ struct XmlAttribute {
 class XmlStreamWriter {
  public:
   explicit XmlStreamWriter(ByteSink& sink);
+  // A piece of a document, to be put into another writer's output with Raw:
+  // no declaration line, and indented as inside `depth` open elements.
+  XmlStreamWriter(ByteSink& sink, size_t depth);
   XmlStreamWriter(const XmlStreamWriter&) = delete;
   XmlStreamWriter& operator=(const XmlStreamWriter&) = delete;
 
@@ -54,6 +57,12 @@ class XmlStreamWriter {
   void EmptyElement(std::string_view name, const std::vector<XmlAttribute>& attributes);
   // A text of mixed content on a line of its own at the current depth.
   void TextLine(std::string_view text);
+  // The open elements, with those a piece is indented inside.
+  size_t Depth() const { return depth_ + open_.size(); }
+  // Bytes as they are: a piece written for this depth.
+  void Raw(std::string_view bytes);
+  // `text` escaped as an element's text, without indentation or line end.
+  void EscapedText(std::string_view text);
   void Finish();
 
  private:
@@ -68,6 +77,7 @@ class XmlStreamWriter {
   ByteSink& sink_;
   std::string buffer_;
   std::vector<std::string> open_;  // names of the open elements, outermost first
+  size_t depth_ = 0;               // elements a piece is indented inside
 };
 
 // Pieces of a tree written into an open stream, with the layout that

@@ -10,23 +10,22 @@
 
 namespace tilor::geodesy {
 
-bool IsInsideWorld(int32_t tileX, int32_t tileZ) {
-  return tileX >= kTileXMin && tileX <= kTileXMax && tileZ >= kTileZMin && tileZ <= kTileZMax;
+bool IsInsideWorld(TileNumbers tile) {
+  return tile.x >= kTileXMin && tile.x <= kTileXMax && tile.z >= kTileZMin && tile.z <= kTileZMax;
 }
 
-TilePresence PresenceOfTile(int32_t tileX, int32_t tileZ) {
-  if (tileZ < kTileZMin || tileZ > kTileZMax) return TilePresence::kBeyondRows;
-  if (!IsInsideWorld(tileX, tileZ)) return TilePresence::kCutByEdge;
+TilePresence PresenceOfTile(TileNumbers tile) {
+  if (tile.z < kTileZMin || tile.z > kTileZMax) return TilePresence::kBeyondRows;
+  if (!IsInsideWorld(tile)) return TilePresence::kCutByEdge;
   for (int corner = 0; corner < static_cast<int>(kCorners.size()); ++corner) {
-    if (ConvertCorner(tileX, tileZ, 0, 0, corner).status != kConverted) {
+    if (ConvertCorner(tile, 0, 0, corner).status != kConverted) {
       return TilePresence::kCutByEdge;
     }
   }
   return TilePresence::kPresent;
 }
 
-CornerResult ConvertCorner(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int32_t shiftEast,
-                           int corner) {
+CornerResult ConvertCorner(TileNumbers tile, int32_t shiftNorth, int32_t shiftEast, int corner) {
   CornerResult result;
   if (corner < 0 || corner >= static_cast<int>(kCorners.size())) return result;  // status 0
   const CornerDef& def = kCorners[static_cast<size_t>(corner)];
@@ -35,7 +34,7 @@ CornerResult ConvertCorner(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int
   thread_local GoodeProjection projection;
   double latitude = 0;
   double longitude = 0;
-  result.status = projection.ConvertWTC(tileX, tileZ, Add32(shiftNorth, def.north),
+  result.status = projection.ConvertWTC(tile.x, tile.z, Add32(shiftNorth, def.north),
                                         Add32(shiftEast, def.east), latitude, longitude);
   if (result.status == kConverted) {
     result.lat_deg = DegreesFromRadians(latitude);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geodesy/goode_projection.h"
+#include "geodesy/tile_numbers.h"
 
 namespace tilor::geodesy {
 
@@ -15,7 +16,7 @@ inline constexpr int32_t kTileXMin = -16384;
 inline constexpr int32_t kTileXMax = 3161;
 inline constexpr int32_t kTileZMin = 7915;
 inline constexpr int32_t kTileZMax = 16383;
-bool IsInsideWorld(int32_t tileX, int32_t tileZ);
+bool IsInsideWorld(TileNumbers tile);
 
 // Whether a world tile lies at tile numbers that a place or a line fell on:
 // the one rule for the edges of the world, so that no front end answers a
@@ -29,7 +30,7 @@ enum class TilePresence {
   kBeyondRows,  // the row lies beyond kTileZMin..kTileZMax
   kCutByEdge,   // a corner lies off the map, or the column beyond the bounds
 };
-TilePresence PresenceOfTile(int32_t tileX, int32_t tileZ);
+TilePresence PresenceOfTile(TileNumbers tile);
 
 // Corner letters; corner index i is named by kCornerLetters[i].
 inline constexpr char kCornerLetters[] = "ABCD";
@@ -71,10 +72,9 @@ struct CornerResult {
   long double lon_deg = 0;
 };
 
-// Converts corner `corner` (0..3) of tile (tileX, tileZ) shifted by
-// (shiftNorth, shiftEast) metres. No bounds check.
-CornerResult ConvertCorner(int32_t tileX, int32_t tileZ, int32_t shiftNorth, int32_t shiftEast,
-                           int corner);
+// Converts corner `corner` (0..3) of `tile` shifted by (shiftNorth,
+// shiftEast) metres. No bounds check.
+CornerResult ConvertCorner(TileNumbers tile, int32_t shiftNorth, int32_t shiftEast, int corner);
 
 // radians * (180 / pi) in extended precision.
 long double DegreesFromRadians(double radians);

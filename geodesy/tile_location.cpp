@@ -32,7 +32,7 @@ TileAndOffset Split(double metres, int64_t origin) {
 TileLocation TileOfProjected(double x, double y) {
   const TileAndOffset column = Split(x, kTileOriginX);
   const TileAndOffset row = Split(y, kTileOriginY);
-  return {column.tile, row.tile, row.offset, column.offset};
+  return {{column.tile, row.tile}, row.offset, column.offset};
 }
 
 PointLocation LocatePoint(double lat_deg, double lon_deg) {

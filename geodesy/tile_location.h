@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "geodesy/goode_projection.h"
+#include "geodesy/tile_numbers.h"
 
 namespace tilor::geodesy {
 
@@ -16,10 +17,9 @@ inline constexpr int64_t kTileOriginY =
     GoodeProjection::UL_Y - int64_t{GoodeProjection::WT_NS_OFFSET - 1} * GoodeProjection::TileSize;
 
 struct TileLocation {
-  int32_t tileX = 0;  // east-west tile number (WT_EW)
-  int32_t tileZ = 0;  // north-south tile number (WT_NS)
-  double north = 0;   // m north of the tile's south-west corner, 0 <= north < 2048
-  double east = 0;    // m east of it, 0 <= east < 2048
+  TileNumbers numbers;
+  double north = 0;  // m north of the tile's south-west corner, 0 <= north < 2048
+  double east = 0;   // m east of it, 0 <= east < 2048
 };
 
 // The tile that holds projected metres (x, y), with the offset inside it.

@@ -123,12 +123,14 @@ void MapWidget::CenterOn(const LatLon& position, int zoom) {
   SetView(view);
 }
 
-void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
+void MapWidget::MarkTile(const geodesy::TileNumbers& tile) {
   picked_ = OutlineOfTile(tile, kPointsPerLongSide);
-  if (!picked_) {
-    update();
-    return;
-  }
+  update();
+}
+
+void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
+  MarkTile(tile);
+  if (!picked_) return;
   LatLon southWest = picked_->corners[0];
   LatLon northEast = picked_->corners[0];
   for (const LatLon& corner : picked_->corners) {
@@ -141,7 +143,6 @@ void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
   const WorldPixel b = view_.ScreenFromLatLon(northEast);
   if (view_.zoom >= kGridMinZoom && std::min(a.x, b.x) >= 0 && std::min(a.y, b.y) >= 0 &&
       std::max(a.x, b.x) <= width() && std::max(a.y, b.y) <= height()) {
-    update();
     return;
   }
   const LatLon middle{(southWest.lat + northEast.lat) / 2, (southWest.lon + northEast.lon) / 2};
@@ -562,7 +563,6 @@ void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const LatLon position = view_.LatLonAt(pos.x(), pos.y());
   emit PlaceClicked(position);
-  if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) emit TilePicked(*tile);
 }
 
 void MapWidget::leaveEvent(QEvent* event) {

@@ -2,8 +2,8 @@
 // The map: paints the map tiles it has (or a scaled parent tile, or a plain
 // background), the world tile grid from zoom 11, overlays and the picked
 // tile, all from geographic positions through the view's own mapping; turns
-// dragging, the wheel and keys into view changes and a click into a picked
-// tile. Never waits for the network.
+// dragging, the wheel and keys into view changes and a click into the place
+// clicked. Never waits for the network.
 
 #include <QColor>
 #include <QMap>
@@ -56,6 +56,8 @@ class MapWidget : public QWidget {
   const MapView& View() const { return view_; }
   // Centres the map on `position` at `zoom`.
   void CenterOn(const LatLon& position, int zoom);
+  // Marks the tile as picked (its outline drawn), leaving the view as it is.
+  void MarkTile(const geodesy::TileNumbers& tile);
   // Marks the tile as picked; unless the whole tile shows already (from the
   // grid's zoom on), centres on it at a zoom where it fills about a third of
   // the window.
@@ -101,7 +103,6 @@ class MapWidget : public QWidget {
   std::optional<LatLon> PlaceUnderMouse() const;
 
  signals:
-  void TilePicked(tilor::geodesy::TileNumbers tile);
   void PointerMoved(tilor::map::LatLon position);
   // A click that picks no tile by dragging: where it was.
   void PlaceClicked(tilor::map::LatLon position);

@@ -475,6 +475,7 @@ void MapWindow::RefreshStatus() {
 void MapWindow::PickAt(const LatLon& position) {
   if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
     gapNotice_->hide();
+    map_->MarkTile(*tile);
     emit TilePicked(*tile);
     RefreshStatus();
     return;
@@ -483,8 +484,7 @@ void MapWindow::PickAt(const LatLon& position) {
   // calculate: the map says so itself instead of handing it on.
   const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
   if (location.status != geodesy::kConverted ||
-      geodesy::PresenceOfTile(location.tile.tileX, location.tile.tileZ) !=
-          geodesy::TilePresence::kCutByEdge) {
+      geodesy::PresenceOfTile(location.tile.numbers) != geodesy::TilePresence::kCutByEdge) {
     return;
   }
   gapNotice_->setText(Q(i18n::rsMapGap));

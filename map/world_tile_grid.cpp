@@ -11,7 +11,7 @@ namespace tilor::map {
 namespace {
 
 std::optional<LatLon> Convert(geodesy::TileNumbers tile, int32_t north, int32_t east, int corner) {
-  const geodesy::CornerResult result = geodesy::ConvertCorner(tile.x, tile.z, north, east, corner);
+  const geodesy::CornerResult result = geodesy::ConvertCorner(tile, north, east, corner);
   if (result.status != geodesy::kConverted) return std::nullopt;
   return LatLon{static_cast<double>(result.lat_deg), static_cast<double>(result.lon_deg)};
 }
@@ -47,8 +47,8 @@ std::optional<geodesy::TileNumbers> TileAt(const LatLon& position) {
   const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
   if (location.status != geodesy::kConverted) return std::nullopt;
   // Only a tile that Calculate computes is picked, as locate answers it.
-  const geodesy::TileNumbers tile{location.tile.tileX, location.tile.tileZ};
-  if (geodesy::PresenceOfTile(tile.x, tile.z) != geodesy::TilePresence::kPresent) {
+  const geodesy::TileNumbers tile = location.tile.numbers;
+  if (geodesy::PresenceOfTile(tile) != geodesy::TilePresence::kPresent) {
     return std::nullopt;
   }
   return tile;
@@ -64,8 +64,9 @@ std::vector<geodesy::TileNumbers> WorldTilesInView(const MapView& view, int step
       if (location.status != geodesy::kConverted) continue;
       for (int32_t dz = -1; dz <= 1; ++dz) {
         for (int32_t dx = -1; dx <= 1; ++dx) {
-          const geodesy::TileNumbers tile{location.tile.tileX + dx, location.tile.tileZ + dz};
-          if (!geodesy::IsInsideWorld(tile.x, tile.z)) continue;
+          const geodesy::TileNumbers tile{location.tile.numbers.x + dx,
+                                          location.tile.numbers.z + dz};
+          if (!geodesy::IsInsideWorld(tile)) continue;
           found.insert(tile);
           if (found.size() >= limit) return {found.begin(), found.end()};
         }

@@ -207,7 +207,7 @@ std::vector<double> SampleChainages(double length, double step) {
 std::optional<geodesy::TileNumbers> TileOf(GeoPoint point) {
   const geodesy::PointLocation located = geodesy::LocatePoint(point.lat, point.lon);
   if (located.status != geodesy::kConverted) return std::nullopt;
-  return geodesy::TileNumbers{located.tile.tileX, located.tile.tileZ};
+  return located.tile.numbers;
 }
 
 RailProfile ComputeProfile(const RailLine& line, const std::vector<Station>& stations,

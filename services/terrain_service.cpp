@@ -101,7 +101,7 @@ size_t TerrainService::FileCount() const {
   return impl_->index.files.size();
 }
 
-TileTerrain TerrainService::HeightsOfTile(TileNumbers tile, const TerrainJob& job) const {
+TileTerrain TerrainService::HeightsOfTile(geodesy::TileNumbers tile, const TerrainJob& job) const {
   TileTerrain result;
   result.tile = tile;
   result.heights.samples = job.grid.samples;
@@ -153,11 +153,11 @@ bool TerrainService::Covers(GeoPoint point) const {
       [&](const terrain::ElevationFile& file) { return file.box.Contains(point.lat, point.lon); });
 }
 
-std::string TerrainFileName(TileNumbers tile, TerrainFormat format) {
+std::string TerrainFileName(geodesy::TileNumbers tile, TerrainFormat format) {
   return geodesy::TileName(tile) + Extension(format);
 }
 
-std::string TerrainDescriptionName(TileNumbers tile) {
+std::string TerrainDescriptionName(geodesy::TileNumbers tile) {
   return geodesy::TileName(tile) + ".json";
 }
 
@@ -188,11 +188,11 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
   return {path, description};
 }
 
-std::vector<ElevationCell> CellsOfTiles(std::span<const TileNumbers> tiles,
+std::vector<ElevationCell> CellsOfTiles(std::span<const geodesy::TileNumbers> tiles,
                                         const terrain::GridSpec& grid,
                                         const TerrainService* service) {
   std::map<std::string, bool> cells;
-  for (const TileNumbers& tile : tiles) {
+  for (const geodesy::TileNumbers& tile : tiles) {
     const std::vector<GeoPoint> points = terrain::SamplePositions(tile, grid);
     const int32_t n = grid.samples;
     for (int32_t row = 0; row < n; ++row) {

@@ -27,7 +27,6 @@
 
 namespace tilor::services {
 
-using geodesy::TileNumbers;
 using terrain::GeoPoint;
 
 // How a tile is sampled.
@@ -38,7 +37,7 @@ struct TerrainJob {
 
 // The heights of one tile and what the summary says of them.
 struct TileTerrain {
-  TileNumbers tile;
+  geodesy::TileNumbers tile;
   // Some sample lies in an elevation file; a tile that no file covers gets
   // no height file.
   bool covered = false;
@@ -68,7 +67,7 @@ class TerrainService {
   size_t FileCount() const;
 
   // The tile's heights on its grid, small voids filled.
-  TileTerrain HeightsOfTile(TileNumbers tile, const TerrainJob& job) const;
+  TileTerrain HeightsOfTile(geodesy::TileNumbers tile, const TerrainJob& job) const;
 
   // The ground height at each point (m above the model's datum), or nothing
   // where no file holds a height.
@@ -95,8 +94,8 @@ struct TerrainOutput {
 
 // "w-005560+014854.tif" (.png, .raw); the description of PNG and raw
 // beside it is "w-005560+014854.json".
-std::string TerrainFileName(TileNumbers tile, terrain::TerrainFormat format);
-std::string TerrainDescriptionName(TileNumbers tile);
+std::string TerrainFileName(geodesy::TileNumbers tile, terrain::TerrainFormat format);
+std::string TerrainDescriptionName(geodesy::TileNumbers tile);
 
 // Thrown by WriteTileTerrain when the heights do not fit the PNG's values at
 // the fixed height scale.
@@ -121,7 +120,7 @@ struct ElevationCell {
 // The cells that the samples of `tiles` lie in, in the order of their names,
 // each marked covered when `service` holds every such sample (none is
 // covered without a service).
-std::vector<ElevationCell> CellsOfTiles(std::span<const TileNumbers> tiles,
+std::vector<ElevationCell> CellsOfTiles(std::span<const geodesy::TileNumbers> tiles,
                                         const terrain::GridSpec& grid,
                                         const TerrainService* service);
 

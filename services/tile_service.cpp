@@ -14,15 +14,15 @@ SideMeasurement MeasureSide(double lat1, double lon1, double lat2, double lon2) 
   return measured;
 }
 
-TileCalculation ConvertTileCorners(TileNumbers tile, TileShift shift) {
+TileCalculation ConvertTileCorners(geodesy::TileNumbers tile, TileShift shift) {
   TileCalculation calculation;
-  if (!geodesy::IsInsideWorld(tile.x, tile.z)) {
+  if (!geodesy::IsInsideWorld(tile)) {
     calculation.failure = i18n::CalculationMessage{i18n::CalculationMessageId::OutOfWorld};
     return calculation;
   }
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
     const geodesy::CornerResult result =
-        geodesy::ConvertCorner(tile.x, tile.z, shift.north, shift.east, static_cast<int>(i));
+        geodesy::ConvertCorner(tile, shift.north, shift.east, static_cast<int>(i));
     calculation.corners[i] = result;
     if (calculation.failure) continue;  // later results are dropped
     if (result.status != geodesy::kConverted) {
@@ -49,7 +49,8 @@ std::array<SideMeasurement, 4> MeasureSides(const geodesy::CornerTable& table,
   return sides;
 }
 
-TileCalculation CalculateTile(TileNumbers tile, TileShift shift, const SideMeasure& measure) {
+TileCalculation CalculateTile(geodesy::TileNumbers tile, TileShift shift,
+                              const SideMeasure& measure) {
   TileCalculation calculation = ConvertTileCorners(tile, shift);
   if (calculation.Succeeded()) calculation.sides = MeasureSides(calculation.table, measure);
   return calculation;

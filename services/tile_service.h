@@ -14,11 +14,10 @@
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_name.h"
+#include "geodesy/tile_numbers.h"
 #include "i18n/calculation_messages.h"
 
 namespace tilor::services {
-
-using geodesy::TileNumbers;
 
 // Shift of the corner square inside the tile, metres.
 struct TileShift {
@@ -54,7 +53,7 @@ struct TileCalculation {
 };
 
 // The corners of `tile` shifted by `shift`, without the sides (what a file holds).
-TileCalculation ConvertTileCorners(TileNumbers tile, TileShift shift = {});
+TileCalculation ConvertTileCorners(geodesy::TileNumbers tile, TileShift shift = {});
 
 // The sides A-B, B-C, C-D, D-A of a filled corner table.
 std::array<SideMeasurement, 4> MeasureSides(const geodesy::CornerTable& table,
@@ -62,7 +61,7 @@ std::array<SideMeasurement, 4> MeasureSides(const geodesy::CornerTable& table,
 
 // Calculate: the corners and, when they all converted, the sides measured by
 // `measure`.
-TileCalculation CalculateTile(TileNumbers tile, TileShift shift = {},
+TileCalculation CalculateTile(geodesy::TileNumbers tile, TileShift shift = {},
                               const SideMeasure& measure = MeasureSide);
 
 }  // namespace tilor::services

@@ -224,7 +224,7 @@ void TileCoverage::SetAnchor(const Vertex& vertex, GeoPoint point) {
   const double stretch = StretchAt(vertex, point);
   if (stretch <= 0) return;
   const double reach = std::min(kMaxAnchorReach, room / (kStretchSafety * stretch));
-  anchor_ = {true, vertex.u, reach / kR, IsComputable(location.tileX, location.tileZ)};
+  anchor_ = {true, vertex.u, reach / kR, IsComputable(location.numbers)};
 }
 
 void TileCoverage::EndShape() {
@@ -303,37 +303,35 @@ bool TileCoverage::CrossesAntimeridian(const Vertex& a, const Vertex& b) {
 void TileCoverage::AddPiece(const Vertex& from, const Vertex& to) {
   if (mode_ == Mode::kArea) rings_.back().push_back(to);
   // Mostly both ends lie in one tile, clear of its edges.
-  if (from.tile.tileX == to.tile.tileX && from.tile.tileZ == to.tile.tileZ &&
-      ClearOfEdges(from.tile) && ClearOfEdges(to.tile)) {
-    AddTile(to.tile.tileX, to.tile.tileZ);
+  if (from.tile.numbers == to.tile.numbers && ClearOfEdges(from.tile) && ClearOfEdges(to.tile)) {
+    AddTile(to.tile.numbers);
     return;
   }
   const geodesy::TileLocation low = geodesy::TileOfProjected(
       std::min(from.x, to.x) - kEdgeTolerance, std::min(from.y, to.y) - kEdgeTolerance);
   const geodesy::TileLocation high = geodesy::TileOfProjected(
       std::max(from.x, to.x) + kEdgeTolerance, std::max(from.y, to.y) + kEdgeTolerance);
-  if (low.tileX == high.tileX && low.tileZ == high.tileZ) {
-    AddTile(low.tileX, low.tileZ);
+  if (low.numbers == high.numbers) {
+    AddTile(low.numbers);
     return;
   }
-  for (int32_t x = low.tileX; x <= high.tileX; ++x) {
+  for (int32_t x = low.numbers.x; x <= high.numbers.x; ++x) {
     const double x0 = kOriginX + x * kTileSize;
-    for (int32_t z = low.tileZ; z <= high.tileZ; ++z) {
+    for (int32_t z = low.numbers.z; z <= high.numbers.z; ++z) {
       const double y0 = kOriginY + z * kTileSize;
       if (SegmentMeetsBox(from.x, from.y, to.x, to.y, x0 - kEdgeTolerance, y0 - kEdgeTolerance,
                           x0 + kTileSize + kEdgeTolerance, y0 + kTileSize + kEdgeTolerance)) {
-        AddTile(x, z);
+        AddTile({x, z});
       }
     }
   }
 }
 
 void TileCoverage::AddVertexTile(const Vertex& vertex) {
-  AddTile(vertex.tile.tileX, vertex.tile.tileZ);
+  AddTile(vertex.tile.numbers);
 }
 
-void TileCoverage::AddTile(int32_t x, int32_t z) {
-  const geodesy::TileNumbers tile{x, z};
+void TileCoverage::AddTile(geodesy::TileNumbers tile) {
   if (haveLastTile_ && tile == lastTile_) return;  // a dense line stays in one tile a while
   haveLastTile_ = true;
   lastTile_ = tile;
@@ -347,19 +345,19 @@ void TileCoverage::CountPointRead(const Vertex& vertex) {
     ++pointsOutside_;
     return;
   }
-  const geodesy::TileNumbers tile{vertex.tile.tileX, vertex.tile.tileZ};
+  const geodesy::TileNumbers tile = vertex.tile.numbers;
   if (!haveLastPointTile_ || tile != lastPointTile_) {
     haveLastPointTile_ = true;
     lastPointTile_ = tile;
-    lastPointComputable_ = IsComputable(tile.x, tile.z);
+    lastPointComputable_ = IsComputable(tile);
   }
   if (!lastPointComputable_) ++pointsOutside_;
 }
 
-bool TileCoverage::IsComputable(int32_t x, int32_t z) const {
-  const auto [entry, inserted] = computable_.try_emplace(geodesy::TileKey({x, z}), false);
+bool TileCoverage::IsComputable(geodesy::TileNumbers tile) const {
+  const auto [entry, inserted] = computable_.try_emplace(geodesy::TileKey(tile), false);
   if (!inserted) return entry->second;
-  entry->second = geodesy::PresenceOfTile(x, z) == geodesy::TilePresence::kPresent;
+  entry->second = geodesy::PresenceOfTile(tile) == geodesy::TilePresence::kPresent;
   return entry->second;
 }
 
@@ -429,7 +427,7 @@ void TileCoverage::FillArea() {
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       const auto [first, last] = columns(xs[k], xs[k + 1]);
       for (double column = first; column <= last; ++column) {
-        AddTile(static_cast<int32_t>(column), row);
+        AddTile({static_cast<int32_t>(column), row});
       }
     }
   }
@@ -493,7 +491,7 @@ CoverageResult TileCoverage::Result(int32_t margin) const {
   std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> rows;
   for (const uint64_t key : tiles_) {
     const geodesy::TileNumbers tile = geodesy::TileOfKey(key);
-    if (!IsComputable(tile.x, tile.z)) ++result.tilesOutside;
+    if (!IsComputable(tile)) ++result.tilesOutside;
     for (int32_t dz = -margin; dz <= margin; ++dz) {
       rows[tile.z + dz].emplace_back(tile.x - margin, tile.x + margin);
     }
@@ -503,7 +501,7 @@ CoverageResult TileCoverage::Result(int32_t margin) const {
     int32_t next = std::numeric_limits<int32_t>::min();  // first column not yet emitted
     for (const auto& [first, last] : intervals) {
       for (int32_t x = std::max(first, next); x <= last; ++x) {
-        if (IsComputable(x, z)) result.tiles.push_back({x, z});
+        if (const geodesy::TileNumbers tile{x, z}; IsComputable(tile)) result.tiles.push_back(tile);
       }
       if (result.tiles.size() > kMaxTiles) throw TooManyTilesError();
       next = std::max(next, last + 1);

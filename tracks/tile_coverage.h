@@ -91,9 +91,9 @@ class TileCoverage : public ShapeSink {
   void AddAcrossLobes(const Vertex& from, const Vertex& to, double theta);
   void AddPiece(const Vertex& from, const Vertex& to);
   void AddVertexTile(const Vertex& vertex);
-  void AddTile(int32_t x, int32_t z);
+  void AddTile(geodesy::TileNumbers tile);
   void CountPointRead(const Vertex& vertex);
-  bool IsComputable(int32_t x, int32_t z) const;
+  bool IsComputable(geodesy::TileNumbers tile) const;
   void CloseRing();
   static bool CrossesAntimeridian(const Vertex& a, const Vertex& b);
   void FillArea();

@@ -12,6 +12,7 @@
 #include "app/app_icon.h"
 #include "geodesy/vincenty.h"
 #include "main_window_fixture.h"
+#include "map/map_window_module.h"
 #include "support/test_files.h"
 #include "tab_order.h"
 
@@ -241,6 +242,78 @@ TEST_F(MainWindowWithCoincidentSide, FailingSideShowsTheFailureValueAndTheOthers
   EXPECT_EQ(window->Label3->text(), kExampleSides[2]);
   EXPECT_EQ(window->Label4->text(), kExampleSides[3]);
   EXPECT_EQ(CornerTexts(), kExampleCorners);
+}
+
+// A map window that records each tile the main window tells it to show, and
+// picks tiles as its user would.
+class RecordingMap : public QWidget, public tilor::map::MapWindowControl {
+ public:
+  RecordingMap(const tilor::map::MapWindowSetup& setup, QWidget* parent)
+      : QWidget(parent, Qt::Window), pick(setup.tilePicked) {}
+  QWidget* Window() override { return this; }
+  void ShowTile(const tilor::geodesy::TileNumbers& tile) override { shown.push_back(tile); }
+
+  std::function<void(const tilor::geodesy::TileNumbers&)> pick;
+  std::vector<tilor::geodesy::TileNumbers> shown;
+};
+
+RecordingMap* openedMap = nullptr;
+
+tilor::map::MapWindowControl* OpenRecordingMap(const tilor::map::MapWindowSetup& setup,
+                                               QWidget* parent) {
+  openedMap = new RecordingMap(setup, parent);
+  return openedMap;
+}
+
+// A window that counts the sides it measures: one Calculate measures four.
+class WindowCountingSides : public TFApp {
+ public:
+  using TFApp::TFApp;
+  int sidesMeasured = 0;
+
+ protected:
+  tilor::services::SideMeasurement VincInv(double lat1, double lon1, double lat2,
+                                           double lon2) override {
+    ++sidesMeasured;
+    return TFApp::VincInv(lat1, lon1, lat2, lon2);
+  }
+};
+
+using MainWindowWithMap = MainWindowFixture<WindowCountingSides>;
+
+TEST_F(MainWindowWithMap, APickIsCalculatedOnceFromItsTileAndTheMapIsNotToldAgain) {
+  using tilor::geodesy::TileNumbers;
+  const auto greyed = [](const QWidget* widget) {
+    const QPalette& palette = widget->palette();
+    return palette.color(QPalette::Active, QPalette::Text) ==
+           palette.color(QPalette::Disabled, QPalette::Text);
+  };
+  Calculate(-5994, 13001, 700, 300);  // another tile, with a shift that the pick resets
+  window->UseMapWindowFrom(&OpenRecordingMap);
+  window->BitBtn5->click();
+  ASSERT_EQ(window->MapWindow(), openedMap);
+  EXPECT_EQ(openedMap->shown, (std::vector<TileNumbers>{{-5994, 13001}}));
+
+  window->sidesMeasured = 0;
+  openedMap->pick({-5995, 13000});
+  EXPECT_EQ(window->sidesMeasured, 4);
+  EXPECT_EQ(CornerTexts(), kExampleCorners);
+  EXPECT_EQ(SideLines(), kExampleSides);
+  EXPECT_TRUE(window->CalcIsExportable());
+  // The fields show the picked tile, and the results are theirs.
+  EXPECT_EQ(window->SpinEdit1->value(), -5995);
+  EXPECT_EQ(window->SpinEdit2->value(), 13000);
+  EXPECT_EQ(window->SpinEdit3->value(), 0);
+  EXPECT_EQ(window->SpinEdit4->value(), 0);
+  EXPECT_FALSE(greyed(window->Edit1));
+  // The map drew the pick itself: it is not sent the tile back.
+  EXPECT_EQ(openedMap->shown.size(), 1u);
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  // Calculate of the fields' tile is what the map follows.
+  window->SpinEdit1->setValue(-5996);
+  window->BitBtn1->click();
+  EXPECT_EQ(openedMap->shown, (std::vector<TileNumbers>{{-5994, 13001}, {-5996, 13000}}));
 }
 
 TEST_F(MainWindow, EnterAnywherePressesCalculateAndEscapeDoesNotClose) {

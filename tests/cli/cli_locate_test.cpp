@@ -63,7 +63,7 @@ TEST(LocateCommand, FindsTheTileAndShiftThatCalculateStartedFrom) {
       {-6000, 14900, 1000, 500}, {1000, 11000, 2047, 1}, {-9500, 9000, 10, 2000}};
   for (const Start& s : starts) {
     const geodesy::CornerResult corner =
-        geodesy::ConvertCorner(s.tileX, s.tileZ, s.north, s.east, 0);
+        geodesy::ConvertCorner({s.tileX, s.tileZ}, s.north, s.east, 0);
     ASSERT_EQ(corner.status, geodesy::kConverted);
     const testing::CliRun run = RunCommand({"locate", Shortest(static_cast<double>(corner.lat_deg)),
                                             Shortest(static_cast<double>(corner.lon_deg))});

@@ -14,8 +14,7 @@ namespace {
 // The window state that CalcIsExportable looks at.
 struct ExportState {
   std::array<std::string, 4> fields{"A", "B", "C", "D"};
-  int32_t tileX = -5995;
-  int32_t tileZ = 13000;
+  geodesy::TileNumbers tile{-5995, 13000};
   geodesy::CornerTable corners = testing::ExampleCorners();
 };
 
@@ -30,16 +29,19 @@ TEST(ExportPreparation, CalcIsExportableChecksFieldsTileRangeAndCorners) {
       {"example state", [](ExportState&) {}, true},
       {"corner field A empty", [](ExportState& s) { s.fields[0].clear(); }, false},
       {"corner field D empty", [](ExportState& s) { s.fields[3].clear(); }, false},
-      {"X at lower end", [](ExportState& s) { s.tileX = -16384; }, true},
-      {"X below range", [](ExportState& s) { s.tileX = -16385; }, false},
-      {"X at upper end", [](ExportState& s) { s.tileX = 3161; }, true},
-      {"X above range", [](ExportState& s) { s.tileX = 3162; }, false},
-      {"X changed after calculation", [](ExportState& s) { s.tileX = -5; }, true},
-      {"Z at lower end", [](ExportState& s) { s.tileZ = 7914; }, true},
-      {"Z below range", [](ExportState& s) { s.tileZ = 7913; }, false},
-      {"Z at upper end", [](ExportState& s) { s.tileZ = 16384; }, true},
-      {"Z above range", [](ExportState& s) { s.tileZ = 16385; }, false},
-      {"X and Z extreme ints", [](ExportState& s) { s.tileX = INT32_MIN, s.tileZ = INT32_MAX; },
+      {"X at lower end", [](ExportState& s) { s.tile.x = -16384; }, true},
+      {"X below range", [](ExportState& s) { s.tile.x = -16385; }, false},
+      {"X at upper end", [](ExportState& s) { s.tile.x = 3161; }, true},
+      {"X above range", [](ExportState& s) { s.tile.x = 3162; }, false},
+      {"X changed after calculation", [](ExportState& s) { s.tile.x = -5; }, true},
+      {"Z at lower end", [](ExportState& s) { s.tile.z = 7914; }, true},
+      {"Z below range", [](ExportState& s) { s.tile.z = 7913; }, false},
+      {"Z at upper end", [](ExportState& s) { s.tile.z = 16384; }, true},
+      {"Z above range", [](ExportState& s) { s.tile.z = 16385; }, false},
+      {"X and Z extreme ints",
+       [](ExportState& s) {
+         s.tile = {INT32_MIN, INT32_MAX};
+       },
        false},
       {"table reset", [](ExportState& s) { s.corners.Reset(); }, false},
       {"one latitude not computed",
@@ -68,8 +70,7 @@ TEST(ExportPreparation, CalcIsExportableChecksFieldsTileRangeAndCorners) {
   for (const ExportableCase& c : cases) {
     ExportState state;
     c.change(state);
-    EXPECT_EQ(CalcIsExportable(state.fields, state.tileX, state.tileZ, state.corners), c.exportable)
-        << c.what;
+    EXPECT_EQ(CalcIsExportable(state.fields, state.tile, state.corners), c.exportable) << c.what;
   }
 }
 

@@ -338,7 +338,7 @@ TEST(ArithmeticEquivalence, VincentyMatchesPlainFormulasBitForBit) {
     CornerTable table;
     bool all = true;
     for (size_t c = 0; c < kCorners.size() && all; ++c) {
-      const CornerResult corner = ConvertCorner(x, z, north, east, static_cast<int>(c));
+      const CornerResult corner = ConvertCorner({x, z}, north, east, static_cast<int>(c));
       all = corner.status == kConverted;
       table.a_lat[c] = static_cast<double>(corner.lat_deg);
       table.a_lon[c] = static_cast<double>(corner.lon_deg);

@@ -89,8 +89,8 @@ TEST(GoodeForward, RandomPointsComeBackWithinAMillimetreInTheirRegion) {
     ASSERT_LT(tile.east, GoodeProjection::TileSize);
     ASSERT_GE(tile.north, 0);
     ASSERT_LT(tile.north, GoodeProjection::TileSize);
-    ASSERT_NEAR(2048.0L * tile.tileX + tile.east + 13539432, trip.x, 1e-6);
-    ASSERT_NEAR(2048.0L * tile.tileZ + tile.north - 24881432, trip.y, 1e-6);
+    ASSERT_NEAR(2048.0L * tile.numbers.x + tile.east + 13539432, trip.x, 1e-6);
+    ASSERT_NEAR(2048.0L * tile.numbers.z + tile.north - 24881432, trip.y, 1e-6);
   }
   for (size_t region = 0; region < perRegion.size(); ++region) {
     EXPECT_GT(perRegion[region], 100) << "region " << region;
@@ -286,8 +286,8 @@ TEST(GoodeForward, EdgePointsLandInTheirRegionAndTile) {
     EXPECT_EQ(trip.region, p.region);
     EXPECT_EQ(GoodeProjection::SelectRegion(trip.x, trip.y), p.region);
     const TileLocation tile = TileOfProjected(trip.x, trip.y);
-    EXPECT_EQ(tile.tileX, p.tileX);
-    EXPECT_EQ(tile.tileZ, p.tileZ);
+    EXPECT_EQ(tile.numbers.x, p.tileX);
+    EXPECT_EQ(tile.numbers.z, p.tileZ);
     EXPECT_EQ(trip.inverseStatus, kConverted);
     if ((kPi / 2 - fabsl(p.lat)) * kR >= kPolarCapMetres) {
       EXPECT_LT(trip.error, kMillimetre);

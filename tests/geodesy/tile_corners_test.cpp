@@ -32,7 +32,7 @@ class TileCornersBounds : public ::testing::TestWithParam<BoundsRow> {};
 
 TEST_P(TileCornersBounds, Inclusive) {
   const BoundsRow& row = GetParam();
-  EXPECT_EQ(IsInsideWorld(row.x, row.z), row.inside);
+  EXPECT_EQ(IsInsideWorld({row.x, row.z}), row.inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileCornersBounds,
@@ -64,7 +64,7 @@ TEST(TilePresence, RowsBoundsAndEdgesOfTheMap) {
       {2884, 12963, TilePresence::kCutByEdge},    // 180 E at 15 N
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PresenceOfTile(c.x, c.z), c.presence) << c.x << " " << c.z;
+    EXPECT_EQ(PresenceOfTile({c.x, c.z}), c.presence) << c.x << " " << c.z;
   }
 }
 
@@ -86,7 +86,7 @@ TEST_P(TileCornersStatus, PerCorner) {
   const StatusRow& row = GetParam();
   for (int c = 0; c < 4; ++c) {
     SCOPED_TRACE(kCorners[static_cast<size_t>(c)].letter);
-    const CornerResult r = ConvertCorner(row.x, row.z, row.north, row.east, c);
+    const CornerResult r = ConvertCorner({row.x, row.z}, row.north, row.east, c);
     EXPECT_EQ(r.status, row.status[static_cast<size_t>(c)]);
     if (r.status != kConverted) {
       EXPECT_EQ(r.lat_deg, 0);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TileCornersBadIndex : public ::testing::TestWithParam<int> {};
 
 TEST_P(TileCornersBadIndex, StatusZero) {
-  EXPECT_EQ(ConvertCorner(-5995, 13000, 0, 0, GetParam()).status, 0);
+  EXPECT_EQ(ConvertCorner({-5995, 13000}, 0, 0, GetParam()).status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileCornersBadIndex, ::testing::Values(-1, 4));
@@ -133,7 +133,7 @@ class TileCornersText : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(TileCornersText, Text) {
   const TextRow& row = GetParam();
-  const CornerResult r = ConvertCorner(row.x, row.z, row.north, row.east, row.corner);
+  const CornerResult r = ConvertCorner({row.x, row.z}, row.north, row.east, row.corner);
   ASSERT_EQ(r.status, kConverted);
   CornerTextOptions options;
   options.decimalSeparator = row.decimalSeparator;
@@ -259,7 +259,7 @@ TEST_P(TileCornersSides, Text) {
   const SideRow& row = GetParam();
   CornerTable table;
   for (size_t c = 0; c < 4; ++c) {
-    const CornerResult r = ConvertCorner(-5995, 13000, 0, 0, static_cast<int>(c));
+    const CornerResult r = ConvertCorner({-5995, 13000}, 0, 0, static_cast<int>(c));
     ASSERT_EQ(r.status, kConverted);
     table.a_lat[c] = static_cast<double>(r.lat_deg);
     table.a_lon[c] = static_cast<double>(r.lon_deg);

@@ -32,8 +32,8 @@ TEST(TileOfProjected, DividesByTheTileSizeRoundingDown) {
   }};
   for (const ProjectedCase& c : cases) {
     const TileLocation tile = TileOfProjected(c.x, c.y);
-    EXPECT_EQ(tile.tileX, c.tileX) << c.x;
-    EXPECT_EQ(tile.tileZ, c.tileZ) << c.y;
+    EXPECT_EQ(tile.numbers.x, c.tileX) << c.x;
+    EXPECT_EQ(tile.numbers.z, c.tileZ) << c.y;
     EXPECT_NEAR(tile.north, c.north, 1e-9) << c.y;
     EXPECT_NEAR(tile.east, c.east, 1e-9) << c.x;
   }
@@ -75,8 +75,8 @@ TEST(LocatePoint, FindsTheTileAndShiftThatConvertWtcStartedFrom) {
       const PointLocation found =
           LocatePoint(static_cast<double>(lat * degrees), static_cast<double>(lon * degrees));
       ASSERT_EQ(found.status, kConverted);
-      EXPECT_EQ(found.tile.tileX, t.tileX) << "region " << t.region;
-      EXPECT_EQ(found.tile.tileZ, t.tileZ) << "region " << t.region;
+      EXPECT_EQ(found.tile.numbers.x, t.tileX) << "region " << t.region;
+      EXPECT_EQ(found.tile.numbers.z, t.tileZ) << "region " << t.region;
       EXPECT_NEAR(found.tile.north, shift[0], 1e-6) << "region " << t.region;
       EXPECT_NEAR(found.tile.east, shift[1], 1e-6) << "region " << t.region;
     }

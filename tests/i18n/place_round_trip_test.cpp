@@ -56,7 +56,7 @@ std::vector<std::pair<long double, long double>> SamplePoints() {
   for (int i = 0; i < 300; ++i) points.emplace_back(lat(random), lon(random));
   while (points.size() < 400) {
     const geodesy::CornerResult corner =
-        geodesy::ConvertCorner(tileX(random), tileZ(random), 0, 0, 0);
+        geodesy::ConvertCorner({tileX(random), tileZ(random)}, 0, 0, 0);
     if (corner.status == geodesy::kConverted) points.emplace_back(corner.lat_deg, corner.lon_deg);
   }
   return points;

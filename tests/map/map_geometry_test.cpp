@@ -105,7 +105,7 @@ TEST(WorldTileGrid, OutlineComesFromTheExportsCornerConversion) {
   ASSERT_TRUE(outline);
   for (int corner = 0; corner < 4; ++corner) {
     const tilor::geodesy::CornerResult expected =
-        tilor::geodesy::ConvertCorner(kExampleTile.x, kExampleTile.z, 0, 0, corner);
+        tilor::geodesy::ConvertCorner(kExampleTile, 0, 0, corner);
     EXPECT_EQ(outline->corners[corner].lat, static_cast<double>(expected.lat_deg));
     EXPECT_EQ(outline->corners[corner].lon, static_cast<double>(expected.lon_deg));
   }
@@ -120,7 +120,7 @@ TEST(WorldTileGrid, OutlineComesFromTheExportsCornerConversion) {
   EXPECT_EQ(outline->ring.back().lat, outline->ring.front().lat);
   // An inner point of side AB is the shifted corner A.
   const tilor::geodesy::CornerResult quarter =
-      tilor::geodesy::ConvertCorner(kExampleTile.x, kExampleTile.z, 512, 0, 0);
+      tilor::geodesy::ConvertCorner(kExampleTile, 512, 0, 0);
   EXPECT_EQ(outline->ring[1].lat, static_cast<double>(quarter.lat_deg));
 }
 
@@ -128,8 +128,7 @@ TEST(WorldTileGrid, TileAtInvertsTheCornerConversion) {
   for (const TileNumbers tile : {kExampleTile, TileNumbers{-16384, 7915}, TileNumbers{3161, 16383},
                                  TileNumbers{0, 12000}, TileNumbers{-9000, 9000}}) {
     // The middle of the tile, by the corner conversion shifted 1024 m each way.
-    const tilor::geodesy::CornerResult middle =
-        tilor::geodesy::ConvertCorner(tile.x, tile.z, 1024, 1024, 0);
+    const tilor::geodesy::CornerResult middle = tilor::geodesy::ConvertCorner(tile, 1024, 1024, 0);
     if (middle.status != tilor::geodesy::kConverted) continue;  // outside the projection
     const std::optional<TileNumbers> found =
         TileAt({static_cast<double>(middle.lat_deg), static_cast<double>(middle.lon_deg)});

@@ -45,7 +45,7 @@ TEST(MapWidgetOverlays, LinesAndShadedTilesAreDrawnWhereTheirPositionsAre) {
 
   // A shaded tile tints its middle; removing the overlay restores the map.
   const tilor::geodesy::CornerResult centre =
-      tilor::geodesy::ConvertCorner(-5995, 13000, 1024, 1024, 0);
+      tilor::geodesy::ConvertCorner({-5995, 13000}, 1024, 1024, 0);
   map.CenterOn({double(centre.lat_deg), double(centre.lon_deg)}, 14);
   const QImage plain = map.grab().toImage();
   overlay.lines.clear();

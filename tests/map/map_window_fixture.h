@@ -39,7 +39,7 @@ class MapWindowTest : public MainWindowFixture<> {
 // and the map's own geographic-to-pixel mapping.
 inline QPoint MiddleOnScreen(const tilor::map::MapView& view, int32_t tileX, int32_t tileZ) {
   const tilor::geodesy::CornerResult middle =
-      tilor::geodesy::ConvertCorner(tileX, tileZ, 1024, 1024, 0);
+      tilor::geodesy::ConvertCorner({tileX, tileZ}, 1024, 1024, 0);
   const tilor::map::WorldPixel pixel = view.ScreenFromLatLon(
       {static_cast<double>(middle.lat_deg), static_cast<double>(middle.lon_deg)});
   return QPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));

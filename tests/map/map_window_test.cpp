@@ -46,8 +46,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
   Calculate(-5995, 13000);
   window->SpinEdit3->setValue(700);  // a shift that the pick resets
   map::MapWindow* map = OpenMap();
-  // Each pick re-centres the map on the picked tile; the next click goes to
-  // one of its neighbours.
+  // Each click goes to a neighbour of the tile picked before.
   int32_t tileX = -5995;
   int32_t tileZ = 13000;
   for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, -1}}) {
@@ -58,8 +57,8 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     // The tile the projection puts under that pixel, computed independently.
     const map::LatLon position = map->Map()->View().LatLonAt(at.x(), at.y());
     const geodesy::PointLocation expected = geodesy::LocatePoint(position.lat, position.lon);
-    ASSERT_EQ(expected.tile.tileX, tileX);
-    ASSERT_EQ(expected.tile.tileZ, tileZ);
+    ASSERT_EQ(expected.tile.numbers.x, tileX);
+    ASSERT_EQ(expected.tile.numbers.z, tileZ);
 
     QTest::mouseClick(map->Map(), Qt::LeftButton, {}, at);
     EXPECT_EQ(window->SpinEdit1->value(), tileX);
@@ -67,11 +66,36 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     EXPECT_EQ(window->SpinEdit3->value(), 0);
     EXPECT_EQ(window->SpinEdit4->value(), 0);
     EXPECT_TRUE(window->CalcIsExportable());
-    const geodesy::CornerResult cornerA = geodesy::ConvertCorner(tileX, tileZ, 0, 0, 0);
+    const geodesy::CornerResult cornerA = geodesy::ConvertCorner({tileX, tileZ}, 0, 0, 0);
     EXPECT_EQ(window->Corners().a_lat[0], static_cast<double>(cornerA.lat_deg));
     EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{tileX, tileZ}));
   }
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MapWindowTest, APickIsDrawnWhereTheUserClickedWithoutMovingTheMap) {
+  Calculate(-5995, 13000);
+  map::MapWindow* map = OpenMap();
+  // Zoomed out below the tile grid, where Calculate would bring its tile near.
+  const geodesy::CornerResult middle = geodesy::ConvertCorner({-5995, 13000}, 1024, 1024, 0);
+  map->Map()->CenterOn({static_cast<double>(middle.lat_deg), static_cast<double>(middle.lon_deg)},
+                       8);
+  const map::MapView before = map->Map()->View();
+  const QPoint at = MiddleOnScreen(before, -5985, 13006);
+  const std::optional<geodesy::TileNumbers> tile = map::TileAt(before.LatLonAt(at.x(), at.y()));
+  ASSERT_TRUE(tile.has_value());
+
+  QTest::mouseClick(map->Map(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(map->Map()->PickedTile(), tile);
+  EXPECT_EQ(map->Map()->View().zoom, before.zoom);
+  EXPECT_EQ(map->Map()->View().center.x, before.center.x);
+  EXPECT_EQ(map->Map()->View().center.y, before.center.y);
+  EXPECT_EQ(window->SpinEdit1->value(), tile->x);
+  EXPECT_EQ(window->SpinEdit2->value(), tile->z);
+  EXPECT_TRUE(window->CalcIsExportable());
+  // Calculate brings the tile into view, at a zoom where it can be told apart.
+  window->BitBtn1->click();
+  EXPECT_GT(map->Map()->View().zoom, before.zoom);
 }
 
 TEST_F(MapWindowTest, ADragMovesTheMapAndPicksNothing) {

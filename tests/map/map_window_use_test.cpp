@@ -22,8 +22,7 @@ map::LatLon PlaceOfAGapTile() {
     const map::LatLon place{45, lon};
     const geodesy::PointLocation location = geodesy::LocatePoint(place.lat, place.lon);
     if (location.status == geodesy::kConverted &&
-        geodesy::PresenceOfTile(location.tile.tileX, location.tile.tileZ) ==
-            geodesy::TilePresence::kCutByEdge) {
+        geodesy::PresenceOfTile(location.tile.numbers) == geodesy::TilePresence::kCutByEdge) {
       return place;
     }
   }

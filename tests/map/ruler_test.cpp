@@ -26,7 +26,7 @@ double GeographicLibLength(const std::vector<map::LatLon>& path) {
 }
 
 map::LatLon MiddleOf(int32_t x, int32_t z) {
-  const geodesy::CornerResult middle = geodesy::ConvertCorner(x, z, 1024, 1024, 0);
+  const geodesy::CornerResult middle = geodesy::ConvertCorner({x, z}, 1024, 1024, 0);
   return {double(middle.lat_deg), double(middle.lon_deg)};
 }
 

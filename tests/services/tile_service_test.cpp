@@ -48,7 +48,7 @@ TEST(TileService, ExampleTileHasFourCornersAndFourSides) {
 
 TEST(TileService, RefusalsNameTheirMessageAndMeasureNoSide) {
   const struct {
-    TileNumbers tile;
+    geodesy::TileNumbers tile;
     TileShift shift;
     CalculationMessage failure;
     size_t convertedCorners;

@@ -25,7 +25,7 @@ using terrain::TerrainFormat;
 using tilor::testing::ReadFile;
 using tilor::testing::TemporaryFolder;
 
-constexpr TileNumbers kTile{-5560, 14854};
+constexpr geodesy::TileNumbers kTile{-5560, 14854};
 // A coarse grid, so that every value can be checked: 5 x 5 samples 512 m apart.
 constexpr terrain::GridSpec kGrid{5, 512};
 constexpr int32_t kVoidRow = 1;

@@ -25,7 +25,7 @@ using terrain::testing::Projector;
 using tilor::testing::TemporaryFolder;
 
 // A tile over Prague: latitudes 50.087 to 50.106, longitudes 14.404 to 14.435.
-constexpr TileNumbers kTile{-5560, 14854};
+constexpr geodesy::TileNumbers kTile{-5560, 14854};
 // A box around it, and a 1" model over the box.
 constexpr LatLonBox kAround{50.0, 14.3, 50.2, 14.5};
 constexpr int kOneSecond = 3600;
@@ -58,7 +58,7 @@ TEST(TileSampleGridTest, CornerSamplesAreTheTileCorners) {
   // last of the first; every corner bit for bit as the corner conversion.
   const std::array<size_t, 4> slotOfCorner = {(n - 1) * n, 0, n - 1, n * n - 1};
   for (int corner = 0; corner < 4; ++corner) {
-    const geodesy::CornerResult expected = geodesy::ConvertCorner(kTile.x, kTile.z, 0, 0, corner);
+    const geodesy::CornerResult expected = geodesy::ConvertCorner(kTile, 0, 0, corner);
     const GeoPoint& point = points[slotOfCorner[static_cast<size_t>(corner)]];
     EXPECT_EQ(point.lat, static_cast<double>(expected.lat_deg)) << "corner " << corner;
     EXPECT_EQ(point.lon, static_cast<double>(expected.lon_deg)) << "corner " << corner;
@@ -261,7 +261,7 @@ TEST(TerrainServiceTest, HeightsAtPointsAnswerWhereAFileHoldsAHeight) {
 
 TEST(TerrainServiceTest, CellsOfTilesNameTheDegreeCellsAndWhichFilesCover) {
   // Tile -5560 14849 lies across latitude 50 (49.989 to 50.008 N).
-  const std::vector<TileNumbers> tiles = {kTile, {-5560, 14849}};
+  const std::vector<geodesy::TileNumbers> tiles = {kTile, {-5560, 14849}};
   const std::vector<ElevationCell> none = CellsOfTiles(tiles, {}, nullptr);
   ASSERT_EQ(none.size(), 2u);
   EXPECT_EQ(none[0].name, "N49E014");

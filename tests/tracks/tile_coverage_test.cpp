@@ -46,9 +46,9 @@ GeoPoint Direct(GeoPoint from, double azimuth, double distance) {
 bool Computable(TileNumbers tile) {
   static std::map<TileNumbers, bool> known;  // samples come many to a tile
   if (const auto found = known.find(tile); found != known.end()) return found->second;
-  bool computable = geodesy::IsInsideWorld(tile.x, tile.z);
+  bool computable = geodesy::IsInsideWorld(tile);
   for (int corner = 0; computable && corner < 4; ++corner) {
-    computable = geodesy::ConvertCorner(tile.x, tile.z, 0, 0, corner).status == geodesy::kConverted;
+    computable = geodesy::ConvertCorner(tile, 0, 0, corner).status == geodesy::kConverted;
   }
   return known[tile] = computable;
 }
@@ -56,7 +56,7 @@ bool Computable(TileNumbers tile) {
 void AddSampleTile(double lat, double lon, TileSet& tiles) {
   const geodesy::PointLocation location = geodesy::LocatePoint(lat, lon);
   ASSERT_EQ(location.status, geodesy::kConverted) << lat << " " << lon;
-  const TileNumbers tile{location.tile.tileX, location.tile.tileZ};
+  const TileNumbers tile = location.tile.numbers;
   if (Computable(tile)) tiles.insert(tile);
 }
 
@@ -322,18 +322,18 @@ TEST(TileCoverage, ARingRoundAPoleHoldsTheCap) {
 
   int32_t westColumn = geodesy::kTileXMax, eastColumn = geodesy::kTileXMin;
   for (double lon = -180; lon <= 180; lon += 1) {
-    const int32_t column = geodesy::LocatePoint(kRingLatitude, lon).tile.tileX;
+    const int32_t column = geodesy::LocatePoint(kRingLatitude, lon).tile.numbers.x;
     westColumn = std::min(westColumn, column);
     eastColumn = std::max(eastColumn, column);
   }
-  const int32_t southRow = geodesy::LocatePoint(kRingLatitude, 30).tile.tileZ - 1;
+  const int32_t southRow = geodesy::LocatePoint(kRingLatitude, 30).tile.numbers.z - 1;
   size_t inside = 0;
   for (int32_t z = southRow; z <= geodesy::kTileZMax; ++z) {
     for (int32_t x = westColumn; x <= eastColumn; ++x) {
       if (!Computable({x, z})) continue;
       int cornersNorth = 0;
       for (int corner = 0; corner < 4; ++corner) {
-        cornersNorth += geodesy::ConvertCorner(x, z, 0, 0, corner).lat_deg > kRingLatitude;
+        cornersNorth += geodesy::ConvertCorner({x, z}, 0, 0, corner).lat_deg > kRingLatitude;
       }
       const bool isCovered = covered.contains({x, z});
       if (cornersNorth == 4) {
