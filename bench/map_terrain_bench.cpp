@@ -78,10 +78,11 @@ void BM_ReliefOfOneMapTile(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     const map::MapTile tile{zoom, x0 + k++ % neighbours, y};
-    const std::vector<map::LatLon> positions = map::ReliefSamplePositions(tile, map::kReliefCells);
-    std::vector<terrain::GeoPoint> points;
+    const std::vector<geodesy::LatLon> positions =
+        map::ReliefSamplePositions(tile, map::kReliefCells);
+    std::vector<geodesy::LatLon> points;
     points.reserve(positions.size());
-    for (const map::LatLon& p : positions) points.push_back({p.lat, p.lon});
+    for (const geodesy::LatLon& p : positions) points.push_back({p.lat, p.lon});
     benchmark::DoNotOptimize(map::ShadeRelief(tile, map::kReliefCells, service.HeightsAt(points)));
   }
 }

@@ -144,7 +144,7 @@ bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
   if (!lines) return false;
   for (const osm::RailLine& line : *lines) {
     sink.BeginLine();
-    for (const tracks::GeoPoint& point : line.points) sink.AddPoint(point);
+    for (const geodesy::LatLon& point : line.points) sink.AddPoint(point);
     sink.EndShape();
   }
   return true;

@@ -20,7 +20,7 @@ void ElevationProbe::SetService(std::shared_ptr<const services::TerrainService> 
   service_ = std::move(service);
 }
 
-void ElevationProbe::Ask(const LatLon& position) {
+void ElevationProbe::Ask(const geodesy::LatLon& position) {
   {
     const std::lock_guard lock(mutex_);
     question_ = position;
@@ -33,7 +33,7 @@ void ElevationProbe::Work() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || question_.has_value(); });
     if (stopping_) return;
-    const LatLon position = *question_;
+    const geodesy::LatLon position = *question_;
     question_.reset();
     const std::shared_ptr<const services::TerrainService> service = service_;
     lock.unlock();

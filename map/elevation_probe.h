@@ -29,11 +29,11 @@ class ElevationProbe : public QObject {
   void SetService(std::shared_ptr<const services::TerrainService> service);
   // Asks for the height at `position`; Answered() follows, unless a newer
   // question overtakes it first.
-  void Ask(const LatLon& position);
+  void Ask(const geodesy::LatLon& position);
 
  signals:
   // The height at `position` in metres, or nothing where no file holds one.
-  void Answered(tilor::map::LatLon position, std::optional<double> height);
+  void Answered(tilor::geodesy::LatLon position, std::optional<double> height);
 
  private:
   void Work();
@@ -41,7 +41,7 @@ class ElevationProbe : public QObject {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::shared_ptr<const services::TerrainService> service_;
-  std::optional<LatLon> question_;
+  std::optional<geodesy::LatLon> question_;
   bool stopping_ = false;
   std::thread worker_;
 };

@@ -23,10 +23,10 @@ constexpr double kMaxOpacity = 190;
 
 }  // namespace
 
-std::vector<LatLon> ReliefSamplePositions(const MapTile& tile, int cells) {
+std::vector<geodesy::LatLon> ReliefSamplePositions(const MapTile& tile, int cells) {
   const int side = cells + 2;
   const double cellPixels = double(kTilePixels) / cells;
-  std::vector<LatLon> positions;
+  std::vector<geodesy::LatLon> positions;
   positions.reserve(static_cast<size_t>(side) * static_cast<size_t>(side));
   for (int row = 0; row < side; ++row) {
     const double y = tile.y * double(kTilePixels) + (row - 0.5) * cellPixels;

@@ -26,7 +26,7 @@ inline constexpr int kReliefCells = 128;
 // The positions to take heights at: (cells + 2)^2 of them, rows from north
 // to south, west to east within a row; the first and last row and column lie
 // beyond the tile.
-std::vector<LatLon> ReliefSamplePositions(const MapTile& tile, int cells);
+std::vector<geodesy::LatLon> ReliefSamplePositions(const MapTile& tile, int cells);
 
 // The shading, cells x cells pixels (premultiplied ARGB), from the heights at
 // ReliefSamplePositions (nothing where no file holds a height). A cell whose

@@ -41,9 +41,9 @@
 #include "map/map_context_menu.h"
 #include "map/map_settings.h"
 #include "map/map_window_state.h"
+#include "map/open_lines_panel.h"
 #include "map/place_finder.h"
 #include "map/place_search.h"
-#include "map/open_lines_panel.h"
 #include "map/profile_strip.h"
 #include "map/ruler.h"
 #include "map/terrain_controls.h"
@@ -399,7 +399,7 @@ void MapWindow::DescribeSource(const MapSource& source) {
 void MapWindow::UseGeocoder(const GeocoderChoice& geocoder) {
   delete finder_;
   finder_ = new PlaceFinder(
-      geocoder, goTo_, map_, [this](const LatLon& position) { GoTo(position); }, this);
+      geocoder, goTo_, map_, [this](const geodesy::LatLon& position) { GoTo(position); }, this);
 }
 
 void MapWindow::ShowSourceProblem() {
@@ -422,19 +422,19 @@ void MapWindow::FillRecentLines() {
   }
 }
 
-QString MapWindow::PositionText(const LatLon& position) const {
+QString MapWindow::PositionText(const geodesy::LatLon& position) const {
   return Q(geodesy::CornerText(position.lat, position.lon, notation_()));
 }
 
 QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
-  const LatLon position = map_->View().LatLonAt(at.x(), at.y());
+  const geodesy::LatLon position = map_->View().LatLonAt(at.x(), at.y());
   QMenu* menu = PlaceMenu(
       {PositionText(position), TileAt(position), [this, position] { PickAt(position); }}, this);
   menu->popup(map_->mapToGlobal(at));
   return menu;
 }
 
-void MapWindow::ShowStatus(const LatLon& position) {
+void MapWindow::ShowStatus(const geodesy::LatLon& position) {
   QString text = PositionText(position);
   if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
     text = QString("X %1   Z %2   %3   %4")
@@ -456,7 +456,7 @@ std::shared_ptr<const services::TerrainService> MapWindow::TerrainService() cons
 }
 
 void MapWindow::ShowPathMeasure() {
-  const std::vector<LatLon>& path = map_->MeasuredPath();
+  const std::vector<geodesy::LatLon>& path = map_->MeasuredPath();
   if (path.empty()) {
     measureLabel_->clear();
     return;
@@ -469,10 +469,11 @@ void MapWindow::ShowPathMeasure() {
 }
 
 void MapWindow::RefreshStatus() {
-  if (const std::optional<LatLon> position = map_->PlaceUnderMouse()) ShowStatus(*position);
+  if (const std::optional<geodesy::LatLon> position = map_->PlaceUnderMouse())
+    ShowStatus(*position);
 }
 
-void MapWindow::PickAt(const LatLon& position) {
+void MapWindow::PickAt(const geodesy::LatLon& position) {
   if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
     gapNotice_->hide();
     map_->MarkTile(*tile);
@@ -495,7 +496,7 @@ void MapWindow::PickAt(const LatLon& position) {
   map_->SetMarker(position);
 }
 
-void MapWindow::GoTo(const LatLon& position) {
+void MapWindow::GoTo(const geodesy::LatLon& position) {
   map_->CenterOn(position, map_->View().zoom);
   map_->SetMarker(position);
   PickAt(position);

@@ -77,7 +77,7 @@ bool IsPlaceName(const QString& text, geodesy::PlaceProblem problem,
 }
 
 PlaceFinder::PlaceFinder(const GeocoderChoice& geocoder, QLineEdit* field, QWidget* map,
-                         std::function<void(const LatLon&)> goTo, QObject* parent)
+                         std::function<void(const geodesy::LatLon&)> goTo, QObject* parent)
     : QObject(parent),
       search_(new PlaceSearch(geocoder.url, this)),
       list_(new PlaceList(field)),

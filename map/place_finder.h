@@ -38,7 +38,7 @@ class PlaceFinder : public QObject {
   // field: Go to; map: the map the notice is shown on; goTo: centres on a
   // place, marks it and picks its tile.
   PlaceFinder(const GeocoderChoice& geocoder, QLineEdit* field, QWidget* map,
-              std::function<void(const LatLon&)> goTo, QObject* parent);
+              std::function<void(const geodesy::LatLon&)> goTo, QObject* parent);
   ~PlaceFinder() override;
 
   // Searches for text when it is a name (IsPlaceName) and says so; false when
@@ -73,7 +73,7 @@ class PlaceFinder : public QObject {
   QLineEdit* field_;
   QWidget* map_;
   QPointer<QLabel> notice_;  // a child of the map, which may go first
-  std::function<void(const LatLon&)> goTo_;
+  std::function<void(const geodesy::LatLon&)> goTo_;
   std::optional<QString> refused_;
   std::vector<FoundPlace> listed_;
 };

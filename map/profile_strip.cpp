@@ -35,7 +35,7 @@ class CancellableHeights : public osm::HeightSource {
  public:
   CancellableHeights(const services::TerrainService& service, const std::atomic<bool>& cancel)
       : heights_(service), cancel_(cancel) {}
-  std::optional<double> HeightAt(tracks::GeoPoint point) const override {
+  std::optional<double> HeightAt(geodesy::LatLon point) const override {
     if (cancel_.load(std::memory_order_relaxed)) throw tracks::ReadCancelled();
     return heights_.HeightAt(point);
   }

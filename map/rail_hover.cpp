@@ -13,7 +13,7 @@ RailHover::RailHover(std::shared_ptr<const osm::RailProfile> profile)
   }
 }
 
-std::optional<RailPointed> RailHover::At(const LatLon& position, int zoom,
+std::optional<RailPointed> RailHover::At(const geodesy::LatLon& position, int zoom,
                                          double reachPixels) const {
   if (points_.empty()) return std::nullopt;
   const FixedPoint at = FixedFromLatLon(position);

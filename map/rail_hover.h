@@ -26,7 +26,8 @@ class RailHover {
 
   // The place along the line nearest to `position`, if the line passes
   // within `reachPixels` of it at `zoom`.
-  std::optional<RailPointed> At(const LatLon& position, int zoom, double reachPixels) const;
+  std::optional<RailPointed> At(const geodesy::LatLon& position, int zoom,
+                                double reachPixels) const;
   const osm::RailProfile& Profile() const { return *profile_; }
 
  private:

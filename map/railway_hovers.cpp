@@ -36,7 +36,7 @@ void RailwayHovers::SetHeights(int id, std::shared_ptr<const osm::RailProfile> p
   if (first != hovers_.end()) first->second = RailHover(std::move(profile));
 }
 
-QString RailwayHovers::Text(const LatLon& position, int zoom) const {
+QString RailwayHovers::Text(const geodesy::LatLon& position, int zoom) const {
   std::optional<RailPointed> nearest;
   for (const auto& entry : hovers_) {
     const std::optional<RailPointed> pointed = entry.second.At(position, zoom, kRailReach);

@@ -26,7 +26,7 @@ class RailwayHovers {
   void SetHeights(int id, std::shared_ptr<const osm::RailProfile> profile);
   // "km 1.392 · radius 500 m · gradient 3.5 ‰" in the current language for
   // the railway nearest to `position` at `zoom`, or empty when none is near.
-  QString Text(const LatLon& position, int zoom) const;
+  QString Text(const geodesy::LatLon& position, int zoom) const;
 
  private:
   std::vector<std::pair<int, RailHover>> hovers_;  // by line id, each line's in order

@@ -91,10 +91,11 @@ void ReliefLayer::Work() {
     const int generation = generation_;
     if (!service) continue;
     lock.unlock();
-    const std::vector<LatLon> positions = ReliefSamplePositions(tile, kReliefCells);
-    std::vector<terrain::GeoPoint> points;
+    const std::vector<geodesy::LatLon> positions = ReliefSamplePositions(tile, kReliefCells);
+    std::vector<geodesy::LatLon> points;
     points.reserve(positions.size());
-    for (const LatLon& position : positions) points.push_back({position.lat, position.lon});
+    for (const geodesy::LatLon& position : positions)
+      points.push_back({position.lat, position.lon});
     const QImage shading = ShadeRelief(tile, kReliefCells, service->HeightsAt(points));
     // Queued to the window's thread; the destructor waits for this thread.
     QMetaObject::invokeMethod(

@@ -147,7 +147,7 @@ TerrainControls::TerrainControls(MapWidget& map, Hooks hooks, QWidget* window)
   connect(&map, &MapWidget::PlaceClicked, notice_, &QWidget::hide);
   connect(source_, &ElevationSource::Loaded, this, &TerrainControls::ElevationLoaded);
   connect(probe_, &ElevationProbe::Answered, this,
-          [this](const LatLon& position, std::optional<double> height) {
+          [this](const geodesy::LatLon& position, std::optional<double> height) {
             heightAt_ = position;
             height_ = height;
             emit HeightFound();
@@ -171,7 +171,7 @@ std::shared_ptr<const services::TerrainService> TerrainControls::Service() const
   return source_->Service();
 }
 
-QString TerrainControls::HeightText(const LatLon& position) {
+QString TerrainControls::HeightText(const geodesy::LatLon& position) {
   if (!Service()) return {};
   if (heightAt_ && heightAt_->lat == position.lat && heightAt_->lon == position.lon) {
     return height_ ? Q(i18n::rsHeightHere).arg(std::lround(*height_)) : QString();

@@ -62,7 +62,7 @@ class TerrainControls : public QObject {
 
   // "Height 312 m" at `position` in the user's language when it is known;
   // else empty, and the height is looked up: HeightFound() follows.
-  QString HeightText(const LatLon& position);
+  QString HeightText(const geodesy::LatLon& position);
   // The texts follow a language switch.
   void Retranslate();
 
@@ -92,7 +92,7 @@ class TerrainControls : public QObject {
   TerrainSaveRun* saveRun_ = nullptr;
   QString saveFolder_;
   // The last height found and where.
-  std::optional<LatLon> heightAt_;
+  std::optional<geodesy::LatLon> heightAt_;
   std::optional<double> height_;
 };
 

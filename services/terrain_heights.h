@@ -12,7 +12,7 @@ namespace tilor::services {
 class TerrainHeights : public osm::HeightSource {
  public:
   explicit TerrainHeights(const TerrainService& service) : service_(service) {}
-  std::optional<double> HeightAt(tracks::GeoPoint point) const override {
+  std::optional<double> HeightAt(geodesy::LatLon point) const override {
     return service_.HeightAt({point.lat, point.lon});
   }
 

@@ -54,7 +54,7 @@ constexpr double kMiddleTolerance = 0.25e-3;  // m
 constexpr double kMetresPerRadian = 6.4e6;
 
 // The conversion of one sample, NaN for both where the inverse refuses it.
-GeoPoint Convert(geodesy::GoodeProjection& projection, double x, double y) {
+geodesy::LatLon Convert(geodesy::GoodeProjection& projection, double x, double y) {
   double latitude = 0;
   double longitude = 0;
   if (projection.Goode_Inverse(x, y, latitude, longitude) != geodesy::kConverted) {
@@ -64,12 +64,12 @@ GeoPoint Convert(geodesy::GoodeProjection& projection, double x, double y) {
           static_cast<double>(geodesy::DegreesFromRadians(longitude))};
 }
 
-GeoPoint Between(const GeoPoint& a, const GeoPoint& b, double t) {
+geodesy::LatLon Between(const geodesy::LatLon& a, const geodesy::LatLon& b, double t) {
   return {a.lat + t * (b.lat - a.lat), a.lon + t * (b.lon - a.lon)};
 }
 
 // Whether `guess` lies within kMiddleTolerance of `exact` on the ground.
-bool Close(const GeoPoint& guess, const GeoPoint& exact) {
+bool Close(const geodesy::LatLon& guess, const geodesy::LatLon& exact) {
   constexpr double kRadiansPerDegree = std::numbers::pi / 180;
   const double north = (guess.lat - exact.lat) * kRadiansPerDegree * kMetresPerRadian;
   const double east = (guess.lon - exact.lon) * kRadiansPerDegree * kMetresPerRadian *
@@ -79,7 +79,7 @@ bool Close(const GeoPoint& guess, const GeoPoint& exact) {
 
 // Samples i = 0 .. row.size()-1 of the row at y, x = x0 + i * spacing.
 void ConvertRow(geodesy::GoodeProjection& projection, double x0, double y, double spacing,
-                std::span<GeoPoint> row) {
+                std::span<geodesy::LatLon> row) {
   const auto x = [&](size_t i) { return x0 + static_cast<double>(i) * spacing; };
   const size_t last = row.size() - 1;
   row[0] = Convert(projection, x(0), y);
@@ -105,9 +105,9 @@ void ConvertRow(geodesy::GoodeProjection& projection, double x0, double y, doubl
 
 }  // namespace
 
-std::vector<GeoPoint> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid) {
+std::vector<geodesy::LatLon> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid) {
   const size_t n = static_cast<size_t>(grid.samples);
-  std::vector<GeoPoint> points(n * n);
+  std::vector<geodesy::LatLon> points(n * n);
   const double x0 = TileOriginX(tile);
   const double y0 = TileOriginY(tile);
   // The projection keeps the values of the last parallels, so every sample of
@@ -116,14 +116,15 @@ std::vector<GeoPoint> SamplePositions(geodesy::TileNumbers tile, const GridSpec&
   for (size_t row = 0; row < n; ++row) {
     const size_t j = n - 1 - row;
     const double y = y0 + static_cast<double>(j) * grid.spacing;
-    ConvertRow(projection, x0, y, grid.spacing, std::span<GeoPoint>(points).subspan(row * n, n));
+    ConvertRow(projection, x0, y, grid.spacing,
+               std::span<geodesy::LatLon>(points).subspan(row * n, n));
   }
   return points;
 }
 
-std::vector<GeoPoint> ExactSamplePositions(geodesy::TileNumbers tile, const GridSpec& grid) {
+std::vector<geodesy::LatLon> ExactSamplePositions(geodesy::TileNumbers tile, const GridSpec& grid) {
   const size_t n = static_cast<size_t>(grid.samples);
-  std::vector<GeoPoint> points(n * n);
+  std::vector<geodesy::LatLon> points(n * n);
   geodesy::GoodeProjection projection;
   for (size_t row = 0; row < n; ++row) {
     const double y = TileOriginY(tile) + static_cast<double>(n - 1 - row) * grid.spacing;

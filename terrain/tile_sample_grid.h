@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_numbers.h"
-#include "terrain/geo_point.h"
 
 namespace tilor::terrain {
 
@@ -53,10 +53,10 @@ double TileOriginY(geodesy::TileNumbers tile);
 // sample of every row, and so every corner sample, are the conversion's bit
 // for bit; the others lie within 1 mm of it (most are interpolated along the
 // row, where the projection is linear).
-std::vector<GeoPoint> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
+std::vector<geodesy::LatLon> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
 
 // The same, every sample through the conversion itself: the yardstick of the
 // interpolated grid.
-std::vector<GeoPoint> ExactSamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
+std::vector<geodesy::LatLon> ExactSamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
 
 }  // namespace tilor::terrain

@@ -38,7 +38,7 @@ class GeoJsonReader {
   }
 
  private:
-  GeoPoint ReadPosition(od::value position);
+  geodesy::LatLon ReadPosition(od::value position);
   void ReadPositions(od::value positions);
   void ReadLines(od::value lines);
   void ReadArea(od::value rings);
@@ -52,7 +52,7 @@ class GeoJsonReader {
   size_t shapesBegun_ = 0;  // lines and areas handed on so far
 };
 
-GeoPoint GeoJsonReader::ReadPosition(od::value position) {
+geodesy::LatLon GeoJsonReader::ReadPosition(od::value position) {
   Mark(position);
   double values[2] = {0, 0};
   size_t count = 0;
@@ -60,7 +60,7 @@ GeoPoint GeoJsonReader::ReadPosition(od::value position) {
     if (count < 2) values[count] = number.get_double();
     ++count;
   }
-  const GeoPoint point{values[1], values[0]};
+  const geodesy::LatLon point{values[1], values[0]};
   if (count < 2 || !geodesy::IsValidLatLon(point.lat, point.lon)) {
     Fail(TrackProblem::kJsonPosition);
   }

@@ -15,7 +15,7 @@ class ShapeCollection : public ShapeSink {
   void BeginLine() override;
   void BeginArea() override;
   void BeginRing() override;
-  void AddPoint(GeoPoint point) override;
+  void AddPoint(geodesy::LatLon point) override;
   void EndShape() override {}
   void Name(std::string_view name, NameOf of) override;
 
@@ -36,7 +36,7 @@ class ShapeFanOut : public ShapeSink {
   void BeginLine() override;
   void BeginArea() override;
   void BeginRing() override;
-  void AddPoint(GeoPoint point) override;
+  void AddPoint(geodesy::LatLon point) override;
   void EndShape() override;
   void Name(std::string_view name, NameOf of) override;
 

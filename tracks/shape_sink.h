@@ -13,13 +13,9 @@
 
 #include <string_view>
 
-namespace tilor::tracks {
+#include "geodesy/lat_lon.h"
 
-// Degrees: latitude -90..90 (north positive), longitude -180..180 (east positive).
-struct GeoPoint {
-  double lat = 0;
-  double lon = 0;
-};
+namespace tilor::tracks {
 
 // What a name names.
 enum class NameOf { kShape, kFile };
@@ -30,7 +26,7 @@ class ShapeSink {
   virtual void BeginLine() = 0;
   virtual void BeginArea() = 0;
   virtual void BeginRing() = 0;
-  virtual void AddPoint(GeoPoint point) = 0;
+  virtual void AddPoint(geodesy::LatLon point) = 0;
   virtual void EndShape() = 0;
   // `name` as written in the file, blanks around it removed; never empty.
   virtual void Name(std::string_view /*name*/, NameOf /*of*/) {}

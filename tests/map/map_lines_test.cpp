@@ -131,7 +131,7 @@ class MapLinesTest : public ::testing::Test {
     return window->Map()->Overlay(map::LineOverlayName(line.id));
   }
   // The status line with the mouse over `position`.
-  QString StatusAt(const osm::GeoPoint& position) {
+  QString StatusAt(const geodesy::LatLon& position) {
     const map::WorldPixel at = window->Map()->View().ScreenFromLatLon({position.lat, position.lon});
     QTest::mouseMove(window->Map(), QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
     return window->StatusLine()->text();

@@ -138,7 +138,7 @@ TEST_F(MapTerrainTest, TheStatusLineShowsTheGroundHeightUnderTheMouse) {
   map->CenterOn({50.4, 14.7}, 12);
   for (const QPoint mouse : {QPoint(100, 120), QPoint(400, 300), QPoint(650, 200)}) {
     QTest::mouseMove(map, mouse);
-    const map::LatLon place = map->View().LatLonAt(mouse.x(), mouse.y());
+    const geodesy::LatLon place = map->View().LatLonAt(mouse.x(), mouse.y());
     const QString expected = QString("Height %1 m").arg(std::lround(Plane(place.lat, place.lon)));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return window->StatusLine()->text().endsWith(expected); }, 10000))
@@ -172,19 +172,21 @@ TEST(HillShadingTest, SlopesAreShadedByTheirFacingAndFlatGroundStaysClear) {
   // A map tile at zoom 12 in the middle of a model: each case's heights come
   // from a function of the sample's position.
   const map::MapTile tile{12, 2213, 1387};
-  const std::vector<map::LatLon> positions = map::ReliefSamplePositions(tile, map::kReliefCells);
-  const auto shade = [&](const std::function<std::optional<double>(const map::LatLon&)>& height) {
-    std::vector<std::optional<double>> heights;
-    for (const map::LatLon& p : positions) heights.push_back(height(p));
-    return map::ShadeRelief(tile, map::kReliefCells, heights);
-  };
+  const std::vector<geodesy::LatLon> positions =
+      map::ReliefSamplePositions(tile, map::kReliefCells);
+  const auto shade =
+      [&](const std::function<std::optional<double>(const geodesy::LatLon&)>& height) {
+        std::vector<std::optional<double>> heights;
+        for (const geodesy::LatLon& p : positions) heights.push_back(height(p));
+        return map::ShadeRelief(tile, map::kReliefCells, heights);
+      };
   constexpr double kSlope = 10000;  // m per degree
-  const QImage flat = shade([](const map::LatLon&) { return std::optional(250.0); });
+  const QImage flat = shade([](const geodesy::LatLon&) { return std::optional(250.0); });
   // Rising to the south-east, so facing the light in the north-west:
   // lightened; the other way round: darkened.
-  const QImage towards = shade([&](const map::LatLon& p) { return kSlope * (p.lon - p.lat); });
-  const QImage away = shade([&](const map::LatLon& p) { return -kSlope * (p.lon - p.lat); });
-  const QImage voids = shade([](const map::LatLon&) { return std::optional<double>(); });
+  const QImage towards = shade([&](const geodesy::LatLon& p) { return kSlope * (p.lon - p.lat); });
+  const QImage away = shade([&](const geodesy::LatLon& p) { return -kSlope * (p.lon - p.lat); });
+  const QImage voids = shade([](const geodesy::LatLon&) { return std::optional<double>(); });
   const QPoint middle(map::kReliefCells / 2, map::kReliefCells / 2);
   EXPECT_EQ(qAlpha(flat.pixel(middle)), 0);
   EXPECT_EQ(qAlpha(voids.pixel(middle)), 0);
@@ -270,8 +272,8 @@ TEST_F(MapTerrainTest, SaveTerrainWritesThePickedTileReadableWithGdal) {
             CE_None);
   GDALClose(dataset);
   // The middle sample is the tile's middle, on the plane.
-  const std::vector<terrain::GeoPoint> samples = terrain::SamplePositions(*tile, {});
-  const terrain::GeoPoint& centre = samples[128 * terrain::kDefaultSamples + 128];
+  const std::vector<geodesy::LatLon> samples = terrain::SamplePositions(*tile, {});
+  const geodesy::LatLon& centre = samples[128 * terrain::kDefaultSamples + 128];
   EXPECT_NEAR(middle, Plane(centre.lat, centre.lon), 0.01);
 
   // A folder that is gone: the cause in the user's language, and no message of success.

@@ -33,7 +33,7 @@ namespace {
 constexpr int kWaitMs = 10000;  // generous for a loaded machine; passing tests return at once
 constexpr int kZoom = 9;
 
-const LatLon kPraha{50.0874654, 14.4212535};
+const geodesy::LatLon kPraha{50.0874654, 14.4212535};
 constexpr char kPrahaJson[] =
     R"([{"lat":"50.0874654","lon":"14.4212535","display_name":"Praha, Česko"}])";
 // Three places of one name.
@@ -47,7 +47,7 @@ constexpr char kLipskoJson[] = R"([
   {"lat":"51.1603","lon":"21.6494","display_name":"Lipsko, okres Zwoleński, Polska"},
   {"lat":"50.7531","lon":"23.1608","display_name":"Lipsko, gmina Zamość, Polska"}])";
 
-bool IsAt(const std::optional<LatLon>& marker, const LatLon& place) {
+bool IsAt(const std::optional<geodesy::LatLon>& marker, const geodesy::LatLon& place) {
   return marker && marker->lat == place.lat && marker->lon == place.lon;
 }
 
@@ -89,8 +89,9 @@ class PlaceSearchTest : public ::testing::Test {
     return Q(i18n::rsSearchFound).arg(Q(name), Q(i18n::rsSearchCredit).arg("127.0.0.1"));
   }
   // The map shows the place in its middle, marks it and picked its tile.
-  void ExpectGoneTo(const LatLon& place) {
-    const LatLon middle = LatLonFromPixel(map->Map()->View().center, map->Map()->View().zoom);
+  void ExpectGoneTo(const geodesy::LatLon& place) {
+    const geodesy::LatLon middle =
+        LatLonFromPixel(map->Map()->View().center, map->Map()->View().zoom);
     EXPECT_NEAR(middle.lat, place.lat, 1e-6);
     EXPECT_NEAR(middle.lon, place.lon, 1e-6);
     EXPECT_TRUE(IsAt(map->Map()->Marker(), place));

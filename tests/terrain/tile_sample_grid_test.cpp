@@ -32,7 +32,7 @@ double Radians(double degrees) {
 }
 
 // Metres on the ground between two positions a hair apart.
-double Metres(const GeoPoint& a, const GeoPoint& b) {
+double Metres(const geodesy::LatLon& a, const geodesy::LatLon& b) {
   const double north = Radians(a.lat - b.lat) * kRadius;
   const double east = Radians(a.lon - b.lon) * kRadius * std::cos(Radians(b.lat));
   return std::hypot(north, east);
@@ -61,8 +61,8 @@ TEST(TileSampleGridTest, InterpolatedGridStaysWithinAMillimetreOfTheConversion) 
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.where) + ", " + std::to_string(grid.samples) + " samples");
       const geodesy::TileNumbers tile = TileAt(c.x, c.y);
-      const std::vector<GeoPoint> fast = SamplePositions(tile, grid);
-      const std::vector<GeoPoint> exact = ExactSamplePositions(tile, grid);
+      const std::vector<geodesy::LatLon> fast = SamplePositions(tile, grid);
+      const std::vector<geodesy::LatLon> exact = ExactSamplePositions(tile, grid);
       ASSERT_EQ(fast.size(), exact.size());
       size_t refused = 0;
       double worst = 0;
