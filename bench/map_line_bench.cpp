@@ -33,9 +33,9 @@ using namespace tilor::map;
 
 constexpr double kMetresPerDegree = 111'195;
 constexpr double kStepMetres = 10;
-constexpr LatLon kStart{50.0, 12.0};
+constexpr geodesy::LatLon kStart{50.0, 12.0};
 
-LatLon TrackPoint(long i, long count) {
+geodesy::LatLon TrackPoint(long i, long count) {
   const double along = double(i) / count;  // 0..1
   const double east = 342'000 * along;     // m
   const double lonScale = std::cos(kStart.lat * M_PI / 180);
@@ -43,8 +43,8 @@ LatLon TrackPoint(long i, long count) {
           kStart.lon + east / (kMetresPerDegree * lonScale)};
 }
 
-std::vector<LatLon> Track(long count) {
-  std::vector<LatLon> track;
+std::vector<geodesy::LatLon> Track(long count) {
+  std::vector<geodesy::LatLon> track;
   track.reserve(count);
   for (long i = 0; i < count; ++i) track.push_back(TrackPoint(i, count));
   return track;
@@ -52,8 +52,8 @@ std::vector<LatLon> Track(long count) {
 
 constexpr long kDrawnPoints = 4'000'000;
 
-const std::vector<LatLon>& BigTrack() {
-  static const std::vector<LatLon> track = Track(kDrawnPoints);
+const std::vector<geodesy::LatLon>& BigTrack() {
+  static const std::vector<geodesy::LatLon> track = Track(kDrawnPoints);
   return track;
 }
 
@@ -68,7 +68,7 @@ std::shared_ptr<const LineDrawing> PreparedTrack() {
 }
 
 void BM_PrepareLine(benchmark::State& state) {
-  const std::vector<LatLon>& track = BigTrack();
+  const std::vector<geodesy::LatLon>& track = BigTrack();
   std::size_t bytes = 0;
   for (auto _ : state) {
     LineDrawing drawing;
@@ -134,7 +134,7 @@ void BM_LoadGpxForTheMap(benchmark::State& state) {
            "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
     char line[96];
     for (long i = 0; i < kPoints; ++i) {
-      const LatLon p = TrackPoint(i, kPoints);
+      const geodesy::LatLon p = TrackPoint(i, kPoints);
       std::snprintf(line, sizeof line, "<trkpt lat=\"%.7f\" lon=\"%.7f\"/>\n", p.lat, p.lon);
       gpx << line;
     }

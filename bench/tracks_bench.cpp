@@ -30,7 +30,7 @@ constexpr double kLegShiftDegrees = 0.1;         // eastward between legs
 constexpr double kSouth = 47;
 constexpr double kWest = 8;
 
-tracks::GeoPoint LinePoint(long i) {
+geodesy::LatLon LinePoint(long i) {
   const long leg = i / kPointsPerLeg;
   const long along = i % kPointsPerLeg;
   const double north = (leg % 2 == 0 ? along : kPointsPerLeg - 1 - along) * kStepDegrees;
@@ -60,7 +60,7 @@ struct LineFiles {
                "<LineString><coordinates>\n";
     char text[96];
     for (long i = 0; i < kPoints; ++i) {
-      const tracks::GeoPoint p = LinePoint(i);
+      const geodesy::LatLon p = LinePoint(i);
       std::snprintf(text, sizeof text, "[%.7f, %.7f]%s\n", p.lon, p.lat,
                     i + 1 < kPoints ? "," : "");
       json << text;
@@ -126,7 +126,7 @@ class CountingSink : public tracks::ShapeSink {
   void BeginLine() override {}
   void BeginArea() override {}
   void BeginRing() override {}
-  void AddPoint(tracks::GeoPoint) override { ++points_; }
+  void AddPoint(geodesy::LatLon) override { ++points_; }
   void EndShape() override {}
   long Points() const { return points_; }
 

@@ -88,7 +88,7 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
       err << kProgramName << " corners: " << kNoElevationFiles << '\n';
       return kExitRefused;
     }
-    std::array<services::GeoPoint, 4> points;
+    std::array<geodesy::LatLon, 4> points;
     for (size_t i = 0; i < points.size(); ++i) {
       points[i] = {calculation.table.a_lat[i], calculation.table.a_lon[i]};
     }

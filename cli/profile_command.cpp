@@ -44,7 +44,7 @@ enum class Output { kText, kCsv, kJson };
 class ElevationHeights : public osm::HeightSource {
  public:
   explicit ElevationHeights(const services::TerrainService& service) : service_(service) {}
-  std::optional<double> HeightAt(tracks::GeoPoint point) const override {
+  std::optional<double> HeightAt(geodesy::LatLon point) const override {
     return service_.HeightAt({point.lat, point.lon});
   }
 

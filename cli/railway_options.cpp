@@ -41,9 +41,9 @@ geodesy::LatLonBox ReadBox(const std::string& text) {
   }
   if (parts.size() != 4) throw UsageError(std::string(kBbox) + " needs S,W,N,E in degrees");
   const geodesy::LatLonBox box{ParseDegrees(parts[0], kBbox, geodesy::kMaxLatitude),
-                             ParseDegrees(parts[1], kBbox, geodesy::kMaxLongitude),
-                             ParseDegrees(parts[2], kBbox, geodesy::kMaxLatitude),
-                             ParseDegrees(parts[3], kBbox, geodesy::kMaxLongitude)};
+                               ParseDegrees(parts[1], kBbox, geodesy::kMaxLongitude),
+                               ParseDegrees(parts[2], kBbox, geodesy::kMaxLatitude),
+                               ParseDegrees(parts[3], kBbox, geodesy::kMaxLongitude)};
   if (box.south > box.north || box.west > box.east) {
     throw UsageError(std::string(kBbox) + " needs south <= north and west <= east");
   }
@@ -136,7 +136,7 @@ bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
   if (!lines) return false;
   for (const osm::RailLine& line : *lines) {
     sink.BeginLine();
-    for (const tracks::GeoPoint& point : line.points) sink.AddPoint(point);
+    for (const geodesy::LatLon& point : line.points) sink.AddPoint(point);
     sink.EndShape();
   }
   return true;

@@ -31,7 +31,7 @@ void WriteGpx(const LineFile& file, ByteSink& sink) {
   for (const NamedLine& line : file.lines) {
     pugi::xml_document track;
     const pugi::xml_node segment = AppendGpxTrack(track, line.name);
-    for (const tracks::GeoPoint& p : line.points) AppendGpxTrackPoint(segment, p.lat, p.lon);
+    for (const geodesy::LatLon& p : line.points) AppendGpxTrackPoint(segment, p.lat, p.lon);
     SerializeChildren(writer, track);
   }
   CloseElements(writer, open);
@@ -39,9 +39,9 @@ void WriteGpx(const LineFile& file, ByteSink& sink) {
 }
 
 // "lon,lat,0 lon,lat,0 ..."
-std::string KmlLineCoordinates(const std::vector<tracks::GeoPoint>& points) {
+std::string KmlLineCoordinates(const std::vector<geodesy::LatLon>& points) {
   std::string text;
-  for (const tracks::GeoPoint& p : points) {
+  for (const geodesy::LatLon& p : points) {
     if (!text.empty()) text += ' ';
     text += KmlCoordinates(p.lat, p.lon);
   }
@@ -88,7 +88,7 @@ std::string JsonText(const std::string& text) {
   return quoted + '"';
 }
 
-std::string JsonPosition(tracks::GeoPoint p) {
+std::string JsonPosition(geodesy::LatLon p) {
   // Built by appends: g++ 12 at -O2 warns of an overlapping copy in a chain of +.
   std::string text = "[";
   text += CoordinateText(p.lon);
@@ -110,7 +110,7 @@ void WriteGeoJson(const LineFile& file, ByteSink& sink) {
   };
   for (const NamedLine& line : file.lines) {
     std::string positions;
-    for (const tracks::GeoPoint& p : line.points) {
+    for (const geodesy::LatLon& p : line.points) {
       positions += (positions.empty() ? "" : ", ") + JsonPosition(p);
     }
     feature(line.name, "{\"type\": \"LineString\", \"coordinates\": [" + positions + "]}");

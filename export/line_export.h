@@ -19,12 +19,12 @@ namespace tilor::exports {
 
 struct NamedLine {
   std::string name;
-  std::vector<tracks::GeoPoint> points;
+  std::vector<geodesy::LatLon> points;
 };
 
 struct NamedPoint {
   std::string name;
-  tracks::GeoPoint point;
+  geodesy::LatLon point;
 };
 
 struct LineFile {

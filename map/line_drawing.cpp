@@ -66,17 +66,17 @@ std::unique_ptr<LineLevel> Simplified(const LineLevel& closer,
 
 }  // namespace
 
-FixedPoint FixedFromLatLon(const LatLon& position) {
+FixedPoint FixedFromLatLon(const geodesy::LatLon& position) {
   const WorldPixel pixel = PixelFromLatLon(position, kFixedZoom);
   return {ToFixed(pixel.x), ToFixed(pixel.y)};
 }
 
-LatLon LatLonFromFixed(const FixedPoint& point) {
+geodesy::LatLon LatLonFromFixed(const FixedPoint& point) {
   return LatLonFromPixel({double(point.x), double(point.y)}, kFixedZoom);
 }
 
-void LineDrawing::AddLine(const std::vector<LatLon>& line) {
-  AddLine(line, [](const LatLon& position) { return position; });
+void LineDrawing::AddLine(const std::vector<geodesy::LatLon>& line) {
+  AddLine(line, [](const geodesy::LatLon& position) { return position; });
 }
 
 void LineDrawing::StartLine() {

@@ -35,8 +35,8 @@ inline constexpr int kFixedZoom = kMaxZoom + 3;
 inline constexpr double kSimplifyPixels = 0.75;
 inline constexpr std::size_t kRunPoints = 256;
 
-FixedPoint FixedFromLatLon(const LatLon& position);
-LatLon LatLonFromFixed(const FixedPoint& point);
+FixedPoint FixedFromLatLon(const geodesy::LatLon& position);
+geodesy::LatLon LatLonFromFixed(const FixedPoint& point);
 
 // A stretch of one line: its points (the first repeats the last of the run
 // before it, so runs join) and their bounding box.
@@ -57,14 +57,14 @@ class LineDrawing {
  public:
   // Adds one line, or with `closed` a ring that ends where it starts; a
   // line of one point is drawn as a dot. `toLatLon` turns an element of
-  // `points` into a LatLon.
+  // `points` into a geodesy::LatLon.
   template <typename Points, typename ToLatLon>
   void AddLine(const Points& points, ToLatLon toLatLon, bool closed = false) {
     StartLine();
     for (const auto& point : points) AddPoint(FixedFromLatLon(toLatLon(point)));
     if (closed && !points.empty()) AddPoint(FixedFromLatLon(toLatLon(*points.begin())));
   }
-  void AddLine(const std::vector<LatLon>& line);
+  void AddLine(const std::vector<geodesy::LatLon>& line);
   // Builds the simplified levels; call once, after the last AddLine.
   void Finish();
 

@@ -18,24 +18,24 @@ std::string FailureMessage(const LoadedLine& line) {
 
 namespace {
 
-LatLon ToLatLon(const tracks::GeoPoint& point) {
+geodesy::LatLon ToLatLon(const geodesy::LatLon& point) {
   return {point.lat, point.lon};
 }
 
 void PrepareDrawing(LoadedLine& line) {
   auto drawing = std::make_shared<LineDrawing>();
-  LatLon southWest{geodesy::kMaxLatitude, geodesy::kMaxLongitude};
-  LatLon northEast{-geodesy::kMaxLatitude, -geodesy::kMaxLongitude};
+  geodesy::LatLon southWest{geodesy::kMaxLatitude, geodesy::kMaxLongitude};
+  geodesy::LatLon northEast{-geodesy::kMaxLatitude, -geodesy::kMaxLongitude};
   bool any = false;
   for (const tracks::Shape& shape : line.shapes.Shapes()) {
-    for (const std::vector<tracks::GeoPoint>& part : shape.parts) {
+    for (const std::vector<geodesy::LatLon>& part : shape.parts) {
       drawing->AddLine(part, ToLatLon, shape.isArea);
       line.lengthMetres += LineLength(part, ToLatLon);
       if (shape.isArea && part.size() > 1) {
         line.lengthMetres += LegLength(ToLatLon(part.back()), ToLatLon(part.front()));
       }
       line.pointCount += part.size();
-      for (const tracks::GeoPoint& point : part) {
+      for (const geodesy::LatLon& point : part) {
         southWest = {std::min(southWest.lat, point.lat), std::min(southWest.lon, point.lon)};
         northEast = {std::max(northEast.lat, point.lat), std::max(northEast.lon, point.lon)};
         any = true;

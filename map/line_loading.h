@@ -26,7 +26,7 @@ struct LoadedLine {
   // The lines and areas' rings prepared for drawing, and the box around
   // them (nothing without points).
   std::shared_ptr<const LineDrawing> drawing;
-  std::optional<std::pair<LatLon, LatLon>> southWestNorthEast;
+  std::optional<std::pair<geodesy::LatLon, geodesy::LatLon>> southWestNorthEast;
   double lengthMetres = 0;  // of every line and every ring of an area
   std::size_t pointCount = 0;
 };

@@ -109,7 +109,7 @@ MapWidget::MapWidget(TileSource& source, QWidget* parent)
   connect(&source_, &TileSource::PauseChanged, this, &MapWidget::UpdateNotice);
 }
 
-void MapWidget::CenterOn(const LatLon& position, int zoom) {
+void MapWidget::CenterOn(const geodesy::LatLon& position, int zoom) {
   MapView view = view_;
   view.zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
   view.center = PixelFromLatLon(position, view.zoom);
@@ -124,9 +124,9 @@ void MapWidget::MarkTile(const geodesy::TileNumbers& tile) {
 void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
   MarkTile(tile);
   if (!picked_) return;
-  LatLon southWest = picked_->corners[0];
-  LatLon northEast = picked_->corners[0];
-  for (const LatLon& corner : picked_->corners) {
+  geodesy::LatLon southWest = picked_->corners[0];
+  geodesy::LatLon northEast = picked_->corners[0];
+  for (const geodesy::LatLon& corner : picked_->corners) {
     southWest = {std::min(southWest.lat, corner.lat), std::min(southWest.lon, corner.lon)};
     northEast = {std::max(northEast.lat, corner.lat), std::max(northEast.lon, corner.lon)};
   }
@@ -138,7 +138,8 @@ void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
       std::max(a.x, b.x) <= width() && std::max(a.y, b.y) <= height()) {
     return;
   }
-  const LatLon middle{(southWest.lat + northEast.lat) / 2, (southWest.lon + northEast.lon) / 2};
+  const geodesy::LatLon middle{(southWest.lat + northEast.lat) / 2,
+                               (southWest.lon + northEast.lon) / 2};
   CenterOn(middle, ZoomToFill(southWest, northEast, std::max(1, width()), std::max(1, height()),
                               kTileShareOfWindow));
 }
@@ -189,7 +190,7 @@ void MapWidget::SetSourceProblem(const QString& text) {
   UpdateNotice();
 }
 
-void MapWidget::SetMarker(const std::optional<LatLon>& position) {
+void MapWidget::SetMarker(const std::optional<geodesy::LatLon>& position) {
   marker_ = position;
   update();
 }
@@ -200,7 +201,7 @@ void MapWidget::ClearPath() {
   emit PathChanged();
 }
 
-std::optional<LatLon> MapWidget::PlaceUnderMouse() const {
+std::optional<geodesy::LatLon> MapWidget::PlaceUnderMouse() const {
   if (!pointer_) return std::nullopt;
   return view_.LatLonAt(pointer_->x(), pointer_->y());
 }
@@ -305,9 +306,10 @@ void MapWidget::PaintMapTiles(QPainter& painter) {
   }
 }
 
-QPolygonF MapWidget::ScreenPolygon(const std::vector<LatLon>& positions) const {
+QPolygonF MapWidget::ScreenPolygon(const std::vector<geodesy::LatLon>& positions) const {
   QPolygonF polygon;
-  for (const LatLon& position : positions) polygon << ToQt(view_.ScreenFromLatLon(position));
+  for (const geodesy::LatLon& position : positions)
+    polygon << ToQt(view_.ScreenFromLatLon(position));
   return polygon;
 }
 
@@ -359,7 +361,8 @@ void MapWidget::PaintOverlays(QPainter& painter) {
     PaintShades(painter, shadedOutlines_.value(entry.key()));
     painter.setPen(QPen(overlay.color, kLinePenWidth));
     painter.setBrush(Qt::NoBrush);
-    for (const std::vector<LatLon>& line : overlay.lines) painter.drawPolyline(ScreenPolygon(line));
+    for (const std::vector<geodesy::LatLon>& line : overlay.lines)
+      painter.drawPolyline(ScreenPolygon(line));
     if (overlay.drawing) PaintDrawing(painter, *overlay.drawing);
   }
 }
@@ -521,7 +524,7 @@ void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
   }
   if (dragging_) return;
   const QPoint pos = event->position().toPoint();
-  const LatLon position = view_.LatLonAt(pos.x(), pos.y());
+  const geodesy::LatLon position = view_.LatLonAt(pos.x(), pos.y());
   emit PlaceClicked(position);
 }
 

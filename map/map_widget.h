@@ -27,7 +27,7 @@ class TileSource;
 // Extra drawing on the map: lines and shaded world tiles, in geographic
 // positions, in one colour.
 struct MapOverlay {
-  std::vector<std::vector<LatLon>> lines;
+  std::vector<std::vector<geodesy::LatLon>> lines;
   // Lines of any size, drawn at the level of detail of the zoom shown.
   std::shared_ptr<const LineDrawing> drawing;
   std::vector<geodesy::TileNumbers> shadedTiles;
@@ -46,7 +46,7 @@ class MapWidget : public QWidget {
 
   const MapView& View() const { return view_; }
   // Centres the map on `position` at `zoom`.
-  void CenterOn(const LatLon& position, int zoom);
+  void CenterOn(const geodesy::LatLon& position, int zoom);
   // Marks the tile as picked (its outline drawn), leaving the view as it is.
   void MarkTile(const geodesy::TileNumbers& tile);
   // Marks the tile as picked; unless the whole tile shows already (from the
@@ -76,19 +76,19 @@ class MapWidget : public QWidget {
   // While measuring, a drag draws a path instead of moving the map; a drag
   // with Shift always does.
   void SetMeasuring(bool measuring) { measuring_ = measuring; }
-  const std::vector<LatLon>& MeasuredPath() const { return path_; }
+  const std::vector<geodesy::LatLon>& MeasuredPath() const { return path_; }
   void ClearPath();
 
   // A mark at one place (the place gone to), or none.
-  void SetMarker(const std::optional<LatLon>& position);
-  const std::optional<LatLon>& Marker() const { return marker_; }
+  void SetMarker(const std::optional<geodesy::LatLon>& position);
+  const std::optional<geodesy::LatLon>& Marker() const { return marker_; }
   // The place under the mouse now, while the mouse is over the map.
-  std::optional<LatLon> PlaceUnderMouse() const;
+  std::optional<geodesy::LatLon> PlaceUnderMouse() const;
 
  signals:
-  void PointerMoved(tilor::map::LatLon position);
+  void PointerMoved(tilor::geodesy::LatLon position);
   // A click that picks no tile by dragging: where it was.
-  void PlaceClicked(tilor::map::LatLon position);
+  void PlaceClicked(tilor::geodesy::LatLon position);
   // The view moved or zoomed, by the user or by the program.
   void ViewMoved();
   // The measured path grew or was cleared.
@@ -123,7 +123,7 @@ class MapWidget : public QWidget {
   void PaintPicked(QPainter& painter);
   void PaintMarker(QPainter& painter);
   void PaintPath(QPainter& painter);
-  QPolygonF ScreenPolygon(const std::vector<LatLon>& positions) const;
+  QPolygonF ScreenPolygon(const std::vector<geodesy::LatLon>& positions) const;
   const std::vector<TileOutline>& GridOutlines();
 
   TileSource& source_;
@@ -138,10 +138,10 @@ class MapWidget : public QWidget {
   QLabel* notice_;
   QLabel* sourceNotice_;
   QString sourceProblem_;
-  std::optional<LatLon> marker_;
+  std::optional<geodesy::LatLon> marker_;
   bool measuring_ = false;
   bool drawingPath_ = false;
-  std::vector<LatLon> path_;
+  std::vector<geodesy::LatLon> path_;
   QPoint lastPathPos_;
   std::optional<QPoint> pointer_;  // the mouse over the map, in window pixels
   QPoint pressPos_;

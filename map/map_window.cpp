@@ -330,19 +330,19 @@ void MapWindow::FillRecentLines() {
   }
 }
 
-QString MapWindow::PositionText(const LatLon& position) const {
+QString MapWindow::PositionText(const geodesy::LatLon& position) const {
   return Q(geodesy::CornerText(position.lat, position.lon, notation_()));
 }
 
 QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
-  const LatLon position = map_->View().LatLonAt(at.x(), at.y());
+  const geodesy::LatLon position = map_->View().LatLonAt(at.x(), at.y());
   QMenu* menu = PlaceMenu(
       {PositionText(position), TileAt(position), [this, position] { PickAt(position); }}, this);
   menu->popup(map_->mapToGlobal(at));
   return menu;
 }
 
-void MapWindow::ShowStatus(const LatLon& position) {
+void MapWindow::ShowStatus(const geodesy::LatLon& position) {
   const QString where = PositionText(position);
   const std::optional<geodesy::TileNumbers> tile = TileAt(position);
   if (!tile) {
@@ -356,7 +356,7 @@ void MapWindow::ShowStatus(const LatLon& position) {
 }
 
 void MapWindow::ShowPathMeasure() {
-  const std::vector<LatLon>& path = map_->MeasuredPath();
+  const std::vector<geodesy::LatLon>& path = map_->MeasuredPath();
   if (path.empty()) {
     measureLabel_->clear();
     return;
@@ -369,10 +369,11 @@ void MapWindow::ShowPathMeasure() {
 }
 
 void MapWindow::RefreshStatus() {
-  if (const std::optional<LatLon> position = map_->PlaceUnderMouse()) ShowStatus(*position);
+  if (const std::optional<geodesy::LatLon> position = map_->PlaceUnderMouse())
+    ShowStatus(*position);
 }
 
-void MapWindow::PickAt(const LatLon& position) {
+void MapWindow::PickAt(const geodesy::LatLon& position) {
   if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
     gapNotice_->hide();
     map_->MarkTile(*tile);
@@ -395,7 +396,7 @@ void MapWindow::PickAt(const LatLon& position) {
   map_->SetMarker(position);
 }
 
-void MapWindow::GoTo(const LatLon& position) {
+void MapWindow::GoTo(const geodesy::LatLon& position) {
   map_->CenterOn(position, map_->View().zoom);
   map_->SetMarker(position);
   PickAt(position);

@@ -82,7 +82,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   void DescribeSource(const MapSource& source);
 
   // Centres on `position`, then picks its tile as a click there would.
-  void GoTo(const LatLon& position);
+  void GoTo(const geodesy::LatLon& position);
 
   QWidget* Window() override { return this; }
   void ShowTile(const geodesy::TileNumbers& tile) override { map_->ShowTile(tile); }
@@ -103,13 +103,13 @@ class MapWindow : public QWidget, public MapWindowControl {
   // The line's file name, length and points beside the status, and its name
   // in the title.
   void ShowLineInfo();
-  QString PositionText(const LatLon& position) const;
-  void ShowStatus(const LatLon& position);
+  QString PositionText(const geodesy::LatLon& position) const;
+  void ShowStatus(const geodesy::LatLon& position);
   // The status line for the place under the mouse now, if it is over the map.
   void RefreshStatus();
   // A click on the map or a place gone to: its tile picked, or the notice
   // that the tile crosses a gap of the map.
-  void PickAt(const LatLon& position);
+  void PickAt(const geodesy::LatLon& position);
   void GoToEntered();
   void SaveGeometry() const;
   void OpenLineClicked();

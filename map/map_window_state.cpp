@@ -33,7 +33,7 @@ std::optional<SavedView> LoadView(const QSettings& settings) {
 }
 
 void SaveView(QSettings& settings, const MapView& view) {
-  const LatLon center = LatLonFromPixel(view.center, view.zoom);
+  const geodesy::LatLon center = LatLonFromPixel(view.center, view.zoom);
   settings.setValue(kViewLatKey, center.lat);
   settings.setValue(kViewLonKey, center.lon);
   settings.setValue(kViewZoomKey, view.zoom);

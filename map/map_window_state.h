@@ -16,7 +16,7 @@ namespace tilor::map {
 inline constexpr int kRecentLines = 5;
 
 struct SavedView {
-  LatLon center;
+  geodesy::LatLon center;
   int zoom = kMinZoom;
 };
 

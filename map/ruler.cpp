@@ -18,7 +18,7 @@ constexpr double kRadians = std::numbers::pi / 180;
 
 }  // namespace
 
-double LegLength(const LatLon& a, const LatLon& b) {
+double LegLength(const geodesy::LatLon& a, const geodesy::LatLon& b) {
   if (a.lat == b.lat && a.lon == b.lon) return 0;
   // The radii of curvature in the meridian (M) and across it (N) at the
   // middle latitude turn the differences into metres.
@@ -37,11 +37,11 @@ double LegLength(const LatLon& a, const LatLon& b) {
   return leg.failure ? flat : leg.distance;
 }
 
-double LineLength(const std::vector<LatLon>& line) {
-  return LineLength(line, [](const LatLon& position) { return position; });
+double LineLength(const std::vector<geodesy::LatLon>& line) {
+  return LineLength(line, [](const geodesy::LatLon& position) { return position; });
 }
 
-PathMeasure MeasurePath(const std::vector<LatLon>& path) {
+PathMeasure MeasurePath(const std::vector<geodesy::LatLon>& path) {
   PathMeasure measure;
   // The tiles as Open line… finds them for a line of the same points.
   tracks::TileCoverage coverage;
@@ -49,8 +49,8 @@ PathMeasure MeasurePath(const std::vector<LatLon>& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     coverage.AddPoint({path[i].lat, path[i].lon});
     if (i == 0) continue;
-    const LatLon& a = path[i - 1];
-    const LatLon& b = path[i];
+    const geodesy::LatLon& a = path[i - 1];
+    const geodesy::LatLon& b = path[i];
     if (a.lat == b.lat && a.lon == b.lon) continue;  // the inverse refuses equal points
     const services::SideMeasurement leg = services::MeasureSide(a.lat, a.lon, b.lat, b.lon);
     if (!leg.failure) measure.metres += leg.distance;

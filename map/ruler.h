@@ -16,27 +16,27 @@ struct PathMeasure {
 
 // `path`: the points in the order drawn. Repeated points add nothing; a path
 // of fewer than two points has no length and the tile of its point, if any.
-PathMeasure MeasurePath(const std::vector<LatLon>& path);
+PathMeasure MeasurePath(const std::vector<geodesy::LatLon>& path);
 
 // The length of a line of many points (m on WGS84), for showing it: a leg up
 // to kShortLeg long is measured on the ellipsoid's local plane at its middle
 // (off by far less than a millimetre there), a longer one by the geodesic
 // inverse.
 inline constexpr double kShortLeg = 10'000;  // m
-double LineLength(const std::vector<LatLon>& line);
+double LineLength(const std::vector<geodesy::LatLon>& line);
 template <typename Points, typename ToLatLon>
 double LineLength(const Points& points, ToLatLon toLatLon);
 
 // One leg of LineLength.
-double LegLength(const LatLon& a, const LatLon& b);
+double LegLength(const geodesy::LatLon& a, const geodesy::LatLon& b);
 
 template <typename Points, typename ToLatLon>
 double LineLength(const Points& points, ToLatLon toLatLon) {
   double metres = 0;
   bool first = true;
-  LatLon previous;
+  geodesy::LatLon previous;
   for (const auto& point : points) {
-    const LatLon here = toLatLon(point);
+    const geodesy::LatLon here = toLatLon(point);
     if (!first) metres += LegLength(previous, here);
     previous = here;
     first = false;

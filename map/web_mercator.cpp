@@ -19,7 +19,7 @@ double WorldPixels(int zoom) {
 
 // Web Mercator with the world's side = W:
 //   px = W (lon + 180) / 360,   py = W (1 - asinh(tan lat) / pi) / 2.
-WorldPixel PixelFromLatLon(const LatLon& position, int zoom) {
+WorldPixel PixelFromLatLon(const geodesy::LatLon& position, int zoom) {
   const double W = WorldPixels(zoom);
   const double lat =
       std::clamp(position.lat, -kMaxMercatorLatitude, kMaxMercatorLatitude) / kDegrees;
@@ -27,7 +27,7 @@ WorldPixel PixelFromLatLon(const LatLon& position, int zoom) {
           W * (1 - std::asinh(std::tan(lat)) / std::numbers::pi) / 2};
 }
 
-LatLon LatLonFromPixel(const WorldPixel& pixel, int zoom) {
+geodesy::LatLon LatLonFromPixel(const WorldPixel& pixel, int zoom) {
   const double W = WorldPixels(zoom);
   const double py = std::clamp(pixel.y, 0.0, W);
   return {std::atan(std::sinh(std::numbers::pi * (1 - 2 * py / W))) * kDegrees,
@@ -42,11 +42,11 @@ WorldPixel MapView::ScreenFromWorld(const WorldPixel& world) const {
   return {world.x - center.x + width / 2.0, world.y - center.y + height / 2.0};
 }
 
-LatLon MapView::LatLonAt(double sx, double sy) const {
+geodesy::LatLon MapView::LatLonAt(double sx, double sy) const {
   return LatLonFromPixel(WorldFromScreen(sx, sy), zoom);
 }
 
-WorldPixel MapView::ScreenFromLatLon(const LatLon& position) const {
+WorldPixel MapView::ScreenFromLatLon(const geodesy::LatLon& position) const {
   return ScreenFromWorld(PixelFromLatLon(position, zoom));
 }
 
@@ -92,8 +92,8 @@ MapView Clamped(const MapView& view) {
   return clamped;
 }
 
-int ZoomToFill(const LatLon& southWest, const LatLon& northEast, int width, int height,
-               double fraction) {
+int ZoomToFill(const geodesy::LatLon& southWest, const geodesy::LatLon& northEast, int width,
+               int height, double fraction) {
   // Each zoom step doubles the share; the zoom whose share is nearest to
   // `fraction` by ratio (|log(share / fraction)| smallest) wins.
   int best = kMinZoom;
@@ -111,8 +111,8 @@ int ZoomToFill(const LatLon& southWest, const LatLon& northEast, int width, int 
   return best;
 }
 
-int ZoomToFit(const LatLon& southWest, const LatLon& northEast, int width, int height,
-              double fraction) {
+int ZoomToFit(const geodesy::LatLon& southWest, const geodesy::LatLon& northEast, int width,
+              int height, double fraction) {
   for (int zoom = kMaxZoom; zoom > kMinZoom; --zoom) {
     const WorldPixel sw = PixelFromLatLon(southWest, zoom);
     const WorldPixel ne = PixelFromLatLon(northEast, zoom);

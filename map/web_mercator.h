@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geodesy/lat_lon.h"
+
 namespace tilor::map {
 
 inline constexpr int kTilePixels = 256;  // side of one map tile, px
@@ -18,11 +20,6 @@ inline constexpr int kMaxZoom = 19;
 // The Web Mercator map ends at the latitude where it is square:
 // atan(sinh(pi)) in degrees.
 inline constexpr double kMaxMercatorLatitude = 85.0511287798066;
-
-struct LatLon {
-  double lat = 0;  // degrees north
-  double lon = 0;  // degrees east
-};
 
 struct WorldPixel {
   double x = 0;
@@ -34,11 +31,11 @@ double WorldPixels(int zoom);
 
 // Latitude (clamped to ±kMaxMercatorLatitude) and longitude in degrees to
 // world pixels at `zoom`.
-WorldPixel PixelFromLatLon(const LatLon& position, int zoom);
+WorldPixel PixelFromLatLon(const geodesy::LatLon& position, int zoom);
 
 // The way back; y is clamped to the map, x is not (longitudes beyond ±180°
 // come out beyond ±180°).
-LatLon LatLonFromPixel(const WorldPixel& pixel, int zoom);
+geodesy::LatLon LatLonFromPixel(const WorldPixel& pixel, int zoom);
 
 struct MapTile {
   int zoom = 0;
@@ -57,8 +54,8 @@ struct MapView {
   // Window pixel (0, 0 = top left) <-> world pixel and geographic position.
   WorldPixel WorldFromScreen(double sx, double sy) const;
   WorldPixel ScreenFromWorld(const WorldPixel& world) const;
-  LatLon LatLonAt(double sx, double sy) const;
-  WorldPixel ScreenFromLatLon(const LatLon& position) const;
+  geodesy::LatLon LatLonAt(double sx, double sy) const;
+  WorldPixel ScreenFromLatLon(const geodesy::LatLon& position) const;
 };
 
 // The map tiles that overlap the view, nearest to its centre first; tiles
@@ -75,13 +72,13 @@ MapView Clamped(const MapView& view);
 // The zoom (kMinZoom..kMaxZoom) at which the box from southWest to northEast
 // covers nearest to `fraction` of a window of width x height px, in the
 // direction where it covers most; a box of no extent gets kMinZoom.
-int ZoomToFill(const LatLon& southWest, const LatLon& northEast, int width, int height,
-               double fraction);
+int ZoomToFill(const geodesy::LatLon& southWest, const geodesy::LatLon& northEast, int width,
+               int height, double fraction);
 
 // The closest zoom (kMinZoom..kMaxZoom) at which the whole box from southWest
 // to northEast fits into `fraction` of a window of width x height px in both
 // directions; kMinZoom when it fits at no zoom.
-int ZoomToFit(const LatLon& southWest, const LatLon& northEast, int width, int height,
-              double fraction);
+int ZoomToFit(const geodesy::LatLon& southWest, const geodesy::LatLon& northEast, int width,
+              int height, double fraction);
 
 }  // namespace tilor::map

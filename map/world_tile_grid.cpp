@@ -10,10 +10,11 @@ namespace tilor::map {
 
 namespace {
 
-std::optional<LatLon> Convert(geodesy::TileNumbers tile, int32_t north, int32_t east, int corner) {
+std::optional<geodesy::LatLon> Convert(geodesy::TileNumbers tile, int32_t north, int32_t east,
+                                       int corner) {
   const geodesy::CornerResult result = geodesy::ConvertCorner(tile, north, east, corner);
   if (result.status != geodesy::kConverted) return std::nullopt;
-  return LatLon{static_cast<double>(result.lat_deg), static_cast<double>(result.lon_deg)};
+  return geodesy::LatLon{static_cast<double>(result.lat_deg), static_cast<double>(result.lon_deg)};
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ std::optional<LatLon> Convert(geodesy::TileNumbers tile, int32_t north, int32_t 
 std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPerSide) {
   TileOutline outline{tile, {}, {}};
   for (int corner = 0; corner < 4; ++corner) {
-    const std::optional<LatLon> position = Convert(tile, 0, 0, corner);
+    const std::optional<geodesy::LatLon> position = Convert(tile, 0, 0, corner);
     if (!position) return std::nullopt;
     outline.corners[corner] = *position;
   }
@@ -34,7 +35,7 @@ std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPe
       // the conversion takes them.
       const int32_t north = from.north + (to.north - from.north) * i / pointsPerSide;
       const int32_t east = from.east + (to.east - from.east) * i / pointsPerSide;
-      const std::optional<LatLon> position = Convert(tile, north, east, 0);
+      const std::optional<geodesy::LatLon> position = Convert(tile, north, east, 0);
       if (!position) return std::nullopt;
       outline.ring.push_back(*position);
     }
@@ -43,7 +44,7 @@ std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPe
   return outline;
 }
 
-std::optional<geodesy::TileNumbers> TileAt(const LatLon& position) {
+std::optional<geodesy::TileNumbers> TileAt(const geodesy::LatLon& position) {
   const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
   if (location.status != geodesy::kConverted) return std::nullopt;
   // Only a tile that Calculate computes is picked, as locate answers it.
@@ -59,7 +60,8 @@ std::vector<geodesy::TileNumbers> WorldTilesInView(const MapView& view, int step
   std::set<geodesy::TileNumbers> found;
   for (int sy = 0; sy <= view.height + step - 1; sy += step) {
     for (int sx = 0; sx <= view.width + step - 1; sx += step) {
-      const LatLon position = view.LatLonAt(std::min(sx, view.width), std::min(sy, view.height));
+      const geodesy::LatLon position =
+          view.LatLonAt(std::min(sx, view.width), std::min(sy, view.height));
       const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
       if (location.status != geodesy::kConverted) continue;
       for (int32_t dz = -1; dz <= 1; ++dz) {

@@ -15,11 +15,11 @@ namespace tilor::map {
 
 struct TileOutline {
   geodesy::TileNumbers tile;
-  std::array<LatLon, 4> corners;  // A, B, C, D as in geodesy::kCorners
+  std::array<geodesy::LatLon, 4> corners;  // A, B, C, D as in geodesy::kCorners
   // Closed ring A .. B .. C .. D .. A with `pointsPerSide` - 1 points inside
   // each side; a side is straight in the projection's metres, so its inner
   // points come from the same conversion as the corners.
-  std::vector<LatLon> ring;
+  std::vector<geodesy::LatLon> ring;
 };
 
 // The outline of `tile` without shift; nothing when a corner
@@ -29,7 +29,7 @@ std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPe
 
 // The tile that holds the point, when the point is on the projection and the
 // tile inside the world Calculate accepts.
-std::optional<geodesy::TileNumbers> TileAt(const LatLon& position);
+std::optional<geodesy::TileNumbers> TileAt(const geodesy::LatLon& position);
 
 // Every world tile that shows in the view, found by locating a lattice of
 // window points (`step` px apart) and adding their neighbours, so that a tile

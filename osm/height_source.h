@@ -13,7 +13,7 @@ class HeightSource {
   virtual ~HeightSource() = default;
   // Metres above sea level of the ground at `point`, or nothing where the
   // source has no height (outside its files, a hole in the model).
-  virtual std::optional<double> HeightAt(tracks::GeoPoint point) const = 0;
+  virtual std::optional<double> HeightAt(geodesy::LatLon point) const = 0;
 };
 
 }  // namespace tilor::osm

@@ -16,7 +16,7 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 }  // namespace
 
-LocalPlane::LocalPlane(GeoPoint origin) : origin_(origin) {
+LocalPlane::LocalPlane(geodesy::LatLon origin) : origin_(origin) {
   const double sinLat = std::sin(origin.lat * kRadiansPerDegree);
   const double w2 = 1 - kEccentricity2 * sinLat * sinLat;
   // Meridian (M) and prime vertical (N) radii of curvature.
@@ -26,18 +26,18 @@ LocalPlane::LocalPlane(GeoPoint origin) : origin_(origin) {
   metresPerDegreeLon_ = n * std::cos(origin.lat * kRadiansPerDegree) * kRadiansPerDegree;
 }
 
-PlanePoint LocalPlane::ToPlane(GeoPoint point) const {
+PlanePoint LocalPlane::ToPlane(geodesy::LatLon point) const {
   double dLon = point.lon - origin_.lon;
   if (dLon > 180) dLon -= 360;
   if (dLon < -180) dLon += 360;
   return {dLon * metresPerDegreeLon_, (point.lat - origin_.lat) * metresPerDegreeLat_};
 }
 
-GeoPoint LocalPlane::ToGeo(PlanePoint point) const {
+geodesy::LatLon LocalPlane::ToGeo(PlanePoint point) const {
   return {origin_.lat + point.y / metresPerDegreeLat_, origin_.lon + point.x / metresPerDegreeLon_};
 }
 
-double SurfaceDistance(GeoPoint a, GeoPoint b) {
+double SurfaceDistance(geodesy::LatLon a, geodesy::LatLon b) {
   const LocalPlane plane(Interpolate(a, b, 0.5));
   const PlanePoint pa = plane.ToPlane(a);
   const PlanePoint pb = plane.ToPlane(b);
@@ -49,7 +49,7 @@ double SurfaceDistance(GeoPoint a, GeoPoint b) {
   return distance == geodesy::kVincentyFailed ? flat : distance;
 }
 
-GeoPoint Interpolate(GeoPoint a, GeoPoint b, double t) {
+geodesy::LatLon Interpolate(geodesy::LatLon a, geodesy::LatLon b, double t) {
   double dLon = b.lon - a.lon;
   if (dLon > 180) dLon -= 360;
   if (dLon < -180) dLon += 360;

@@ -11,8 +11,6 @@
 
 namespace tilor::osm {
 
-using tracks::GeoPoint;
-
 struct PlanePoint {
   double x = 0;  // m east of the origin
   double y = 0;  // m north of it
@@ -20,25 +18,25 @@ struct PlanePoint {
 
 class LocalPlane {
  public:
-  explicit LocalPlane(GeoPoint origin);
-  PlanePoint ToPlane(GeoPoint point) const;
-  GeoPoint ToGeo(PlanePoint point) const;
+  explicit LocalPlane(geodesy::LatLon origin);
+  PlanePoint ToPlane(geodesy::LatLon point) const;
+  geodesy::LatLon ToGeo(PlanePoint point) const;
 
  private:
-  GeoPoint origin_;
+  geodesy::LatLon origin_;
   double metresPerDegreeLat_;
   double metresPerDegreeLon_;
 };
 
 // Metres between two points on the ellipsoid: in the local plane when they
 // lie within kPlaneDistanceLimit of each other, by Vincenty's formula beyond.
-double SurfaceDistance(GeoPoint a, GeoPoint b);
+double SurfaceDistance(geodesy::LatLon a, geodesy::LatLon b);
 
 // Up to this distance (m), the local plane's distance differs from the
 // geodesic's by less than a millimetre per kilometre.
 inline constexpr double kPlaneDistanceLimit = 10'000;
 
 // The point a fraction `t` (0..1) of the way from a to b.
-GeoPoint Interpolate(GeoPoint a, GeoPoint b, double t);
+geodesy::LatLon Interpolate(geodesy::LatLon a, geodesy::LatLon b, double t);
 
 }  // namespace tilor::osm

@@ -26,8 +26,8 @@ int64_t NodeAt(const RailWay& way, bool atEnd) {
 // Degrees clockwise from north in which `way` leaves its end, in the plane.
 double OutwardBearing(const RailWay& way, bool atEnd) {
   const size_t n = way.points.size();
-  const GeoPoint from = atEnd ? way.points[n - 1] : way.points[0];
-  const GeoPoint to = atEnd ? way.points[n - 2] : way.points[1];
+  const geodesy::LatLon from = atEnd ? way.points[n - 1] : way.points[0];
+  const geodesy::LatLon to = atEnd ? way.points[n - 2] : way.points[1];
   const PlanePoint d = LocalPlane(from).ToPlane(to);
   return std::atan2(d.x, d.y) * 180 / std::numbers::pi;
 }
@@ -43,7 +43,7 @@ double TurnBetween(const RailWay& a, bool aAtEnd, const RailWay& b, bool bAtEnd)
 // Appends `way` to `line`, reversed or not; `joined` when it continues the
 // line at a shared node, otherwise the line jumps to it across a gap.
 void AppendWay(RailLine& line, const RailWay& way, bool reversed, bool joined) {
-  std::vector<GeoPoint> points = way.points;
+  std::vector<geodesy::LatLon> points = way.points;
   if (reversed) std::reverse(points.begin(), points.end());
   size_t first = 0;
   if (!line.points.empty()) {
@@ -188,7 +188,7 @@ RailLine OrderRelation(const RailRelation& relation, const std::vector<const Rai
           }
         }
       } else {
-        const GeoPoint end = line.points.back();
+        const geodesy::LatLon end = line.points.back();
         reversed =
             SurfaceDistance(end, way.points.back()) < SurfaceDistance(end, way.points.front());
       }

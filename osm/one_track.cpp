@@ -18,13 +18,13 @@ constexpr double kHighestRailwayLatitude = 80;
 
 struct KeptLine {
   const RailLine* line;
-  GeoPoint low;
-  GeoPoint high;
+  geodesy::LatLon low;
+  geodesy::LatLon high;
 };
 
 KeptLine BoxOf(const RailLine& line) {
   KeptLine kept{&line, line.points.front(), line.points.front()};
-  for (const GeoPoint& p : line.points) {
+  for (const geodesy::LatLon& p : line.points) {
     kept.low = {std::min(kept.low.lat, p.lat), std::min(kept.low.lon, p.lon)};
     kept.high = {std::max(kept.high.lat, p.lat), std::max(kept.high.lon, p.lon)};
   }
@@ -35,7 +35,7 @@ KeptLine BoxOf(const RailLine& line) {
   return kept;
 }
 
-bool Alongside(GeoPoint point, const std::vector<KeptLine>& kept) {
+bool Alongside(geodesy::LatLon point, const std::vector<KeptLine>& kept) {
   for (const KeptLine& k : kept) {
     if (point.lat < k.low.lat || point.lat > k.high.lat || point.lon < k.low.lon ||
         point.lon > k.high.lon) {
@@ -50,8 +50,8 @@ bool Alongside(GeoPoint point, const std::vector<KeptLine>& kept) {
 
 }  // namespace
 
-double DistanceToPolyline(GeoPoint point, const std::vector<GeoPoint>& points, size_t* segment,
-                          double* along) {
+double DistanceToPolyline(geodesy::LatLon point, const std::vector<geodesy::LatLon>& points,
+                          size_t* segment, double* along) {
   const LocalPlane plane(point);
   double best = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -80,7 +80,7 @@ std::vector<RailLine> KeepOneTrack(std::vector<RailLine> lines) {
   for (RailLine& line : lines) {
     double alongside = 0;
     for (size_t i = 0; i + 1 < line.points.size(); ++i) {
-      const GeoPoint middle = Interpolate(line.points[i], line.points[i + 1], 0.5);
+      const geodesy::LatLon middle = Interpolate(line.points[i], line.points[i + 1], 0.5);
       if (Alongside(middle, kept)) alongside += SurfaceDistance(line.points[i], line.points[i + 1]);
     }
     if (line.length > 0 && alongside >= kParallelShare * line.length) continue;

@@ -18,7 +18,7 @@ inline constexpr double kParallelShare = 0.8;
 std::vector<RailLine> KeepOneTrack(std::vector<RailLine> lines);
 
 // The shortest distance (m) from `point` to the line through `points`.
-double DistanceToPolyline(GeoPoint point, const std::vector<GeoPoint>& points, size_t* segment,
-                          double* along);
+double DistanceToPolyline(geodesy::LatLon point, const std::vector<geodesy::LatLon>& points,
+                          size_t* segment, double* along);
 
 }  // namespace tilor::osm

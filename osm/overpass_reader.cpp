@@ -38,7 +38,7 @@ class OverpassReader {
   [[noreturn]] void Fail(TrackProblem problem, std::vector<std::string> values = {}) const {
     throw TrackReadError(fileName_, 0, problem, std::move(values));
   }
-  GeoPoint ReadPoint(dom::object object) const;
+  geodesy::LatLon ReadPoint(dom::object object) const;
   void ReadNode(dom::object element, dom::object tags);
   void ReadWay(dom::object element, dom::object tags);
   void ReadRelation(dom::object element, dom::object tags);
@@ -48,8 +48,8 @@ class OverpassReader {
   RailwayData& data_;
 };
 
-GeoPoint OverpassReader::ReadPoint(dom::object object) const {
-  const GeoPoint point{double(object["lat"]), double(object["lon"])};
+geodesy::LatLon OverpassReader::ReadPoint(dom::object object) const {
+  const geodesy::LatLon point{double(object["lat"]), double(object["lon"])};
   if (!geodesy::IsValidLatLon(point.lat, point.lon)) Fail(TrackProblem::kGpxOutOfRange);
   return point;
 }
@@ -83,7 +83,7 @@ void OverpassReader::ReadWay(dom::object element, dom::object tags) {
   if (element["nodes"].get(nodes) == simdjson::SUCCESS && nodes.size() == geometry.size()) {
     for (dom::element node : nodes) way.nodes.push_back(int64_t(node));
   } else {
-    for (const GeoPoint& point : way.points) way.nodes.push_back(CoordinateKey(point));
+    for (const geodesy::LatLon& point : way.points) way.nodes.push_back(CoordinateKey(point));
   }
   if (!complete) {
     ++data_.waysWithoutLocations;
@@ -125,7 +125,7 @@ void OverpassReader::ReadElement(dom::object element) {
 
 }  // namespace
 
-int64_t CoordinateKey(GeoPoint point) {
+int64_t CoordinateKey(geodesy::LatLon point) {
   const auto lat =
       static_cast<int64_t>(std::llround((point.lat + geodesy::kMaxLatitude) * kCoordinateScale));
   const auto lon =

@@ -23,6 +23,6 @@ RailwayData ReadOverpassJson(std::string bytes, const std::string& fileName,
 
 // The node id that stands for a point without one: distinct for every point
 // at OSM's precision of 1e-7 degrees, and far below any id a file uses.
-int64_t CoordinateKey(GeoPoint point);
+int64_t CoordinateKey(geodesy::LatLon point);
 
 }  // namespace tilor::osm

@@ -23,7 +23,7 @@ struct RailLine {
   int64_t relation = 0;  // the route relation it follows, or 0 for joined ways
   std::string ref;
   std::string name;
-  std::vector<GeoPoint> points;
+  std::vector<geodesy::LatLon> points;
   // structures[i]: what carries the stretch from points[i] to points[i + 1].
   std::vector<Structure> structures;
   std::vector<int64_t> ways;  // the ways it is made of, in order

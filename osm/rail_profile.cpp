@@ -31,7 +31,7 @@ class LineWalk {
     return std::min(index, chainages_.size() - 2);
   }
 
-  GeoPoint PointAt(double chainage) const {
+  geodesy::LatLon PointAt(double chainage) const {
     chainage = std::clamp(chainage, 0.0, Length());
     const size_t i = SegmentAt(chainage);
     const double length = chainages_[i + 1] - chainages_[i];
@@ -169,9 +169,9 @@ std::vector<ProfileStation> StationsAlong(const RailLine& line, const LineWalk& 
 
 // Stations far outside the line's box are not measured against each segment.
 std::vector<Station> StationsNear(const RailLine& line, const std::vector<Station>& stations) {
-  GeoPoint low = line.points.front();
-  GeoPoint high = low;
-  for (const GeoPoint& p : line.points) {
+  geodesy::LatLon low = line.points.front();
+  geodesy::LatLon high = low;
+  for (const geodesy::LatLon& p : line.points) {
     low = {std::min(low.lat, p.lat), std::min(low.lon, p.lon)};
     high = {std::max(high.lat, p.lat), std::max(high.lon, p.lon)};
   }
@@ -204,7 +204,7 @@ std::vector<double> SampleChainages(double length, double step) {
 
 }  // namespace
 
-std::optional<geodesy::TileNumbers> TileOf(GeoPoint point) {
+std::optional<geodesy::TileNumbers> TileOf(geodesy::LatLon point) {
   const geodesy::PointLocation located = geodesy::LocatePoint(point.lat, point.lon);
   if (located.status != geodesy::kConverted) return std::nullopt;
   return located.tile.numbers;

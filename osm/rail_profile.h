@@ -38,7 +38,7 @@ struct ProfileOptions {
 
 struct ProfilePoint {
   double chainage = 0;  // m from the line's start
-  GeoPoint point;
+  geodesy::LatLon point;
   std::optional<geodesy::TileNumbers> tile;  // none outside the world's tiles
   std::optional<double> radius;              // m; none: straight
   std::optional<double> height;              // m; none without heights
@@ -67,6 +67,6 @@ std::vector<ProfileStation> StationsBeside(const RailLine& line,
                                            const std::vector<Station>& stations);
 
 // The world tile of a point, or none where the tile grid does not reach.
-std::optional<geodesy::TileNumbers> TileOf(GeoPoint point);
+std::optional<geodesy::TileNumbers> TileOf(geodesy::LatLon point);
 
 }  // namespace tilor::osm

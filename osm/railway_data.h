@@ -12,8 +12,6 @@
 
 namespace tilor::osm {
 
-using tracks::GeoPoint;
-
 // What a way carries the track on: the height of a bridge or tunnel is not
 // the ground's.
 enum class Structure : uint8_t { kGround, kBridge, kTunnel };
@@ -22,7 +20,7 @@ struct RailWay {
   int64_t id = 0;
   // Node ids in the way's order; points[i] is the location of nodes[i].
   std::vector<int64_t> nodes;
-  std::vector<GeoPoint> points;
+  std::vector<geodesy::LatLon> points;
   std::string kind;  // the value of railway=*: rail, tram, ...
   std::string ref;
   std::string name;
@@ -40,7 +38,7 @@ struct RailRelation {
 // A railway=station|halt or public_transport=station node.
 struct Station {
   int64_t id = 0;
-  GeoPoint point;
+  geodesy::LatLon point;
   std::string name;
 };
 

@@ -34,8 +34,9 @@ std::vector<const RailWay*> WaysInBox(const RailwayData& data, const RailwaySele
   std::vector<const RailWay*> ways;
   ways.reserve(data.ways.size());
   for (const RailWay& way : data.ways) {
-    if (selection.box && std::none_of(way.points.begin(), way.points.end(),
-                                      [&](GeoPoint p) { return selection.box->Contains(p.lat, p.lon); })) {
+    if (selection.box && std::none_of(way.points.begin(), way.points.end(), [&](geodesy::LatLon p) {
+          return selection.box->Contains(p.lat, p.lon);
+        })) {
       continue;
     }
     ways.push_back(&way);

@@ -13,9 +13,9 @@ using exports::TDOMNodeWrapper;
 using exports::TXMLDocumentWrapper;
 
 // "lon,lat,0 lon,lat,0 ..."
-std::string CoordinatesOf(const std::vector<tracks::GeoPoint>& points) {
+std::string CoordinatesOf(const std::vector<geodesy::LatLon>& points) {
   std::string text;
-  for (const tracks::GeoPoint& point : points) {
+  for (const geodesy::LatLon& point : points) {
     if (!text.empty()) text += ' ';
     text += exports::KmlCoordinates(point.lat, point.lon);
   }

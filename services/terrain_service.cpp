@@ -73,8 +73,8 @@ struct TerrainService::Impl {
     const std::lock_guard lock(mutex);
     idle.push_back(std::move(mosaic));
   }
-  terrain::MosaicSampling Sample(std::span<const GeoPoint> points, terrain::Resampling resampling,
-                                 std::span<float> heights) {
+  terrain::MosaicSampling Sample(std::span<const geodesy::LatLon> points,
+                                 terrain::Resampling resampling, std::span<float> heights) {
     std::unique_ptr<terrain::ElevationMosaic> mosaic = Borrow();
     terrain::MosaicSampling sampling = mosaic->Sample(points, resampling, heights);
     GiveBack(std::move(mosaic));
@@ -102,7 +102,7 @@ TileTerrain TerrainService::HeightsOfTile(geodesy::TileNumbers tile, const Terra
   result.tile = tile;
   result.heights.samples = job.grid.samples;
   result.heights.spacing = job.grid.spacing;
-  const std::vector<GeoPoint> points = terrain::SamplePositions(tile, job.grid);
+  const std::vector<geodesy::LatLon> points = terrain::SamplePositions(tile, job.grid);
   result.heights.heights.resize(points.size());
   const terrain::MosaicSampling sampling =
       impl_->Sample(points, job.resampling, result.heights.heights);
@@ -127,8 +127,8 @@ TileTerrain TerrainService::HeightsOfTile(geodesy::TileNumbers tile, const Terra
   return result;
 }
 
-std::vector<std::optional<double>> TerrainService::HeightsAt(std::span<const GeoPoint> points,
-                                                             terrain::Resampling resampling) const {
+std::vector<std::optional<double>> TerrainService::HeightsAt(
+    std::span<const geodesy::LatLon> points, terrain::Resampling resampling) const {
   std::vector<float> heights(points.size());
   impl_->Sample(points, resampling, heights);
   std::vector<std::optional<double>> result(points.size());
@@ -138,12 +138,12 @@ std::vector<std::optional<double>> TerrainService::HeightsAt(std::span<const Geo
   return result;
 }
 
-std::optional<double> TerrainService::HeightAt(GeoPoint point,
+std::optional<double> TerrainService::HeightAt(geodesy::LatLon point,
                                                terrain::Resampling resampling) const {
-  return HeightsAt(std::span<const GeoPoint>(&point, 1), resampling).front();
+  return HeightsAt(std::span<const geodesy::LatLon>(&point, 1), resampling).front();
 }
 
-bool TerrainService::Covers(GeoPoint point) const {
+bool TerrainService::Covers(geodesy::LatLon point) const {
   return std::any_of(
       impl_->index.files.begin(), impl_->index.files.end(),
       [&](const terrain::ElevationFile& file) { return file.box.Contains(point.lat, point.lon); });
@@ -189,14 +189,14 @@ std::vector<ElevationCell> CellsOfTiles(std::span<const geodesy::TileNumbers> ti
                                         const TerrainService* service) {
   std::map<std::string, bool> cells;
   for (const geodesy::TileNumbers& tile : tiles) {
-    const std::vector<GeoPoint> points = terrain::SamplePositions(tile, grid);
+    const std::vector<geodesy::LatLon> points = terrain::SamplePositions(tile, grid);
     const int32_t n = grid.samples;
     for (int32_t row = 0; row < n; ++row) {
       // Every probe row and column, and the edges, which hold the extremes.
       const bool probeRow = row % kCellProbeStep == 0 || row == n - 1;
       for (int32_t column = 0; column < n; ++column) {
         if (!probeRow && column % kCellProbeStep != 0 && column != n - 1) continue;
-        const GeoPoint& p =
+        const geodesy::LatLon& p =
             points[static_cast<size_t>(row) * static_cast<size_t>(n) + static_cast<size_t>(column)];
         if (!std::isfinite(p.lat)) continue;
         const std::string name =

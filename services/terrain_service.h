@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_numbers.h"
-#include "terrain/geo_point.h"
 #include "terrain/height_grid.h"
 #include "terrain/resampling.h"
 #include "terrain/terrain_writers.h"
@@ -26,8 +26,6 @@
 #include "terrain/void_filling.h"
 
 namespace tilor::services {
-
-using terrain::GeoPoint;
 
 // How a tile is sampled.
 struct TerrainJob {
@@ -69,13 +67,13 @@ class TerrainService {
   // The ground height at each point (m above the model's datum), or nothing
   // where no file holds a height.
   std::vector<std::optional<double>> HeightsAt(
-      std::span<const GeoPoint> points,
+      std::span<const geodesy::LatLon> points,
       terrain::Resampling resampling = terrain::Resampling::kBilinear) const;
   std::optional<double> HeightAt(
-      GeoPoint point, terrain::Resampling resampling = terrain::Resampling::kBilinear) const;
+      geodesy::LatLon point, terrain::Resampling resampling = terrain::Resampling::kBilinear) const;
 
   // Whether the extent of some file holds the point.
-  bool Covers(GeoPoint point) const;
+  bool Covers(geodesy::LatLon point) const;
 
  private:
   struct Impl;

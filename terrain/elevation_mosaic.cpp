@@ -112,7 +112,7 @@ struct ElevationMosaic::Impl {
   float BorrowedPost(size_t f, OpenFile& file, int column, int row);
   float Interpolate(size_t f, OpenFile& file, const Window& window, double column, double row,
                     Resampling resampling);
-  void SampleFile(size_t f, std::span<const GeoPoint> points, Resampling resampling,
+  void SampleFile(size_t f, std::span<const geodesy::LatLon> points, Resampling resampling,
                   std::span<float> heights, std::vector<size_t>& pending,
                   std::vector<bool>& covered, std::vector<bool>& used);
 };
@@ -265,7 +265,7 @@ float ElevationMosaic::Impl::Interpolate(size_t f, OpenFile& file, const Window&
   return static_cast<float>(sum / weights);
 }
 
-void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const GeoPoint> points,
+void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon> points,
                                        Resampling resampling, std::span<float> heights,
                                        std::vector<size_t>& pending, std::vector<bool>& covered,
                                        std::vector<bool>& used) {
@@ -359,13 +359,13 @@ ElevationMosaic::ElevationMosaic(const ElevationIndex& index)
 
 ElevationMosaic::~ElevationMosaic() = default;
 
-MosaicSampling ElevationMosaic::Sample(std::span<const GeoPoint> points, Resampling resampling,
-                                       std::span<float> heights) {
+MosaicSampling ElevationMosaic::Sample(std::span<const geodesy::LatLon> points,
+                                       Resampling resampling, std::span<float> heights) {
   std::fill(heights.begin(), heights.end(), kNoHeight);
   std::vector<size_t> pending;
   std::optional<geodesy::LatLonBox> box;
   for (size_t k = 0; k < points.size(); ++k) {
-    const GeoPoint& p = points[k];
+    const geodesy::LatLon& p = points[k];
     if (!std::isfinite(p.lat) || !std::isfinite(p.lon)) continue;
     pending.push_back(k);
     if (!box) box = geodesy::LatLonBox{p.lat, p.lon, p.lat, p.lon};

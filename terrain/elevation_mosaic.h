@@ -20,8 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "geodesy/lat_lon.h"
 #include "terrain/elevation_index.h"
-#include "terrain/geo_point.h"
 #include "terrain/resampling.h"
 
 namespace tilor::terrain {
@@ -42,7 +42,7 @@ class ElevationMosaic {
 
   // heights[k] for points[k], metres, NaN where no height (outside every file,
   // void, or a point with a NaN coordinate). The spans have the same size.
-  MosaicSampling Sample(std::span<const GeoPoint> points, Resampling resampling,
+  MosaicSampling Sample(std::span<const geodesy::LatLon> points, Resampling resampling,
                         std::span<float> heights);
 
  private:

@@ -33,9 +33,9 @@ TileGeoreference GeoreferenceOf(geodesy::TileNumbers tile, const GridSpec& grid)
           grid.spacing, grid.samples};
 }
 
-std::vector<GeoPoint> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid) {
+std::vector<geodesy::LatLon> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid) {
   const size_t n = static_cast<size_t>(grid.samples);
-  std::vector<GeoPoint> points(n * n);
+  std::vector<geodesy::LatLon> points(n * n);
   const double x0 = TileOriginX(tile);
   const double y0 = TileOriginY(tile);
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -49,7 +49,7 @@ std::vector<GeoPoint> SamplePositions(geodesy::TileNumbers tile, const GridSpec&
       const double x = x0 + static_cast<double>(i) * grid.spacing;
       double latitude = 0;
       double longitude = 0;
-      GeoPoint& point = points[row * n + i];
+      geodesy::LatLon& point = points[row * n + i];
       if (projection.Goode_Inverse(x, y, latitude, longitude) != geodesy::kConverted) {
         point = {kNaN, kNaN};
         continue;

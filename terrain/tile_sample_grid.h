@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_numbers.h"
-#include "terrain/geo_point.h"
 
 namespace tilor::terrain {
 
@@ -50,6 +50,6 @@ double TileOriginY(geodesy::TileNumbers tile);
 // Latitude and longitude of every sample, rows north to south (j = N-1
 // first), west to east within a row. A sample the inverse refuses (in an
 // interruption of the projection) gets NaN for both.
-std::vector<GeoPoint> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
+std::vector<geodesy::LatLon> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
 
 }  // namespace tilor::terrain

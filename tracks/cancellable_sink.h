@@ -24,7 +24,7 @@ class CancellableSink : public ShapeSink {
   void BeginLine() override { next_.BeginLine(); }
   void BeginArea() override { next_.BeginArea(); }
   void BeginRing() override { next_.BeginRing(); }
-  void AddPoint(GeoPoint point) override {
+  void AddPoint(geodesy::LatLon point) override {
     if (cancel_.load(std::memory_order_relaxed)) throw ReadCancelled();
     next_.AddPoint(point);
   }

@@ -37,7 +37,7 @@ class GeoJsonReader {
   }
 
  private:
-  GeoPoint ReadPosition(od::value position);
+  geodesy::LatLon ReadPosition(od::value position);
   void ReadPositions(od::value positions);
   void ReadLines(od::value lines);
   void ReadArea(od::value rings);
@@ -49,7 +49,7 @@ class GeoJsonReader {
   size_t offset_ = 0;
 };
 
-GeoPoint GeoJsonReader::ReadPosition(od::value position) {
+geodesy::LatLon GeoJsonReader::ReadPosition(od::value position) {
   Mark(position);
   double values[2] = {0, 0};
   size_t count = 0;
@@ -57,7 +57,7 @@ GeoPoint GeoJsonReader::ReadPosition(od::value position) {
     if (count < 2) values[count] = number.get_double();
     ++count;
   }
-  const GeoPoint point{values[1], values[0]};
+  const geodesy::LatLon point{values[1], values[0]};
   if (count < 2 || !geodesy::IsValidLatLon(point.lat, point.lon)) {
     Fail(TrackProblem::kJsonPosition);
   }

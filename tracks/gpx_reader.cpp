@@ -85,7 +85,8 @@ class GpxHandler : public XmlHandler {
   }
 
   void ReadPoint(const XmlTag& point) {
-    const GeoPoint position{CoordinateAttribute(point, "lat"), CoordinateAttribute(point, "lon")};
+    const geodesy::LatLon position{CoordinateAttribute(point, "lat"),
+                                   CoordinateAttribute(point, "lon")};
     if (!geodesy::IsValidLatLon(position.lat, position.lon))
       Fail(point, TrackProblem::kGpxOutOfRange);
     sink_.AddPoint(position);

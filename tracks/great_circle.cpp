@@ -9,14 +9,14 @@
 
 namespace tilor::tracks {
 
-UnitVector UnitVectorOf(GeoPoint point) {
+UnitVector UnitVectorOf(geodesy::LatLon point) {
   const double lat = static_cast<double>(geodesy::RadiansFromDegrees(point.lat));
   const double lon = static_cast<double>(geodesy::RadiansFromDegrees(point.lon));
   const double cosLat = std::cos(lat);
   return {cosLat * std::cos(lon), cosLat * std::sin(lon), std::sin(lat)};
 }
 
-GeoPoint PointOf(const UnitVector& u) {
+geodesy::LatLon PointOf(const UnitVector& u) {
   const double lat = std::atan2(u.z, std::hypot(u.x, u.y));
   const double lon = std::atan2(u.y, u.x);
   // Rounding may carry pi a hair beyond 180 degrees, which the projection refuses.

@@ -16,8 +16,8 @@ struct UnitVector {
   double z = 0;
 };
 
-UnitVector UnitVectorOf(GeoPoint point);
-GeoPoint PointOf(const UnitVector& u);
+UnitVector UnitVectorOf(geodesy::LatLon point);
+geodesy::LatLon PointOf(const UnitVector& u);
 
 // |u - v|: 2 sin(theta / 2), cheap and monotonic in theta.
 double ChordLength(const UnitVector& u, const UnitVector& v);

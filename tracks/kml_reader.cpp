@@ -37,7 +37,7 @@ size_t FindBlank(std::string_view text, size_t at) {
 }
 
 // "lon,lat[,alt]" (separator ',') or "lon lat alt" (separator ' ', gx:coord).
-bool ParseTuple(std::string_view tuple, char separator, GeoPoint& point) {
+bool ParseTuple(std::string_view tuple, char separator, geodesy::LatLon& point) {
   std::array<double, kMaxTupleValues> values{};
   size_t count = 0;
   while (true) {
@@ -317,9 +317,9 @@ class KmlHandler : public XmlHandler {
 
   void HandOnWaitingRings() {
     if (waitingError_) throw *waitingError_;
-    for (const std::vector<GeoPoint>& ring : waitingRings_) {
+    for (const std::vector<geodesy::LatLon>& ring : waitingRings_) {
       sink_.BeginRing();
-      for (const GeoPoint point : ring) sink_.AddPoint(point);
+      for (const geodesy::LatLon point : ring) sink_.AddPoint(point);
     }
     waitingRings_.clear();
   }
@@ -359,7 +359,7 @@ class KmlHandler : public XmlHandler {
     const size_t first = tuple.find_first_not_of(kBlanks);
     tuple = first == std::string_view::npos ? std::string_view() : tuple.substr(first);
     tuple = tuple.substr(0, tuple.find_last_not_of(kBlanks) + 1);
-    GeoPoint point;
+    geodesy::LatLon point;
     if (!ParseTuple(tuple, kCoordSeparator, point)) {
       Fail(coordLine_, TrackProblem::kKmlTrackCoord, {Quote(tuple)});
     }
@@ -370,7 +370,7 @@ class KmlHandler : public XmlHandler {
   void ReadTuple(std::string_view tuple, LineOf lineOf) {
     const bool waits = geometry_ == Geometry::kPolygon && ringWaits_;
     if (waits && waitingError_) return;  // the hole's error stands; nothing after it counts
-    GeoPoint point;
+    geodesy::LatLon point;
     if (!ParseTuple(tuple, kTupleSeparator, point)) {
       TrackReadError error(fileName_, lineOf(), TrackProblem::kKmlCoordinates, {Quote(tuple)});
       if (!waits) throw error;
@@ -395,7 +395,7 @@ class KmlHandler : public XmlHandler {
   bool outerSeen_ = false;
   bool inRing_ = false;
   bool ringWaits_ = false;  // the current ring is a hole before the outline
-  std::vector<std::vector<GeoPoint>> waitingRings_;
+  std::vector<std::vector<geodesy::LatLon>> waitingRings_;
   std::optional<TrackReadError> waitingError_;  // the first fault in a waiting hole
 
   TextOf text_ = TextOf::kNone;

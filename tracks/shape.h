@@ -12,7 +12,7 @@ namespace tilor::tracks {
 struct Shape {
   bool isArea = false;
   // A line: one part. An area: its rings, the outer boundary first.
-  std::vector<std::vector<GeoPoint>> parts;
+  std::vector<std::vector<geodesy::LatLon>> parts;
 };
 
 }  // namespace tilor::tracks

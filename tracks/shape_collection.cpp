@@ -14,7 +14,7 @@ void ShapeCollection::BeginRing() {
   if (!shapes_.empty() && shapes_.back().isArea) shapes_.back().parts.emplace_back();
 }
 
-void ShapeCollection::AddPoint(GeoPoint point) {
+void ShapeCollection::AddPoint(geodesy::LatLon point) {
   if (shapes_.empty()) return;
   Shape& shape = shapes_.back();
   if (shape.parts.empty()) shape.parts.emplace_back();
@@ -36,7 +36,7 @@ void ShapeFanOut::BeginRing() {
   second_.BeginRing();
 }
 
-void ShapeFanOut::AddPoint(GeoPoint point) {
+void ShapeFanOut::AddPoint(geodesy::LatLon point) {
   first_.AddPoint(point);
   second_.AddPoint(point);
 }

@@ -14,7 +14,7 @@ class ShapeCollection : public ShapeSink {
   void BeginLine() override;
   void BeginArea() override;
   void BeginRing() override;
-  void AddPoint(GeoPoint point) override;
+  void AddPoint(geodesy::LatLon point) override;
   void EndShape() override {}
 
   const std::vector<Shape>& Shapes() const { return shapes_; }
@@ -29,7 +29,7 @@ class ShapeFanOut : public ShapeSink {
   void BeginLine() override;
   void BeginArea() override;
   void BeginRing() override;
-  void AddPoint(GeoPoint point) override;
+  void AddPoint(geodesy::LatLon point) override;
   void EndShape() override;
 
  private:

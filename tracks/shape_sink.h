@@ -7,13 +7,9 @@
 // Calls for one area:  BeginArea, BeginRing, AddPoint..., [BeginRing, AddPoint...]..., EndShape;
 //                      the first ring is the outer boundary, every further ring a hole.
 
-namespace tilor::tracks {
+#include "geodesy/lat_lon.h"
 
-// Degrees: latitude -90..90 (north positive), longitude -180..180 (east positive).
-struct GeoPoint {
-  double lat = 0;
-  double lon = 0;
-};
+namespace tilor::tracks {
 
 class ShapeSink {
  public:
@@ -21,7 +17,7 @@ class ShapeSink {
   virtual void BeginLine() = 0;
   virtual void BeginArea() = 0;
   virtual void BeginRing() = 0;
-  virtual void AddPoint(GeoPoint point) = 0;
+  virtual void AddPoint(geodesy::LatLon point) = 0;
   virtual void EndShape() = 0;
 };
 

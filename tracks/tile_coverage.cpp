@@ -113,7 +113,7 @@ TooManyTilesError::TooManyTilesError()
     : std::runtime_error("the lines and areas cover more than " + std::to_string(kMaxTiles) +
                          " tiles") {}
 
-TileCoverage::Vertex TileCoverage::MakeVertex(GeoPoint point) const {
+TileCoverage::Vertex TileCoverage::MakeVertex(geodesy::LatLon point) const {
   Vertex vertex;
   vertex.u = UnitVectorOf(point);
   const double lat = static_cast<double>(geodesy::RadiansFromDegrees(point.lat));
@@ -149,7 +149,7 @@ void TileCoverage::BeginRing() {
   havePrevious_ = false;
 }
 
-void TileCoverage::AddPoint(GeoPoint point) {
+void TileCoverage::AddPoint(geodesy::LatLon point) {
   if (mode_ == Mode::kNone) return;
   if (mode_ == Mode::kArea && rings_.empty()) rings_.emplace_back();
   if (mode_ == Mode::kLine && havePrevious_ && anchor_.valid &&
@@ -184,7 +184,7 @@ void TileCoverage::AddPoint(GeoPoint point) {
   if (mode_ == Mode::kLine) SetAnchor(vertex, point);
 }
 
-double TileCoverage::StretchAt(const Vertex& vertex, GeoPoint point) {
+double TileCoverage::StretchAt(const Vertex& vertex, geodesy::LatLon point) {
   if (haveStretch_ && stretchLobe_ == vertex.lobe &&
       ChordLength(stretchAt_, vertex.u) < kStretchReuse / kR) {
     return stretch_;
@@ -194,9 +194,9 @@ double TileCoverage::StretchAt(const Vertex& vertex, GeoPoint point) {
   const double probeLon =
       probeLat / std::cos(static_cast<double>(geodesy::RadiansFromDegrees(point.lat)));
   const Vertex north =
-      MakeVertex(GeoPoint{point.lat + (point.lat > 0 ? -probeLat : probeLat), point.lon});
+      MakeVertex(geodesy::LatLon{point.lat + (point.lat > 0 ? -probeLat : probeLat), point.lon});
   const Vertex east =
-      MakeVertex(GeoPoint{point.lat, point.lon + (point.lon > 0 ? -probeLon : probeLon)});
+      MakeVertex(geodesy::LatLon{point.lat, point.lon + (point.lon > 0 ? -probeLon : probeLon)});
   if (north.lobe != vertex.lobe || east.lobe != vertex.lobe) return 0;
   // The largest singular value of the map's derivative [a b; c d] (map metres
   // per metre east and north): sqrt((S + sqrt(S^2 - 4 det^2)) / 2) with
@@ -213,7 +213,7 @@ double TileCoverage::StretchAt(const Vertex& vertex, GeoPoint point) {
   return stretch_;
 }
 
-void TileCoverage::SetAnchor(const Vertex& vertex, GeoPoint point) {
+void TileCoverage::SetAnchor(const Vertex& vertex, geodesy::LatLon point) {
   anchor_.valid = false;
   if (std::fabs(point.lat) > kMaxAnchorLatitude) return;
   const geodesy::TileLocation& location = vertex.tile;

@@ -67,7 +67,7 @@ class TileCoverage : public ShapeSink {
   void BeginLine() override;
   void BeginArea() override;
   void BeginRing() override;
-  void AddPoint(GeoPoint point) override;
+  void AddPoint(geodesy::LatLon point) override;
   void EndShape() override;
 
   // The covered tiles and every tile within `margin` tiles of one (0..kMaxMargin;
@@ -84,7 +84,7 @@ class TileCoverage : public ShapeSink {
     int lobe = -1;
     geodesy::TileLocation tile;  // locate's tile of (x, y), when lobe >= 0
   };
-  Vertex MakeVertex(GeoPoint point) const;
+  Vertex MakeVertex(geodesy::LatLon point) const;
   Vertex MakeVertex(const UnitVector& u) const;
 
   void AddSegment(const Vertex& from, const Vertex& to);
@@ -112,10 +112,10 @@ class TileCoverage : public ShapeSink {
     double reachChord = 0;  // reach as a chord of the unit sphere
     bool computable = false;
   };
-  void SetAnchor(const Vertex& vertex, GeoPoint point);
+  void SetAnchor(const Vertex& vertex, geodesy::LatLon point);
   // The map's largest stretch at `vertex` (map metres per metre), or 0 when
   // it cannot be measured there.
-  double StretchAt(const Vertex& vertex, GeoPoint point);
+  double StretchAt(const Vertex& vertex, geodesy::LatLon point);
 
   Anchor anchor_;
   // The stretch measured last, and where: it changes so slowly that it
@@ -127,7 +127,7 @@ class TileCoverage : public ShapeSink {
   // The last point went by the anchor's shortcut: it is projected only when
   // a later segment needs its end.
   bool previousPending_ = false;
-  GeoPoint previousPoint_;
+  geodesy::LatLon previousPoint_;
 
   enum class Mode { kNone, kLine, kArea };
   Mode mode_ = Mode::kNone;

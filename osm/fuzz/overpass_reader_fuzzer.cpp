@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", filter);
     for (const tilor::osm::RailWay& way : railways.ways) {
       if (way.points.size() < 2 || way.points.size() != way.nodes.size()) std::abort();
-      for (const tilor::osm::GeoPoint& point : way.points) {
+      for (const tilor::geodesy::LatLon& point : way.points) {
         if (!tilor::geodesy::IsValidLatLon(point.lat, point.lon)) std::abort();
       }
     }

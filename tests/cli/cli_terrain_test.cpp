@@ -68,7 +68,7 @@ TEST_F(CliTerrainTest, WritesTheTileWithTheModelsHeightsAndASummaryLine) {
                          257, GDT_Float32, 0, 0),
             CE_None);
   GDALClose(tiff);
-  const std::vector<terrain::GeoPoint> points = terrain::SamplePositions({-5560, 14854}, {});
+  const std::vector<geodesy::LatLon> points = terrain::SamplePositions({-5560, 14854}, {});
   for (size_t k = 0; k < points.size(); k += 97) {
     EXPECT_NEAR(values[k], Plane(points[k].lat, points[k].lon), 0.01) << "sample " << k;
   }

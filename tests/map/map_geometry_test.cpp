@@ -21,7 +21,8 @@ namespace {
 constexpr TileNumbers kExampleTile{-5995, 13000};
 
 // A view of `width` x `height` px centred on `position`.
-MapView ViewAt(const LatLon& position, int zoom, int width = 800, int height = 600) {
+MapView ViewAt(const tilor::geodesy::LatLon& position, int zoom, int width = 800,
+               int height = 600) {
   return {PixelFromLatLon(position, zoom), zoom, width, height};
 }
 
@@ -29,7 +30,7 @@ MapView ViewAt(const LatLon& position, int zoom, int width = 800, int height = 6
 
 TEST(WebMercator, KnownPixels) {
   struct Case {
-    LatLon position;
+    tilor::geodesy::LatLon position;
     int zoom;
     double x, y;
   };
@@ -54,9 +55,10 @@ TEST(WebMercator, KnownPixels) {
 
 TEST(WebMercator, PixelsLeadBackToTheirPosition) {
   for (int zoom : {kMinZoom, 11, kMaxZoom}) {
-    for (const LatLon position :
-         {LatLon{15.67, 10.62}, LatLon{-33.9, 151.2}, LatLon{60, -170}, LatLon{-80, 179.5}}) {
-      const LatLon back = LatLonFromPixel(PixelFromLatLon(position, zoom), zoom);
+    for (const tilor::geodesy::LatLon position :
+         {tilor::geodesy::LatLon{15.67, 10.62}, tilor::geodesy::LatLon{-33.9, 151.2},
+          tilor::geodesy::LatLon{60, -170}, tilor::geodesy::LatLon{-80, 179.5}}) {
+      const tilor::geodesy::LatLon back = LatLonFromPixel(PixelFromLatLon(position, zoom), zoom);
       // 1e-9° is 0.1 mm: the round trip loses only rounding.
       EXPECT_NEAR(back.lat, position.lat, 1e-9) << zoom;
       EXPECT_NEAR(back.lon, position.lon, 1e-9) << zoom;
@@ -90,8 +92,8 @@ TEST(MapViewTiles, ZoomKeepsThePointUnderTheMouse) {
   for (int steps : {1, 3, -2}) {
     const MapView zoomed = ZoomedAbout(view, steps, 100, 450);
     EXPECT_EQ(zoomed.zoom, 12 + steps);
-    const LatLon before = view.LatLonAt(100, 450);
-    const LatLon after = zoomed.LatLonAt(100, 450);
+    const tilor::geodesy::LatLon before = view.LatLonAt(100, 450);
+    const tilor::geodesy::LatLon after = zoomed.LatLonAt(100, 450);
     // 1e-9°: rounding only.
     EXPECT_NEAR(after.lat, before.lat, 1e-9) << steps;
     EXPECT_NEAR(after.lon, before.lon, 1e-9) << steps;
@@ -157,9 +159,9 @@ TEST(WorldTileGrid, EveryTileThatShowsIsOutlined) {
 
 TEST(WorldTileGrid, CentredTileFillsAboutAThirdOfTheWindow) {
   const TileOutline outline = *OutlineOfTile(kExampleTile, 1);
-  LatLon sw{90, 180};
-  LatLon ne{-90, -180};
-  for (const LatLon& c : outline.corners) {
+  tilor::geodesy::LatLon sw{90, 180};
+  tilor::geodesy::LatLon ne{-90, -180};
+  for (const tilor::geodesy::LatLon& c : outline.corners) {
     sw = {std::min(sw.lat, c.lat), std::min(sw.lon, c.lon)};
     ne = {std::max(ne.lat, c.lat), std::max(ne.lon, c.lon)};
   }
@@ -174,7 +176,7 @@ TEST(WorldTileGrid, CentredTileFillsAboutAThirdOfTheWindow) {
 TEST(WebMercator, ABoxFitsWhollyAtTheClosestZoomThatHoldsIt) {
   // A 342 km line east-west, a short one north-south, and a point.
   const struct {
-    LatLon sw, ne;
+    tilor::geodesy::LatLon sw, ne;
   } boxes[] = {{{49.9, 12.0}, {50.3, 16.8}}, {{48.0, 14.40}, {48.3, 14.41}}, {{10, 10}, {10, 10}}};
   const double fraction = 0.9;
   for (const auto& [sw, ne] : boxes) {
@@ -205,7 +207,7 @@ double SegmentDistance2(const WorldPixel& p, const WorldPixel& a, const WorldPix
 
 TEST(LineDrawing, EachZoomDrawsFewPointsThatStayOnTheLine) {
   // A dense wiggly track (a point every ~2 m over 8 km) and a two-point line.
-  std::vector<LatLon> track;
+  std::vector<tilor::geodesy::LatLon> track;
   for (int i = 0; i < 4000; ++i) {
     track.push_back({50 + 0.0002 * std::sin(i / 40.0), 14 + i * 0.00003});
   }

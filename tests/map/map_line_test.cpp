@@ -295,7 +295,8 @@ TEST_F(MapLineTest, ADroppedFileIsOpenedNamedMeasuredAndFittedWhole) {
 
   // Both ends in view, away from the edges.
   const map::MapView& view = window->Map()->View();
-  for (const map::LatLon end : {map::LatLon{50.0, 12.0}, map::LatLon{50.0 + 48 * 0.025, 16.8}}) {
+  for (const geodesy::LatLon end :
+       {geodesy::LatLon{50.0, 12.0}, geodesy::LatLon{50.0 + 48 * 0.025, 16.8}}) {
     const map::WorldPixel at = view.ScreenFromLatLon(end);
     EXPECT_GT(at.x, 0.02 * view.width);
     EXPECT_LT(at.x, 0.98 * view.width);

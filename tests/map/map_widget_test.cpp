@@ -67,7 +67,7 @@ TEST(MapWidgetOverlays, APreparedLineIsDrawnWhereItsPointsAreAtEveryZoom) {
   map.resize(400, 300);
   map.show();
   // A dense line west to east through the middle of the view.
-  std::vector<LatLon> line;
+  std::vector<tilor::geodesy::LatLon> line;
   for (int i = 0; i <= 20000; ++i) line.push_back({47.4, 8.4 + i * 0.00001});
   auto drawing = std::make_shared<LineDrawing>();
   drawing->AddLine(line);

@@ -55,7 +55,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     const QPoint at = MiddleOnScreen(map->Map()->View(), tileX, tileZ);
     ASSERT_TRUE(map->Map()->rect().contains(at)) << tileX << " " << tileZ;
     // The tile the projection puts under that pixel, computed independently.
-    const map::LatLon position = map->Map()->View().LatLonAt(at.x(), at.y());
+    const geodesy::LatLon position = map->Map()->View().LatLonAt(at.x(), at.y());
     const geodesy::PointLocation expected = geodesy::LocatePoint(position.lat, position.lon);
     ASSERT_EQ(expected.tile.numbers.x, tileX);
     ASSERT_EQ(expected.tile.numbers.z, tileZ);

@@ -17,9 +17,9 @@ namespace {
 
 // A place whose tile lies in the world but has a corner in the interruption
 // of the map at 40° W in the north.
-map::LatLon PlaceOfAGapTile() {
+geodesy::LatLon PlaceOfAGapTile() {
   for (double lon = -40.2; lon < -39.8; lon += 0.0005) {
-    const map::LatLon place{45, lon};
+    const geodesy::LatLon place{45, lon};
     const geodesy::PointLocation location = geodesy::LocatePoint(place.lat, place.lon);
     if (location.status == geodesy::kConverted &&
         geodesy::PresenceOfTile(location.tile.numbers) == geodesy::TilePresence::kCutByEdge) {
@@ -35,7 +35,7 @@ map::LatLon PlaceOfAGapTile() {
 TEST_F(MapWindowTest, ATileAcrossAGapIsNoticedOnTheMapAndLeavesTheMainWindowAlone) {
   Calculate(-5995, 13000);
   map::MapWindow* map = OpenMap();
-  const map::LatLon gap = PlaceOfAGapTile();
+  const geodesy::LatLon gap = PlaceOfAGapTile();
   map->GoTo(gap);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(window->SpinEdit1->value(), -5995);
@@ -65,7 +65,7 @@ TEST_F(MapWindowTest, TheStatusLineDescribesWhatIsUnderTheMouseNow) {
   QTest::mouseMove(map->Map(), mouse);
   ASSERT_TRUE(map->StatusLine()->text().startsWith("X -5995   Z 13000"));
   const auto expectedStart = [&] {
-    const map::LatLon place = map->Map()->View().LatLonAt(mouse.x(), mouse.y());
+    const geodesy::LatLon place = map->Map()->View().LatLonAt(mouse.x(), mouse.y());
     const geodesy::TileNumbers tile = *map::TileAt(place);
     return QString("X %1   Z %2   ").arg(tile.x).arg(tile.z);
   };

@@ -14,7 +14,7 @@ using namespace tilor;
 
 namespace {
 
-double GeographicLibLength(const std::vector<map::LatLon>& path) {
+double GeographicLibLength(const std::vector<geodesy::LatLon>& path) {
   double metres = 0;
   for (std::size_t i = 1; i < path.size(); ++i) {
     double s12 = 0;
@@ -25,7 +25,7 @@ double GeographicLibLength(const std::vector<map::LatLon>& path) {
   return metres;
 }
 
-map::LatLon MiddleOf(int32_t x, int32_t z) {
+geodesy::LatLon MiddleOf(int32_t x, int32_t z) {
   const geodesy::CornerResult middle = geodesy::ConvertCorner({x, z}, 1024, 1024, 0);
   return {double(middle.lat_deg), double(middle.lon_deg)};
 }
@@ -35,7 +35,7 @@ map::LatLon MiddleOf(int32_t x, int32_t z) {
 TEST(Ruler, MeasuresTheGeodesicLengthOfThePathAndTheTilesItCrosses) {
   const struct {
     const char* what;
-    std::vector<map::LatLon> path;
+    std::vector<geodesy::LatLon> path;
     std::size_t tiles;  // 0: not checked
   } cases[] = {
       {"inside one tile", {MiddleOf(-5995, 13000), MiddleOf(-5995, 13000), {15.68, 10.636}}, 1},
@@ -70,7 +70,7 @@ TEST_F(MapWindowTest, AShiftDragDrawsAPathAndShowsItsLengthWithoutMovingOrPickin
   QTest::mouseRelease(map->Map(), Qt::LeftButton, Qt::ShiftModifier, to);
   EXPECT_EQ(map->Map()->View().center.x, centre.x);
   EXPECT_EQ(window->SpinEdit1->value(), -5995);
-  const std::vector<map::LatLon>& path = map->Map()->MeasuredPath();
+  const std::vector<geodesy::LatLon>& path = map->Map()->MeasuredPath();
   ASSERT_EQ(path.size(), 3u);
   const map::PathMeasure measure = map::MeasurePath(path);
   EXPECT_EQ(measure.tiles, 2u);

@@ -21,7 +21,7 @@ using namespace tilor::map;
 namespace {
 
 constexpr int kWaitMs = 10000;  // generous for a loaded machine; passing tests return at once
-const LatLon kPlace{15.68, 10.63};
+const tilor::geodesy::LatLon kPlace{15.68, 10.63};
 constexpr int kZoom = 12;
 
 class TileSourceTest : public ::testing::Test {

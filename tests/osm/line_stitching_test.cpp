@@ -42,7 +42,7 @@ std::vector<const RailWay*> Pointers(const std::vector<RailWay>& ways) {
 // Metres east of the origin of each point of `line`, rounded.
 std::vector<long> Eastings(const RailLine& line) {
   std::vector<long> eastings;
-  for (const GeoPoint& point : line.points) {
+  for (const geodesy::LatLon& point : line.points) {
     eastings.push_back(std::lround(LocalPlane(testing::kOrigin).ToPlane(point).x));
   }
   return eastings;

@@ -32,7 +32,7 @@ std::string JsonTags(const Tags& tags) {
 
 }  // namespace
 
-GeoPoint At(double x, double y) {
+geodesy::LatLon At(double x, double y) {
   return LocalPlane(kOrigin).ToGeo({x, y});
 }
 

@@ -16,7 +16,7 @@ using Tags = std::vector<std::pair<std::string, std::string>>;
 
 struct TestNode {
   int64_t id;
-  GeoPoint point;
+  geodesy::LatLon point;
   Tags tags;
 };
 
@@ -33,7 +33,7 @@ struct TestRelation {
 };
 
 // The origin of every scene: central Bohemia.
-inline constexpr GeoPoint kOrigin{50.0, 14.5};
+inline constexpr geodesy::LatLon kOrigin{50.0, 14.5};
 
 struct TestMap {
   std::vector<TestNode> nodes;
@@ -49,6 +49,6 @@ struct TestMap {
 };
 
 // The point `x` m east and `y` m north of kOrigin.
-GeoPoint At(double x, double y);
+geodesy::LatLon At(double x, double y);
 
 }  // namespace tilor::osm::testing

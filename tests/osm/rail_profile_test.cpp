@@ -16,7 +16,8 @@ namespace {
 
 using testing::At;
 
-RailLine LineThrough(const std::vector<GeoPoint>& points, std::vector<Structure> structures = {}) {
+RailLine LineThrough(const std::vector<geodesy::LatLon>& points,
+                     std::vector<Structure> structures = {}) {
   RailLine line;
   line.points = points;
   line.structures =
@@ -27,7 +28,7 @@ RailLine LineThrough(const std::vector<GeoPoint>& points, std::vector<Structure>
 
 // An arc of 120 degrees of the circle of `radius` m, a node every degree.
 RailLine Arc(double radius) {
-  std::vector<GeoPoint> points;
+  std::vector<geodesy::LatLon> points;
   for (int degree = 0; degree <= 120; ++degree) {
     const double angle = degree * std::numbers::pi / 180;
     points.push_back(At(radius * std::sin(angle), radius * (1 - std::cos(angle))));
@@ -64,7 +65,7 @@ TEST(RailProfileTest, GentleCurvesAndStraightLinesAreStraight) {
 class ValleyGround : public HeightSource {
  public:
   explicit ValleyGround(double depth) : depth_(depth) {}
-  std::optional<double> HeightAt(GeoPoint point) const override {
+  std::optional<double> HeightAt(geodesy::LatLon point) const override {
     const double x = LocalPlane(testing::kOrigin).ToPlane(point).x;
     const double dip = std::max(0.0, 1 - std::fabs(x - 1000) / 200);
     return 300 + 0.010 * x - depth_ * dip;
@@ -76,7 +77,7 @@ class ValleyGround : public HeightSource {
 
 // A line 2 km east, a node every 50 m, on `structure` from 700 to 1300 m.
 RailLine OverTheValley(Structure structure) {
-  std::vector<GeoPoint> points;
+  std::vector<geodesy::LatLon> points;
   std::vector<Structure> structures;
   for (int i = 0; i <= 40; ++i) {
     points.push_back(At(50.0 * i, 0));

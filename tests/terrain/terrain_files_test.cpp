@@ -93,10 +93,10 @@ TEST(TerrainFilesTest, GeoTiffLiesOnTheTileWithPixelCentresOnTheSamples) {
   terrain::SpatialReference crs(OSRClone(GDALGetSpatialRef(tiff.handle)));
   OSRSetAxisMappingStrategy(crs.get(), OAMS_TRADITIONAL_GIS_ORDER);
   const terrain::CoordinateTransform toFile = terrain::TransformBetween(wgs84.get(), crs.get());
-  const std::vector<GeoPoint> points = terrain::SamplePositions(kTile, kGrid);
+  const std::vector<geodesy::LatLon> points = terrain::SamplePositions(kTile, kGrid);
   for (int32_t row = 0; row < 5; ++row) {
     for (int32_t column = 0; column < 5; ++column) {
-      const GeoPoint& p = points[static_cast<size_t>(row * 5 + column)];
+      const geodesy::LatLon& p = points[static_cast<size_t>(row * 5 + column)];
       double x = p.lon;
       double y = p.lat;
       ASSERT_TRUE(OCTTransform(toFile.get(), 1, &x, &y, nullptr));

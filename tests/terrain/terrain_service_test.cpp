@@ -37,8 +37,9 @@ double Plane(double lat, double lon) {
 
 // Every sample of `terrain` against `expected` at the sample's position.
 void ExpectHeights(const TileTerrain& terrain, const terrain::GridSpec& grid,
-                   const std::function<double(const GeoPoint&)>& expected, double tolerance) {
-  const std::vector<GeoPoint> points = terrain::SamplePositions(terrain.tile, grid);
+                   const std::function<double(const geodesy::LatLon&)>& expected,
+                   double tolerance) {
+  const std::vector<geodesy::LatLon> points = terrain::SamplePositions(terrain.tile, grid);
   ASSERT_EQ(terrain.heights.heights.size(), points.size());
   int reported = 0;
   for (size_t k = 0; k < points.size() && reported < 5; ++k) {
@@ -52,14 +53,14 @@ void ExpectHeights(const TileTerrain& terrain, const terrain::GridSpec& grid,
 
 TEST(TileSampleGridTest, CornerSamplesAreTheTileCorners) {
   const terrain::GridSpec grid;
-  const std::vector<GeoPoint> points = terrain::SamplePositions(kTile, grid);
+  const std::vector<geodesy::LatLon> points = terrain::SamplePositions(kTile, grid);
   const size_t n = static_cast<size_t>(grid.samples);
   // Rows run north to south: A is the first sample of the last row, C the
   // last of the first; every corner bit for bit as the corner conversion.
   const std::array<size_t, 4> slotOfCorner = {(n - 1) * n, 0, n - 1, n * n - 1};
   for (int corner = 0; corner < 4; ++corner) {
     const geodesy::CornerResult expected = geodesy::ConvertCorner(kTile, 0, 0, corner);
-    const GeoPoint& point = points[slotOfCorner[static_cast<size_t>(corner)]];
+    const geodesy::LatLon& point = points[slotOfCorner[static_cast<size_t>(corner)]];
     EXPECT_EQ(point.lat, static_cast<double>(expected.lat_deg)) << "corner " << corner;
     EXPECT_EQ(point.lon, static_cast<double>(expected.lon_deg)) << "corner " << corner;
   }
@@ -90,12 +91,12 @@ TEST(TerrainServiceTest, InterpolationReproducesAPlaneInLatitudeAndLongitude) {
     EXPECT_EQ(terrain.voids.filled + terrain.voids.left, 0u);
     ASSERT_EQ(terrain.filesUsed.size(), 1u);
     ExpectHeights(
-        terrain, job.grid, [](const GeoPoint& p) { return Plane(p.lat, p.lon); }, 0.01);
+        terrain, job.grid, [](const geodesy::LatLon& p) { return Plane(p.lat, p.lon); }, 0.01);
   }
   // Nearest takes a post's height: within half a post's rise of the plane.
   const TileTerrain nearest = service.HeightsOfTile(kTile, {{}, Resampling::kNearest});
   ExpectHeights(
-      nearest, {}, [](const GeoPoint& p) { return Plane(p.lat, p.lon); },
+      nearest, {}, [](const geodesy::LatLon& p) { return Plane(p.lat, p.lon); },
       (10000 + 5000) * 0.5 / kOneSecond + 0.01);
 }
 
@@ -114,7 +115,7 @@ TEST(TerrainServiceTest, TwoFilesMeetingInsideTheTileShowNoStep) {
   EXPECT_EQ(terrain.filesUsed.size(), 2u);
   EXPECT_EQ(terrain.voids.filled + terrain.voids.left, 0u);
   ExpectHeights(
-      terrain, job.grid, [](const GeoPoint& p) { return Plane(p.lat, p.lon); }, 0.01);
+      terrain, job.grid, [](const geodesy::LatLon& p) { return Plane(p.lat, p.lon); }, 0.01);
 }
 
 TEST(TerrainServiceTest, AFileInUtmIsSampledThroughItsProjection) {
@@ -134,7 +135,7 @@ TEST(TerrainServiceTest, AFileInUtmIsSampledThroughItsProjection) {
   ASSERT_TRUE(terrain.covered);
   ExpectHeights(
       terrain, job.grid,
-      [&](const GeoPoint& p) {
+      [&](const geodesy::LatLon& p) {
         const auto [x, y] = toUtm(p.lat, p.lon);
         return plane(x, y);
       },
@@ -151,7 +152,7 @@ TEST(TerrainServiceTest, TheFinerFileWinsWhereFilesOverlap) {
   const TileTerrain terrain = service.HeightsOfTile(kTile, job);
   ASSERT_EQ(terrain.filesUsed, std::vector<std::string>{folder.File("fine.tif")});
   ExpectHeights(
-      terrain, job.grid, [](const GeoPoint& p) { return Plane(p.lat, p.lon); }, 0.01);
+      terrain, job.grid, [](const geodesy::LatLon& p) { return Plane(p.lat, p.lon); }, 0.01);
 }
 
 TEST(TerrainServiceTest, SmallVoidsAreFilledAndLargeOnesLeft) {
@@ -174,7 +175,7 @@ TEST(TerrainServiceTest, SmallVoidsAreFilledAndLargeOnesLeft) {
   const TileTerrain terrain = service.HeightsOfTile(kTile, job);
   EXPECT_GT(terrain.voids.filled, 0u);
   EXPECT_GT(terrain.voids.left, 1024u);
-  const std::vector<GeoPoint> points = terrain::SamplePositions(kTile, job.grid);
+  const std::vector<geodesy::LatLon> points = terrain::SamplePositions(kTile, job.grid);
   size_t voidSamples = 0;
   const auto isVoid = [&](int row, int column) {
     return isSmallVoid(row, column) || isLargeVoid(row, column);
@@ -248,7 +249,8 @@ TEST(TerrainServiceTest, HeightsAtPointsAnswerWhereAFileHoldsAHeight) {
   TemporaryFolder folder;
   terrain::testing::WriteGeographicTiff(folder.File("plane.tif"), kAround, kOneSecond, Plane);
   const TerrainService service({folder.path()});
-  const std::vector<GeoPoint> points = {{50.1, 14.45}, {10, 10}, {50.15, 14.31}, {NAN, 14.4}};
+  const std::vector<geodesy::LatLon> points = {
+      {50.1, 14.45}, {10, 10}, {50.15, 14.31}, {NAN, 14.4}};
   const std::vector<std::optional<double>> heights = service.HeightsAt(points);
   ASSERT_EQ(heights.size(), points.size());
   ASSERT_TRUE(heights[0]);

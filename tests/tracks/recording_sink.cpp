@@ -20,7 +20,7 @@ void RecordingSink::BeginRing() {
   firstInPart_ = true;
 }
 
-void RecordingSink::AddPoint(GeoPoint point) {
+void RecordingSink::AddPoint(geodesy::LatLon point) {
   char text[64];
   std::snprintf(text, sizeof text, "%s %.10g %.10g", firstInPart_ ? "" : ",", point.lat, point.lon);
   text_ += text;

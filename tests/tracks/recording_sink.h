@@ -14,7 +14,7 @@ class RecordingSink : public ShapeSink {
   void BeginLine() override;
   void BeginArea() override;
   void BeginRing() override;
-  void AddPoint(GeoPoint point) override;
+  void AddPoint(geodesy::LatLon point) override;
   void EndShape() override;
 
   const std::string& Text() const { return text_; }

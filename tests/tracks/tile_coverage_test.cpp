@@ -25,7 +25,7 @@ namespace {
 
 using geodesy::TileNumbers;
 using TileSet = std::set<TileNumbers>;
-using Ring = std::vector<GeoPoint>;
+using Ring = std::vector<geodesy::LatLon>;
 
 constexpr double kSampleSpacing = 10;        // m along a line
 constexpr double kGridSpacing = 150;         // m between an area's samples
@@ -36,8 +36,8 @@ const GeographicLib::Geodesic& Sphere() {
   return sphere;
 }
 
-GeoPoint Direct(GeoPoint from, double azimuth, double distance) {
-  GeoPoint to;
+geodesy::LatLon Direct(geodesy::LatLon from, double azimuth, double distance) {
+  geodesy::LatLon to;
   Sphere().Direct(from.lat, from.lon, azimuth, distance, to.lat, to.lon);
   return to;
 }
@@ -60,7 +60,7 @@ void AddSampleTile(double lat, double lon, TileSet& tiles) {
   if (Computable(tile)) tiles.insert(tile);
 }
 
-TileSet SampleLine(const std::vector<GeoPoint>& points) {
+TileSet SampleLine(const std::vector<geodesy::LatLon>& points) {
   TileSet tiles;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const GeographicLib::GeodesicLine line =
@@ -79,12 +79,12 @@ TileSet SampleLine(const std::vector<GeoPoint>& points) {
 
 // Even-odd rule in the plane of latitude and longitude; the rings' edges are
 // short enough that this plane and the map agree to millimetres.
-bool Inside(const std::vector<Ring>& rings, GeoPoint p) {
+bool Inside(const std::vector<Ring>& rings, geodesy::LatLon p) {
   bool inside = false;
   for (const Ring& ring : rings) {
     for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-      const GeoPoint& a = ring[i];
-      const GeoPoint& b = ring[j];
+      const geodesy::LatLon& a = ring[i];
+      const geodesy::LatLon& b = ring[j];
       if ((a.lat > p.lat) != (b.lat > p.lat) &&
           p.lon < a.lon + (p.lat - a.lat) * (b.lon - a.lon) / (b.lat - a.lat)) {
         inside = !inside;
@@ -96,7 +96,7 @@ bool Inside(const std::vector<Ring>& rings, GeoPoint p) {
 
 TileSet SampleArea(const std::vector<Ring>& rings) {
   double south = 90, north = -90, west = 180, east = -180;
-  for (const GeoPoint& p : rings.front()) {
+  for (const geodesy::LatLon& p : rings.front()) {
     south = std::min(south, p.lat);
     north = std::max(north, p.lat);
     west = std::min(west, p.lon);
@@ -145,19 +145,20 @@ void ExpectMatches(const CoverageResult& result, const TileSet& sampled, int32_t
   }
 }
 
-CoverageResult CoverLine(const std::vector<GeoPoint>& points, int32_t margin) {
+CoverageResult CoverLine(const std::vector<geodesy::LatLon>& points, int32_t margin) {
   TileCoverage coverage;
   coverage.BeginLine();
-  for (const GeoPoint& p : points) coverage.AddPoint(p);
+  for (const geodesy::LatLon& p : points) coverage.AddPoint(p);
   coverage.EndShape();
   return coverage.Result(margin);
 }
 
 // A random walk: `count` points, each `minStep`..`maxStep` metres on from the last.
-std::vector<GeoPoint> RandomLine(std::mt19937& random, int count, double minStep, double maxStep) {
+std::vector<geodesy::LatLon> RandomLine(std::mt19937& random, int count, double minStep,
+                                        double maxStep) {
   std::uniform_real_distribution<double> lat(-75, 75), lon(-180, 180), azimuth(-180, 180),
       step(minStep, maxStep);
-  std::vector<GeoPoint> points{{lat(random), lon(random)}};
+  std::vector<geodesy::LatLon> points{{lat(random), lon(random)}};
   double heading = azimuth(random);
   std::uniform_real_distribution<double> turn(-60, 60);
   for (int i = 1; i < count; ++i) {
@@ -172,7 +173,7 @@ TEST(TileCoverage, RandomLinesMatchTheBruteForce) {
   for (int i = 0; i < 24; ++i) {
     // Dense lines (a point every 20..190 m) and sparse ones (every 2..40 km).
     const bool dense = i % 2 == 0;
-    const std::vector<GeoPoint> line =
+    const std::vector<geodesy::LatLon> line =
         dense ? RandomLine(random, 60, 20, 190) : RandomLine(random, 4, 2'000, 40'000);
     SCOPED_TRACE("line " + std::to_string(i) + " from " + std::to_string(line[0].lat) + " " +
                  std::to_string(line[0].lon));
@@ -181,7 +182,7 @@ TEST(TileCoverage, RandomLinesMatchTheBruteForce) {
 }
 
 TEST(TileCoverage, LinesAcrossInterruptionsEquatorAndAntimeridian) {
-  const std::vector<std::vector<GeoPoint>> lines = {
+  const std::vector<std::vector<geodesy::LatLon>> lines = {
       {{30, -40.4}, {30.1, -39.6}},     // the northern interruption
       {{-30, -100.3}, {-30.2, -99.6}},  // a southern one
       {{0.3, 20}, {-0.4, 20.2}},        // the equator between two lobes
@@ -190,7 +191,7 @@ TEST(TileCoverage, LinesAcrossInterruptionsEquatorAndAntimeridian) {
       {{60, 10}, {60, 15}},             // 280 km: the great circle bends north of the parallel
       {{47, -45}, {47.5, -35}},         // 760 km across the northern interruption
   };
-  for (const std::vector<GeoPoint>& line : lines) {
+  for (const std::vector<geodesy::LatLon>& line : lines) {
     SCOPED_TRACE(std::to_string(line[0].lat) + " " + std::to_string(line[0].lon));
     ExpectMatches(CoverLine(line, 0), SampleLine(line), 0);
   }
@@ -199,11 +200,11 @@ TEST(TileCoverage, LinesAcrossInterruptionsEquatorAndAntimeridian) {
 TEST(TileCoverage, MarginAddsEveryTileWithinNTiles) {
   std::mt19937 random(41);
   for (const int32_t margin : {1, 3}) {
-    const std::vector<GeoPoint> line = RandomLine(random, 5, 1'000, 10'000);
+    const std::vector<geodesy::LatLon> line = RandomLine(random, 5, 1'000, 10'000);
     SCOPED_TRACE("margin " + std::to_string(margin));
     ExpectMatches(CoverLine(line, margin), SampleLine(line), margin);
   }
-  const GeoPoint point{15.68, 10.635};
+  const geodesy::LatLon point{15.68, 10.635};
   EXPECT_EQ(CoverLine({point}, 0).tiles.size(), 1u);
   EXPECT_EQ(CoverLine({point}, 2).tiles.size(), 25u);
   EXPECT_EQ(CoverLine({point}, kMaxMargin + 9).tiles.size(),
@@ -211,7 +212,7 @@ TEST(TileCoverage, MarginAddsEveryTileWithinNTiles) {
 }
 
 // A wobbly ring of `count` points about `radius` metres around `centre`.
-Ring StarRing(std::mt19937& random, GeoPoint centre, double radius, int count) {
+Ring StarRing(std::mt19937& random, geodesy::LatLon centre, double radius, int count) {
   std::uniform_real_distribution<double> wobble(0.85, 1.15);
   Ring ring;
   for (int i = 0; i < count; ++i) {
@@ -224,7 +225,7 @@ TEST(TileCoverage, RandomAreasWithHolesMatchTheBruteForce) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> lat(-60, 60), lon(-170, 170);
   for (int i = 0; i < 3; ++i) {
-    const GeoPoint centre{lat(random), lon(random)};
+    const geodesy::LatLon centre{lat(random), lon(random)};
     SCOPED_TRACE("area around " + std::to_string(centre.lat) + " " + std::to_string(centre.lon));
     // Rings with a point every 160..260 m; the hole is over 7 km wide even
     // along a diagonal, so the tiles in its middle lie farther than a tile
@@ -235,7 +236,7 @@ TEST(TileCoverage, RandomAreasWithHolesMatchTheBruteForce) {
     coverage.BeginArea();
     for (const Ring& ring : rings) {
       coverage.BeginRing();
-      for (const GeoPoint& p : ring) coverage.AddPoint(p);
+      for (const geodesy::LatLon& p : ring) coverage.AddPoint(p);
     }
     coverage.EndShape();
     ExpectMatches(coverage.Result(0), SampleArea(rings), 0);
@@ -263,7 +264,7 @@ CoverageResult CoverArea(const std::vector<Ring>& rings) {
   coverage.BeginArea();
   for (const Ring& ring : rings) {
     coverage.BeginRing();
-    for (const GeoPoint& p : ring) coverage.AddPoint(p);
+    for (const geodesy::LatLon& p : ring) coverage.AddPoint(p);
   }
   coverage.EndShape();
   return coverage.Result(0);
@@ -356,7 +357,7 @@ TEST(TileCoverage, AnAreaOfTooManyTilesIsRefusedNotFilled) {
   for (double lon = 170; lon >= -30; lon -= 10) ring.push_back({70, lon});
   TileCoverage coverage;
   coverage.BeginArea();
-  for (const GeoPoint& p : ring) coverage.AddPoint(p);
+  for (const geodesy::LatLon& p : ring) coverage.AddPoint(p);
   EXPECT_THROW(coverage.EndShape(), TooManyTilesError);
 }
 

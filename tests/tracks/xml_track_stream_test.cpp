@@ -238,7 +238,7 @@ class CountingSink : public ShapeSink {
   void BeginLine() override { ++shapes; }
   void BeginArea() override { ++shapes; }
   void BeginRing() override {}
-  void AddPoint(GeoPoint) override { ++points; }
+  void AddPoint(geodesy::LatLon) override { ++points; }
   void EndShape() override {}
   int shapes = 0;
   int points = 0;

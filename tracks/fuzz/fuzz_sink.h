@@ -17,7 +17,7 @@ class FuzzSink : public ShapeSink {
   void BeginLine() override { calls_ += 'L'; }
   void BeginArea() override { calls_ += 'A'; }
   void BeginRing() override { calls_ += 'R'; }
-  void AddPoint(GeoPoint point) override {
+  void AddPoint(geodesy::LatLon point) override {
     if (!geodesy::IsValidLatLon(point.lat, point.lon)) std::abort();
     char bytes[sizeof point];
     std::memcpy(bytes, &point, sizeof point);
