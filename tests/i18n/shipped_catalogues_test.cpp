@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "i18n/file_messages.h"
 #include "i18n/po_catalogue.h"
@@ -142,6 +144,33 @@ TEST(ShippedCataloguesTest, FileMessagesNameTheCauseInTheCurrentLanguage) {
   ASSERT_TRUE(service.SetDefaultLang("ru"));
   EXPECT_EQ(OutOfMemoryMessage(), "Недостаточно памяти, чтобы завершить эту работу.");
   service.Reset();
+}
+
+// Translation tools refuse a catalogue with an entry whose msgid has no
+// msgstr after it; such an entry also swallows the next one. A merge that
+// joins two appended lists has made that mistake more than once.
+std::vector<int> MsgidLinesWithoutMsgstr(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<int> faulty;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("msgid ", 0) != 0) continue;
+    size_t next = i + 1;
+    while (next < lines.size() && lines[next].rfind('"', 0) == 0) ++next;
+    if (next == lines.size() || lines[next].rfind("msgstr ", 0) != 0) {
+      faulty.push_back(static_cast<int>(i + 1));
+    }
+  }
+  return faulty;
+}
+
+TEST(ShippedCataloguesTest, EveryEntryOfTheCataloguesAndTheTemplateHasItsTranslation) {
+  std::vector<std::string> paths{tilor::testing::SourcePath("languages/Tilor.pot")};
+  for (const ShippedLanguage& language : kShipped) paths.push_back(CataloguePath(language));
+  for (const std::string& path : paths) {
+    EXPECT_EQ(MsgidLinesWithoutMsgstr(path), std::vector<int>{}) << path;
+  }
 }
 
 }  // namespace
