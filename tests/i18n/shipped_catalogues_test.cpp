@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,30 +147,38 @@ TEST(ShippedCataloguesTest, FileMessagesNameTheCauseInTheCurrentLanguage) {
   service.Reset();
 }
 
-// Translation tools refuse a catalogue with an entry whose msgid has no
-// msgstr after it; such an entry also swallows the next one. A merge that
-// joins two appended lists has made that mistake more than once.
-std::vector<int> MsgidLinesWithoutMsgstr(const std::string& path) {
+// What translation tools refuse in a catalogue: an entry whose msgid has no
+// msgstr after it (it also swallows the next entry), and two entries with the
+// same msgid and no msgctxt to tell them apart. Merges that join two appended
+// lists have made the first mistake more than once.
+std::vector<std::string> GettextFaults(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::vector<int> faulty;
+  std::vector<std::string> faults;
+  std::set<std::string> entries;  // msgctxt and msgid, with their quotes
+  std::string context;
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("msgctxt ", 0) == 0) context = lines[i];
     if (lines[i].rfind("msgid ", 0) != 0) continue;
+    std::string entry = context + '\n' + lines[i];
+    context.clear();
     size_t next = i + 1;
-    while (next < lines.size() && lines[next].rfind('"', 0) == 0) ++next;
+    for (; next < lines.size() && lines[next].rfind('"', 0) == 0; ++next) entry += lines[next];
+    const std::string where = "line " + std::to_string(i + 1);
     if (next == lines.size() || lines[next].rfind("msgstr ", 0) != 0) {
-      faulty.push_back(static_cast<int>(i + 1));
+      faults.push_back(where + ": no msgstr");
     }
+    if (!entries.insert(entry).second) faults.push_back(where + ": msgid again");
   }
-  return faulty;
+  return faults;
 }
 
-TEST(ShippedCataloguesTest, EveryEntryOfTheCataloguesAndTheTemplateHasItsTranslation) {
+TEST(ShippedCataloguesTest, TheCataloguesAndTheTemplateAreWellFormedForTranslationTools) {
   std::vector<std::string> paths{tilor::testing::SourcePath("languages/Tilor.pot")};
   for (const ShippedLanguage& language : kShipped) paths.push_back(CataloguePath(language));
   for (const std::string& path : paths) {
-    EXPECT_EQ(MsgidLinesWithoutMsgstr(path), std::vector<int>{}) << path;
+    EXPECT_EQ(GettextFaults(path), std::vector<std::string>{}) << path;
   }
 }
 
