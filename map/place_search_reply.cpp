@@ -5,12 +5,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "geodesy/lat_lon_limits.h"
+
 namespace tilor::map {
 
 namespace {
-
-constexpr double kMaxLatitude = 90;
-constexpr double kMaxLongitude = 180;
 
 // A coordinate given as a JSON number or as the text of one ("50.0874654").
 std::optional<double> Degrees(simdjson::dom::element value) {
@@ -52,8 +51,8 @@ std::optional<std::vector<FoundPlace>> ReadPlaceSearchReply(std::string_view bod
   for (simdjson::dom::element entry : entries) {
     simdjson::dom::object place;
     if (entry.get_object().get(place) != simdjson::SUCCESS) return std::nullopt;
-    const std::optional<double> lat = Coordinate(place, "lat", kMaxLatitude);
-    const std::optional<double> lon = Coordinate(place, "lon", kMaxLongitude);
+    const std::optional<double> lat = Coordinate(place, "lat", geodesy::kMaxLatitude);
+    const std::optional<double> lon = Coordinate(place, "lon", geodesy::kMaxLongitude);
     if (!lat || !lon) return std::nullopt;
     if (places.size() < kMaxFoundPlaces) places.push_back({PlaceName(place), *lat, *lon});
   }
