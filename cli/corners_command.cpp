@@ -14,6 +14,7 @@
 #include "cli/corners_output.h"
 #include "cli/dem_option.h"
 #include "cli/help_texts.h"
+#include "cli/shared_options.h"
 #include "i18n/calculation_messages.h"
 #include "services/tile_service.h"
 
@@ -25,13 +26,12 @@ constexpr std::string_view kEast = "--east";
 constexpr std::string_view kComma = "--comma";
 constexpr std::string_view kNoLetters = "--no-letters";
 constexpr std::string_view kNoSeparator = "--no-separator";
-constexpr std::string_view kJson = "--json";
 constexpr std::array<OptionDef, 7> kOptions = {{{kNorth, true},
                                                 {kEast, true},
                                                 {kComma, false},
                                                 {kNoLetters, false},
                                                 {kNoSeparator, false},
-                                                {kJson, false},
+                                                {kJsonOption, false},
                                                 kDemSpec}};
 constexpr std::array<std::string_view, 2> kPositional = {"X", "Z"};
 
@@ -62,7 +62,7 @@ CornersRequest ReadRequest(const Arguments& arguments) {
   if (arguments.Has(kComma)) request.options.decimalSeparator = kDecimalComma;
   if (arguments.Has(kNoLetters)) request.options.signLetters = false;
   if (arguments.Has(kNoSeparator)) request.options.coordSeparator = std::string(kBlankSeparator);
-  request.json = arguments.Has(kJson);
+  request.json = arguments.Has(kJsonOption);
   return request;
 }
 

@@ -15,13 +15,14 @@
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "cli/railway_options.h"
+#include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "i18n/translatable_texts.h"
-#include "services/tile_files.h"
 #include "osm/railway_file.h"
+#include "services/tile_files.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
@@ -30,17 +31,13 @@
 namespace tilor::cli {
 namespace {
 
-constexpr std::string_view kMargin = "--margin";
-constexpr std::string_view kJson = "--json";
-constexpr std::string_view kKml = "--kml";
-constexpr std::string_view kGpx = "--gpx";
 constexpr std::array<OptionDef, 4> kOptions = {
-    {{kMargin, true}, {kJson, false}, {kKml, true}, {kGpx, true}}};
+    {{kMarginOption, true}, {kJsonOption, false}, {kKmlOption, true}, {kGpxOption, true}}};
 // The FILE that names standard input.
 constexpr std::string_view kStandardInputName = "-";
 constexpr std::string_view kCover = "cover";
 
-enum class Output { kText, kJson, kKml, kGpx };
+enum class Output { kText, kJsonOption, kKmlOption, kGpxOption };
 
 struct CoverRequest {
   std::vector<std::string> files;
@@ -58,22 +55,23 @@ CoverRequest ReadRequest(const Arguments& arguments) {
     throw UsageError("standard input (\"-\") can be read only once");
   }
   request.railway = ReadRailwayRequest(arguments);
-  if (const std::string* margin = arguments.Value(kMargin)) {
-    request.margin = ParseInteger(*margin, kMargin, 0, tracks::kMaxMargin);
+  if (const std::string* margin = arguments.Value(kMarginOption)) {
+    request.margin = ParseInteger(*margin, kMarginOption, 0, tracks::kMaxMargin);
   }
-  const std::string* kml = arguments.Value(kKml);
-  const std::string* gpx = arguments.Value(kGpx);
-  const int outputs = int{arguments.Has(kJson)} + int{kml != nullptr} + int{gpx != nullptr};
+  const std::string* kml = arguments.Value(kKmlOption);
+  const std::string* gpx = arguments.Value(kGpxOption);
+  const int outputs = int{arguments.Has(kJsonOption)} + int{kml != nullptr} + int{gpx != nullptr};
   if (outputs > 1) {
-    throw UsageError("only one of " + std::string(kJson) + ", " + std::string(kKml) + " and " +
-                     std::string(kGpx) + " can be given");
+    throw UsageError("only one of " + std::string(kJsonOption) + ", " + std::string(kKmlOption) +
+                     " and " + std::string(kGpxOption) + " can be given");
   }
-  if (arguments.Has(kJson)) request.output = Output::kJson;
+  if (arguments.Has(kJsonOption)) request.output = Output::kJsonOption;
   if (kml != nullptr || gpx != nullptr) {
-    request.output = kml != nullptr ? Output::kKml : Output::kGpx;
+    request.output = kml != nullptr ? Output::kKmlOption : Output::kGpxOption;
     request.path = kml != nullptr ? *kml : *gpx;
     if (request.path.empty()) {
-      throw UsageError(std::string(kml != nullptr ? kKml : kGpx) + " needs a file name");
+      throw UsageError(std::string(kml != nullptr ? kKmlOption : kGpxOption) +
+                       " needs a file name");
     }
   }
   return request;
@@ -154,7 +152,7 @@ void ReadFile(const std::string& file, std::istream& in, tracks::ShapeSink& sink
 size_t WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& shapes,
                  const std::vector<geodesy::TileNumbers>& tiles, std::ostream& out) {
   const services::FileFormat format =
-      request.output == Output::kGpx ? services::FileFormat::Gpx : services::FileFormat::Kml;
+      request.output == Output::kGpxOption ? services::FileFormat::Gpx : services::FileFormat::Kml;
   return services::WriteCoverageFile(format, ShapesName(request.files), shapes, tiles,
                                      services::FileTarget::Argument(request.path, out));
 }
@@ -176,7 +174,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
   tracks::ShapeCollection shapes;
   tracks::ShapeFanOut both(coverage, shapes);
   tracks::ShapeSink& sink =
-      request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
+      request.output == Output::kKmlOption ? static_cast<tracks::ShapeSink&>(both) : coverage;
   for (const std::string& file : request.files) {
     if (osm::IsOsmFile(file)) {
       if (!AddRailwayLines(file, request.railway, sink, err)) return kExitRefused;
@@ -192,7 +190,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
   const tracks::CoverageResult result = coverage.Result(request.margin);
   const std::vector<std::string> warnings = Warnings(result);
-  if (request.output == Output::kJson) {
+  if (request.output == Output::kJsonOption) {
     out << TilesJson(result.tiles, warnings);
     return kExitSuccess;
   }

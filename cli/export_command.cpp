@@ -12,6 +12,7 @@
 #include "cli/command_limits.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
+#include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "cli/world_files.h"
 #include "i18n/calculation_messages.h"
@@ -23,12 +24,10 @@ namespace tilor::cli {
 namespace {
 
 constexpr std::string_view kExport = "export";
-constexpr std::string_view kGpx = "--gpx";
-constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kName = "--name";
 constexpr std::string_view kWorldDir = "--world-dir";
 constexpr std::array<OptionDef, 4> kOptions = {
-    {{kGpx, true}, {kKml, true}, {kName, true}, {kWorldDir, true}}};
+    {{kGpxOption, true}, {kKmlOption, true}, {kName, true}, {kWorldDir, true}}};
 constexpr std::string_view kTileArgument = "TILE";
 constexpr char kTileNumberSeparator = ',';
 
@@ -79,17 +78,20 @@ std::vector<geodesy::TileNumbers> WorldDirTiles(const std::string& folder, std::
 
 ExportRequest ReadRequest(const Arguments& arguments, std::ostream& err) {
   ExportRequest request;
-  const std::string* gpx = arguments.Value(kGpx);
-  const std::string* kml = arguments.Value(kKml);
+  const std::string* gpx = arguments.Value(kGpxOption);
+  const std::string* kml = arguments.Value(kKmlOption);
   if (gpx != nullptr && kml != nullptr) {
-    throw UsageError(std::string(kGpx) + " and " + std::string(kKml) + " cannot go together");
+    throw UsageError(std::string(kGpxOption) + " and " + std::string(kKmlOption) +
+                     " cannot go together");
   }
   if (gpx == nullptr && kml == nullptr) {
-    throw UsageError("missing " + std::string(kGpx) + " FILE or " + std::string(kKml) + " FILE");
+    throw UsageError("missing " + std::string(kGpxOption) + " FILE or " + std::string(kKmlOption) +
+                     " FILE");
   }
   request.format = gpx != nullptr ? services::FileFormat::Gpx : services::FileFormat::Kml;
   request.path = gpx != nullptr ? *gpx : *kml;
-  if (request.path.empty()) throw UsageError(std::string(gpx ? kGpx : kKml) + " needs a file name");
+  if (request.path.empty())
+    throw UsageError(std::string(gpx ? kGpxOption : kKmlOption) + " needs a file name");
   if (const std::string* name = arguments.Value(kName)) request.datasetName = *name;
 
   const std::string* worldDir = arguments.Value(kWorldDir);

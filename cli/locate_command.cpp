@@ -18,6 +18,7 @@
 #include "cli/dem_option.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
+#include "cli/shared_options.h"
 #include "geodesy/goode_projection.h"
 #include "geodesy/lat_lon_limits.h"
 #include "geodesy/number_text.h"
@@ -32,9 +33,8 @@
 namespace tilor::cli {
 namespace {
 
-constexpr std::string_view kJson = "--json";
 constexpr std::array<OptionDef, 3> kOptions = {
-    {{kJson, false}, {i18n::kLangOption, true}, kDemSpec}};
+    {{kJsonOption, false}, {i18n::kLangOption, true}, kDemSpec}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
 // The start of a failed line's answer in a batch's text output.
@@ -205,7 +205,7 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
     err << kProgramName << " locate: " << kNoElevationFiles << '\n';
     return kExitRefused;
   }
-  const Answering answering{arguments.Has(kJson), elevation.get()};
+  const Answering answering{arguments.Has(kJsonOption), elevation.get()};
   if (places.empty()) return LocateLines(in, answering, out, err);
 
   std::string answer;

@@ -15,6 +15,7 @@
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "cli/railway_options.h"
+#include "cli/shared_options.h"
 #include "geodesy/tile_name.h"
 #include "osm/rail_profile.h"
 #include "services/terrain_heights.h"
@@ -26,9 +27,8 @@ namespace {
 constexpr std::string_view kStep = "--step";
 constexpr std::string_view kGradeBase = "--grade-base";
 constexpr std::string_view kCsv = "--csv";
-constexpr std::string_view kJson = "--json";
 constexpr std::array<OptionDef, 5> kOptions = {
-    {{kStep, true}, {kGradeBase, true}, {kCsv, false}, {kJson, false}, kDemSpec}};
+    {{kStep, true}, {kGradeBase, true}, {kCsv, false}, {kJsonOption, false}, kDemSpec}};
 // Steps and bases in whole metres: a metre is finer than any node spacing,
 // ten kilometres coarser than any use.
 constexpr int32_t kMinMetres = 1;
@@ -39,7 +39,7 @@ constexpr int kDegreeDecimals = 7;  // OSM's own precision
 constexpr int kMetreDecimals = 1;
 constexpr char kStraight[] = "straight";
 
-enum class Output { kText, kCsv, kJson };
+enum class Output { kText, kCsv, kJsonOption };
 
 std::string Km(double metres) {
   return FixedText(metres / kMetresPerKilometre, kKilometreDecimals);
@@ -179,12 +179,13 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitSuccess;
   }
   if (arguments.positional.size() != 1) throw UsageError("needs exactly one FILE");
-  if (arguments.Has(kCsv) && arguments.Has(kJson)) {
-    throw UsageError("only one of " + std::string(kCsv) + " and " + std::string(kJson) +
+  if (arguments.Has(kCsv) && arguments.Has(kJsonOption)) {
+    throw UsageError("only one of " + std::string(kCsv) + " and " + std::string(kJsonOption) +
                      " can be given");
   }
-  const Output output =
-      arguments.Has(kCsv) ? Output::kCsv : (arguments.Has(kJson) ? Output::kJson : Output::kText);
+  const Output output = arguments.Has(kCsv)
+                            ? Output::kCsv
+                            : (arguments.Has(kJsonOption) ? Output::kJsonOption : Output::kText);
   osm::ProfileOptions profileOptions;
   if (const std::string* step = arguments.Value(kStep)) {
     profileOptions.step = ParseInteger(*step, kStep, kMinMetres, kMaxMetres);
@@ -215,7 +216,7 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
   const osm::RailProfile profile =
       osm::ComputeProfile(line, data->stations, heights ? &*heights : nullptr, profileOptions);
   if (output == Output::kCsv) WriteCsv(profile, profileOptions.step, out);
-  if (output == Output::kJson) WriteJson(profile, line, out);
+  if (output == Output::kJsonOption) WriteJson(profile, line, out);
   if (output == Output::kText) WriteText(profile, line, out);
   return kExitSuccess;
 }

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/railway_options.h"
+#include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "i18n/file_messages.h"
 #include "osm/rail_profile.h"
@@ -21,13 +22,12 @@ namespace tilor::cli {
 namespace {
 
 constexpr std::string_view kRailways = "railways";
-constexpr std::string_view kGpx = "--gpx";
-constexpr std::string_view kKml = "--kml";
 constexpr std::string_view kGeoJson = "--geojson";
-constexpr std::array<OptionDef, 3> kOptions = {{{kGpx, true}, {kKml, true}, {kGeoJson, true}}};
+constexpr std::array<OptionDef, 3> kOptions = {
+    {{kGpxOption, true}, {kKmlOption, true}, {kGeoJson, true}}};
 constexpr std::array<std::pair<std::string_view, services::LineFileFormat>, 3> kFormats = {{
-    {kGpx, services::LineFileFormat::kGpx},
-    {kKml, services::LineFileFormat::kKml},
+    {kGpxOption, services::LineFileFormat::kGpxOption},
+    {kKmlOption, services::LineFileFormat::kKmlOption},
     {kGeoJson, services::LineFileFormat::kGeoJson},
 }};
 constexpr double kMetresPerKilometre = 1000;
@@ -110,8 +110,8 @@ int RunRailways(const std::vector<std::string>& args, std::ostream& out, std::os
   for (const auto& format : kFormats) {
     if (arguments.Value(format.first) == nullptr) continue;
     if (output != nullptr) {
-      throw UsageError("only one of " + std::string(kGpx) + ", " + std::string(kKml) + " and " +
-                       std::string(kGeoJson) + " can be given");
+      throw UsageError("only one of " + std::string(kGpxOption) + ", " + std::string(kKmlOption) +
+                       " and " + std::string(kGeoJson) + " can be given");
     }
     output = &format;
   }

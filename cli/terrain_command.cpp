@@ -28,6 +28,7 @@
 #include "cli/json_text.h"
 #include "cli/progress_line.h"
 #include "cli/railway_options.h"
+#include "cli/shared_options.h"
 #include "cli/world_files.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
@@ -50,9 +51,7 @@ constexpr std::string_view kSamples = "--samples";
 constexpr std::string_view kSpacing = "--spacing";
 constexpr std::string_view kResample = "--resample";
 constexpr std::string_view kJobs = "--jobs";
-constexpr std::string_view kJson = "--json";
 constexpr std::string_view kCover = "--cover";
-constexpr std::string_view kMargin = "--margin";
 constexpr std::string_view kWorldDir = "--world-dir";
 constexpr std::string_view kHeightScale = "--height-scale";
 constexpr std::string_view kListCells = "--list-cells";
@@ -63,9 +62,9 @@ constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
                                                  {kSpacing, true},
                                                  {kResample, true},
                                                  {kJobs, true},
-                                                 {kJson, false},
+                                                 {kJsonOption, false},
                                                  {kCover, false},
-                                                 {kMargin, true},
+                                                 {kMarginOption, true},
                                                  {kWorldDir, true},
                                                  {kHeightScale, true},
                                                  {kListCells, false}}};
@@ -115,14 +114,14 @@ TileSource ReadTileSource(const Arguments& arguments, TerrainRequest& request) {
     throw UsageError("only one of " + std::string(kCover) + " and " + std::string(kWorldDir) +
                      " can be given");
   }
-  if (arguments.Value(kMargin) != nullptr && !cover) {
-    throw UsageError(std::string(kMargin) + " needs " + std::string(kCover));
+  if (arguments.Value(kMarginOption) != nullptr && !cover) {
+    throw UsageError(std::string(kMarginOption) + " needs " + std::string(kCover));
   }
   if (cover) {
     if (arguments.positional.empty()) throw UsageError("missing FILE after " + std::string(kCover));
     request.lineFiles = arguments.positional;
-    if (const std::string* margin = arguments.Value(kMargin)) {
-      request.margin = ParseInteger(*margin, kMargin, 0, tracks::kMaxMargin);
+    if (const std::string* margin = arguments.Value(kMarginOption)) {
+      request.margin = ParseInteger(*margin, kMarginOption, 0, tracks::kMaxMargin);
     }
     return TileSource::kCover;
   }
@@ -196,7 +195,7 @@ void ReadOutput(const Arguments& arguments, TerrainRequest& request) {
 TerrainRequest ReadRequest(const Arguments& arguments) {
   TerrainRequest request;
   request.listCells = arguments.Has(kListCells);
-  request.json = arguments.Has(kJson);
+  request.json = arguments.Has(kJsonOption);
   request.source = ReadTileSource(arguments, request);
   ReadGrid(arguments, request);
   ReadOutput(arguments, request);

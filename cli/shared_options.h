@@ -1,0 +1,14 @@
+#pragma once
+// The option names that several commands share, each spelled once so that a
+// command's parsing, its help and the generated completion cannot drift apart.
+
+#include <string_view>
+
+namespace tilor::cli {
+
+inline constexpr std::string_view kJsonOption = "--json";
+inline constexpr std::string_view kGpxOption = "--gpx";
+inline constexpr std::string_view kKmlOption = "--kml";
+inline constexpr std::string_view kMarginOption = "--margin";
+
+}  // namespace tilor::cli
