@@ -36,7 +36,6 @@
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
-#include "map/elevation_setting.h"
 #include "map/line_loading.h"
 #include "map/map_context_menu.h"
 #include "map/map_settings.h"
