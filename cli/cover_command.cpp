@@ -37,7 +37,7 @@ constexpr std::array<OptionDef, 4> kOptions = {
 constexpr std::string_view kStandardInputName = "-";
 constexpr std::string_view kCover = "cover";
 
-enum class Output { kText, kJsonOption, kKmlOption, kGpxOption };
+enum class Output { kText, kJson, kKml, kGpx };
 
 struct CoverRequest {
   std::vector<std::string> files;
@@ -65,9 +65,9 @@ CoverRequest ReadRequest(const Arguments& arguments) {
     throw UsageError("only one of " + std::string(kJsonOption) + ", " + std::string(kKmlOption) +
                      " and " + std::string(kGpxOption) + " can be given");
   }
-  if (arguments.Has(kJsonOption)) request.output = Output::kJsonOption;
+  if (arguments.Has(kJsonOption)) request.output = Output::kJson;
   if (kml != nullptr || gpx != nullptr) {
-    request.output = kml != nullptr ? Output::kKmlOption : Output::kGpxOption;
+    request.output = kml != nullptr ? Output::kKml : Output::kGpx;
     request.path = kml != nullptr ? *kml : *gpx;
     if (request.path.empty()) {
       throw UsageError(std::string(kml != nullptr ? kKmlOption : kGpxOption) +
@@ -152,7 +152,7 @@ void ReadFile(const std::string& file, std::istream& in, tracks::ShapeSink& sink
 size_t WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& shapes,
                  const std::vector<geodesy::TileNumbers>& tiles, std::ostream& out) {
   const services::FileFormat format =
-      request.output == Output::kGpxOption ? services::FileFormat::Gpx : services::FileFormat::Kml;
+      request.output == Output::kGpx ? services::FileFormat::Gpx : services::FileFormat::Kml;
   return services::WriteCoverageFile(format, ShapesName(request.files), shapes, tiles,
                                      services::FileTarget::Argument(request.path, out));
 }
@@ -174,7 +174,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
   tracks::ShapeCollection shapes;
   tracks::ShapeFanOut both(coverage, shapes);
   tracks::ShapeSink& sink =
-      request.output == Output::kKmlOption ? static_cast<tracks::ShapeSink&>(both) : coverage;
+      request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
   for (const std::string& file : request.files) {
     if (osm::IsOsmFile(file)) {
       if (!AddRailwayLines(file, request.railway, sink, err)) return kExitRefused;
@@ -190,7 +190,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
   const tracks::CoverageResult result = coverage.Result(request.margin);
   const std::vector<std::string> warnings = Warnings(result);
-  if (request.output == Output::kJsonOption) {
+  if (request.output == Output::kJson) {
     out << TilesJson(result.tiles, warnings);
     return kExitSuccess;
   }

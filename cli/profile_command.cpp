@@ -39,7 +39,7 @@ constexpr int kDegreeDecimals = 7;  // OSM's own precision
 constexpr int kMetreDecimals = 1;
 constexpr char kStraight[] = "straight";
 
-enum class Output { kText, kCsv, kJsonOption };
+enum class Output { kText, kCsv, kJson };
 
 std::string Km(double metres) {
   return FixedText(metres / kMetresPerKilometre, kKilometreDecimals);
@@ -185,7 +185,7 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   const Output output = arguments.Has(kCsv)
                             ? Output::kCsv
-                            : (arguments.Has(kJsonOption) ? Output::kJsonOption : Output::kText);
+                            : (arguments.Has(kJsonOption) ? Output::kJson : Output::kText);
   osm::ProfileOptions profileOptions;
   if (const std::string* step = arguments.Value(kStep)) {
     profileOptions.step = ParseInteger(*step, kStep, kMinMetres, kMaxMetres);
@@ -216,7 +216,7 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
   const osm::RailProfile profile =
       osm::ComputeProfile(line, data->stations, heights ? &*heights : nullptr, profileOptions);
   if (output == Output::kCsv) WriteCsv(profile, profileOptions.step, out);
-  if (output == Output::kJsonOption) WriteJson(profile, line, out);
+  if (output == Output::kJson) WriteJson(profile, line, out);
   if (output == Output::kText) WriteText(profile, line, out);
   return kExitSuccess;
 }

@@ -26,8 +26,8 @@ constexpr std::string_view kGeoJson = "--geojson";
 constexpr std::array<OptionDef, 3> kOptions = {
     {{kGpxOption, true}, {kKmlOption, true}, {kGeoJson, true}}};
 constexpr std::array<std::pair<std::string_view, services::LineFileFormat>, 3> kFormats = {{
-    {kGpxOption, services::LineFileFormat::kGpxOption},
-    {kKmlOption, services::LineFileFormat::kKmlOption},
+    {kGpxOption, services::LineFileFormat::kGpx},
+    {kKmlOption, services::LineFileFormat::kKml},
     {kGeoJson, services::LineFileFormat::kGeoJson},
 }};
 constexpr double kMetresPerKilometre = 1000;
