@@ -12,6 +12,15 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
 PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
+# ccache, where installed, lets rebuilds in other folders (work trees, fresh clones) reuse
+# objects: paths below this folder are hashed relative to it.
+CCACHE      := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+LAUNCHER    := -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_MAXSIZE ?= 5G
+endif
 # Catalogues run to megabytes; libFuzzer would otherwise stop at 4 KiB inputs.
 FUZZ_MAX_LEN ?= 1048576
 
@@ -23,14 +32,14 @@ deps:
 	@bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF $(LAUNCHER)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/bin/Tilor
 
 test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTILOR_SANITIZE=ON -DTILOR_BUILD_TESTS=ON
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTILOR_SANITIZE=ON -DTILOR_BUILD_TESTS=ON $(LAUNCHER)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && \
 	  QT_QPA_PLATFORM=offscreen \
@@ -41,7 +50,7 @@ test: deps
 	bash scripts/check-package
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF -DTILOR_BUILD_BENCH=ON $(LAUNCHER)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 	@# Start-up once more on a real X server, as a user meets it.
