@@ -85,7 +85,7 @@ fuzz: deps
 
 # Debian package from a release build; the .deb lands in $(PACKAGE_BUILD)/.
 package: deps
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTILOR_BUILD_TESTS=OFF $(LAUNCHER)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	rm -f $(PACKAGE_BUILD)/tilor_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
