@@ -21,18 +21,6 @@ using terrain::TerrainFormat;
 // files' extents are boxes, so the samples between add nothing but time.
 constexpr int32_t kCellProbeStep = 16;
 
-const char* Extension(TerrainFormat format) {
-  switch (format) {
-    case TerrainFormat::kTiff:
-      return ".tif";
-    case TerrainFormat::kPng:
-      return ".png";
-    case TerrainFormat::kRaw:
-      return ".raw";
-  }
-  return "";
-}
-
 std::string CellName(int lat, int lon) {
   char name[32];
   std::snprintf(name, sizeof name, "%c%02d%c%03d", lat < 0 ? 'S' : 'N', std::abs(lat),
@@ -154,7 +142,7 @@ bool TerrainService::Covers(geodesy::LatLon point) const {
 }
 
 std::string TerrainFileName(geodesy::TileNumbers tile, TerrainFormat format) {
-  return geodesy::TileName(tile) + Extension(format);
+  return geodesy::TileName(tile) + std::string(terrain::TerrainFormatExtension(format));
 }
 
 std::string TerrainDescriptionName(geodesy::TileNumbers tile) {

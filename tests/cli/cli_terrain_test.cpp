@@ -85,6 +85,23 @@ TEST_F(CliTerrainTest, ATileNoFileCoversIsNamedAndTheOthersAreStillMade) {
   EXPECT_NE(run.out.find("Wrote 1 of 2 tiles"), std::string::npos);
 }
 
+TEST_F(CliTerrainTest, ATileThatCannotBeWrittenIsNamedAndTheOthersAreStillMade) {
+  // A folder where the first tile's file goes: its writing fails.
+  folder_.MakeDir(std::string("out/") + kTileName + ".tif");
+  const std::string next = std::to_string(std::stoi(kTileX) + 1);
+  const testing::CliRun run = RunCommand(
+      {"terrain", kTileX, kTileZ, next, kTileZ, "--dem", Dem(), "--out", Out(), "--jobs", "256"});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_NE(run.err.find(std::string(kTileName) + ": Unable to create file \"" + Out() + "/" +
+                         kTileName + ".tif\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(Out() + "/w-005559+014854.tif"));
+  EXPECT_NE(run.out.find("Wrote 1 of 2 tiles"), std::string::npos) << run.out;
+  // More jobs than cores are lowered, and the warning says so.
+  EXPECT_NE(run.err.find("warning: --jobs 256 lowered to "), std::string::npos) << run.err;
+}
+
 TEST_F(CliTerrainTest, JsonSummaryHoldsEveryTileAndTheWarnings) {
   folder_.Write("dem/broken.hgt", "no heights here");
   const testing::CliRun run = RunCommand({"terrain", kTileX, kTileZ, kOtherX, kOtherZ, "--dem",
