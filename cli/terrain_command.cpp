@@ -251,7 +251,12 @@ using services::TerrainTileState;
 // Why a tile got no file, in the user's language where the words are shared.
 std::string FailureText(const TerrainTileOutcome& outcome) {
   if (outcome.state == TerrainTileState::kUncovered) {
-    return "no elevation file covers the tile";
+    // A file that holds the tile but fails is named: it is the one to mend.
+    const auto& unreadable = outcome.terrain.filesUnreadable;
+    if (unreadable.empty()) return "no elevation file covers the tile";
+    const auto& [path, problem] = unreadable.front();
+    return "the elevation file " + Quoted(path) + " covers the tile but cannot be read" +
+           (problem.empty() ? "" : ": " + problem);
   }
   try {
     std::rethrow_exception(outcome.error);
@@ -266,7 +271,9 @@ std::string FailureText(const TerrainTileOutcome& outcome) {
   }
 }
 
-// "w-005560+014854 min 312.40 max 401.20 mean 350.12 voids filled 0 left 0 files N50E014.hgt"
+// "w-005560+014854 min 312.40 max 401.20 mean 350.12 voids filled 0 left 0 files N50E014.hgt";
+// "w-005560+014854 no heights voids filled 0 left 66049 files N50E014.hgt" for
+// a tile that lies all in voids.
 std::string SummaryLine(const TerrainTileOutcome& outcome) {
   const services::TileTerrain& t = outcome.terrain;
   std::string files;
@@ -275,8 +282,10 @@ std::string SummaryLine(const TerrainTileOutcome& outcome) {
     if (!files.empty()) files += ',';
     files += FileName(path);
   }
-  return geodesy::TileName(t.tile) + " min " + HeightText(t.min) + " max " + HeightText(t.max) +
-         " mean " + HeightText(t.mean) + " voids filled " + std::to_string(t.voids.filled) +
+  const std::string heights = t.hasHeights ? " min " + HeightText(t.min) + " max " +
+                                                 HeightText(t.max) + " mean " + HeightText(t.mean)
+                                           : std::string(" no heights");
+  return geodesy::TileName(t.tile) + heights + " voids filled " + std::to_string(t.voids.filled) +
          " left " + std::to_string(t.voids.left) + " files " + files + '\n';
 }
 
@@ -291,9 +300,9 @@ std::string TileJson(const TerrainTileOutcome& outcome) {
        {"name", JsonString(geodesy::TileName(t.tile))},
        {"file", written ? JsonString(outcome.written.front()) : std::string(kJsonNull)},
        {"error", written ? std::string(kJsonNull) : JsonString(FailureText(outcome))},
-       {"min", t.covered ? JsonNumber(t.min) : kJsonNull},
-       {"max", t.covered ? JsonNumber(t.max) : kJsonNull},
-       {"mean", t.covered ? JsonNumber(t.mean) : kJsonNull},
+       {"min", t.hasHeights ? JsonNumber(t.min) : kJsonNull},
+       {"max", t.hasHeights ? JsonNumber(t.max) : kJsonNull},
+       {"mean", t.hasHeights ? JsonNumber(t.mean) : kJsonNull},
        {"voids_filled", JsonInteger(static_cast<int64_t>(t.voids.filled))},
        {"voids_left", JsonInteger(static_cast<int64_t>(t.voids.left))},
        {"files", JsonArray(files)}});
@@ -410,6 +419,13 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitRefused;
   }
   std::error_code error;
+  // A file by the folder's name is no folder that does not exist.
+  const std::filesystem::file_status status = std::filesystem::status(request.output.folder, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    err << i18n::FileCreateMessage(request.output.folder, 0, exports::FileRefusal::kNotFolder)
+        << '\n';
+    return kExitRefused;
+  }
   std::filesystem::create_directories(request.output.folder, error);
   if (error) {
     err << i18n::FileCreateMessage(request.output.folder, error.value()) << '\n';

@@ -99,6 +99,9 @@ TileTerrain TerrainService::HeightsOfTile(geodesy::TileNumbers tile, const Terra
   const terrain::MosaicSampling sampling =
       impl_->Sample(points, job.resampling, result.heights.heights);
   result.covered = sampling.covered > 0;
+  for (const auto& [f, problem] : sampling.unreadable) {
+    result.filesUnreadable.emplace_back(impl_->index.files[f].path, problem);
+  }
   // A tile without a file gets no heights, so it has no voids to count.
   if (!result.covered) return result;
   for (const size_t f : sampling.filesUsed) result.filesUsed.push_back(impl_->index.files[f].path);
@@ -114,6 +117,7 @@ TileTerrain TerrainService::HeightsOfTile(geodesy::TileNumbers tile, const Terra
     sum += height;
     ++count;
   }
+  result.hasHeights = count > 0;
   if (count == 0) result.min = result.max = 0;
   result.mean = count > 0 ? sum / static_cast<double>(count) : 0;
   return result;

@@ -15,6 +15,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geodesy/lat_lon.h"
@@ -40,11 +41,16 @@ struct TileTerrain {
   // no height file.
   bool covered = false;
   terrain::HeightGrid heights;  // rows north to south, NaN where void
-  double min = 0;               // m, over the samples that hold a height
+  // Some sample holds a height: a covered tile may lie all in voids.
+  bool hasHeights = false;
+  double min = 0;  // m, over the samples that hold a height (0 without)
   double max = 0;
   double mean = 0;
   terrain::VoidCounts voids;
   std::vector<std::string> filesUsed;  // paths, as the index holds them
+  // The files whose extent holds some sample but that could not be read
+  // there: their paths, and why in GDAL's words ("" when it gave none).
+  std::vector<std::pair<std::string, std::string>> filesUnreadable;
 };
 
 class TerrainService {
