@@ -174,9 +174,11 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
     bytes = terrain::EncodeRawFloat32(terrain.heights);
   }
   const std::string description = JoinPath(output.folder, TerrainDescriptionName(terrain.tile));
-  WriteBytes(path, bytes);
-  WriteBytes(description,
-             terrain::TerrainDescriptionJson(terrain.tile, output.format, georeference, scaling));
+  const std::string json =
+      terrain::TerrainDescriptionJson(terrain.tile, output.format, georeference, scaling);
+  // One result: the heights never stand beside a description of others.
+  exports::WriteFilesTogether({{path, [&](exports::ByteSink& sink) { sink.Write(bytes); }},
+                               {description, [&](exports::ByteSink& sink) { sink.Write(json); }}});
   return {path, description};
 }
 

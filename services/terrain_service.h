@@ -109,7 +109,8 @@ class HeightScaleError : public std::runtime_error {
 };
 
 // Writes the height file of a covered tile (and the description beside a PNG
-// or raw file) into the output folder, each complete or not at all; returns
+// or raw file, the two put in place together or neither, never through a
+// symbolic link) into the output folder, each complete or not at all; returns
 // their paths. Throws exports::FileCreateError when a file cannot be written.
 std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const TerrainJob& job,
                                           const TerrainOutput& output);

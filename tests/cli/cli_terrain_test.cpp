@@ -190,6 +190,43 @@ TEST_F(CliTerrainTest, MessagesNameWhatIsWrongWithTheFileOrTheFolder) {
   EXPECT_EQ(file.err.find("does not exist"), std::string::npos) << file.err;
 }
 
+TEST_F(CliTerrainTest, AHeightFileAndItsDescriptionAreReplacedTogetherOrNotAtAll) {
+  const std::string png = Out() + "/" + kTileName + ".png";
+  const std::string json = Out() + "/" + kTileName + ".json";
+  const std::vector<std::string> pngRun = {"terrain", kTileX,          kTileZ, "--dem",
+                                           Dem(),     "--out",         Out(),  "--format",
+                                           "png",     "--height-scale"};
+  auto withScale = [&](const char* scale) {
+    std::vector<std::string> args = pngRun;
+    args.push_back(scale);
+    return args;
+  };
+  ASSERT_EQ(RunCommand(withScale("0.05")).status, kExitSuccess);
+  const std::string pngBefore = ReadFile(png);
+  const std::string jsonBefore = ReadFile(json);
+  // The description write-protected: the new heights must not replace the
+  // old ones that it describes.
+  std::filesystem::permissions(json, std::filesystem::perms::owner_read);
+  const testing::CliRun protectedRun = RunCommand(withScale("0.1"));
+  EXPECT_EQ(protectedRun.status, kExitRefused);
+  EXPECT_NE(protectedRun.err.find("The file is write-protected."), std::string::npos)
+      << protectedRun.err;
+  EXPECT_EQ(ReadFile(png), pngBefore);
+  EXPECT_EQ(ReadFile(json), jsonBefore);
+  std::filesystem::permissions(json, std::filesystem::perms::owner_all);
+
+  // A raw target that is a symbolic link: refused, the file it names kept.
+  folder_.Write("elsewhere.raw", "kept");
+  std::filesystem::create_symlink(folder_.File("elsewhere.raw"), Out() + "/" + kTileName + ".raw");
+  std::filesystem::remove(json);
+  const testing::CliRun linked =
+      RunCommand({"terrain", kTileX, kTileZ, "--dem", Dem(), "--out", Out(), "--format", "raw"});
+  EXPECT_EQ(linked.status, kExitRefused);
+  EXPECT_NE(linked.err.find("It is a symbolic link"), std::string::npos) << linked.err;
+  EXPECT_EQ(ReadFile(folder_.File("elsewhere.raw")), "kept");
+  EXPECT_FALSE(std::filesystem::exists(json));
+}
+
 TEST_F(CliTerrainTest, JsonSummaryHoldsEveryTileAndTheWarnings) {
   folder_.Write("dem/broken.hgt", "no heights here");
   const testing::CliRun run = RunCommand({"terrain", kTileX, kTileZ, kOtherX, kOtherZ, "--dem",
