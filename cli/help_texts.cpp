@@ -84,6 +84,10 @@ std::string CornersHelp() {
          "  --json          one JSON object: the tile, the shift, the corners in decimal\n"
          "                  degrees and the sides in metres and degrees (a side that\n"
          "                  cannot be measured has null values)\n"
+         "  --utm           the corners as UTM/UPS references (\"A 33U 458587 5548487\";\n"
+         "                  in JSON \"utm\" beside the degrees)\n"
+         "  --mgrs          the corners as MGRS references at 1 m (\"A 33UVR5858748486\";\n"
+         "                  in JSON \"mgrs\" beside the degrees)\n"
          "  --dem PATH      an elevation file, or a folder of them searched recursively\n"
          "                  (repeatable): each corner line ends in \"height H\", metres\n"
          "                  (\"height none\" where no file holds one; in JSON \"height\")\n"
@@ -95,9 +99,10 @@ std::string CornersHelp() {
 }
 
 std::string LocateHelp() {
-  return "Usage: " + kProgram + " locate PLACE [--json] [--lang CODE]\n" + "       " + kProgram +
-         " locate LAT LON [--json] [--lang CODE]\n" + "       " + kProgram +
-         " locate [--json] [--lang CODE] < PLACES\n"
+  return "Usage: " + kProgram + " locate PLACE [--json] [--utm|--mgrs] [--lang CODE]\n" +
+         "       " + kProgram + " locate LAT LON [--json] [--utm|--mgrs] [--lang CODE]\n" +
+         "       " + kProgram +
+         " locate [--json] [--utm|--mgrs] [--lang CODE] < PLACES\n"
          "\n"
          "The world tile that holds a place, and where the place lies in it: the metres\n"
          "north and east of the tile's south-west corner A, each from 0 up to " +
@@ -111,6 +116,10 @@ std::string LocateHelp() {
          "  degrees, minutes    \"N 50° 05.232' E 014° 25.266'\"\n"
          "  and seconds         \"50°05′14″N 14°25′17″E\"\n"
          "  a geo URI           geo:50.0872,14.4211\n"
+         "  UTM/UPS             \"33U 458587 5548487\"  \"33N 458587E 5548487N\"\n"
+         "  MGRS, 1 m to 100 km \"33UVR5858748486\"  \"33U VR 585 484\"\n"
+         "In UTM a lone N or S after the zone is the hemisphere, any other letter the\n"
+         "latitude band, which must agree with the northing.\n"
          "The letters are those of the current language or N, S, E, W: a place is read\n"
          "in the one set that explains all its letters, the current language's when\n"
          "both do (Czech S is north, but south beside an English E). A comma between\n"
@@ -128,7 +137,9 @@ std::string LocateHelp() {
          "\n"
          "Options:\n"
          "  --json          one JSON object per place: lat, lon, tile (x, z, name), north,\n"
-         "                  east (and height with --dem)\n"
+         "                  east (and utm, mgrs, height with their options)\n"
+         "  --utm           also the place's UTM/UPS reference: \"utm 33U 458587 5548487\"\n"
+         "  --mgrs          also the place's MGRS reference at 1 m: \"mgrs 33UVR5858748486\"\n"
          "  --dem PATH      an elevation file, or a folder of them searched recursively\n"
          "                  (repeatable): each answer ends in \"height H\", the ground\n"
          "                  height in metres (\"height none\" where no file holds one)\n"
