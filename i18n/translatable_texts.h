@@ -137,6 +137,9 @@ inline constexpr ResourceString rsMapGap{"rsMapGap", "tfmap.rsmapgap", "This til
 inline constexpr ResourceString rsCopyPosition{"rsCopyPosition", "tfmap.rscopyposition", "Copy position"};
 inline constexpr ResourceString rsCopyTileName{"rsCopyTileName", "tfmap.rscopytilename", "Copy tile name"};
 inline constexpr ResourceString rsPickThisTile{"rsPickThisTile", "tfmap.rspickthistile", "Pick this tile"};
+// The map's choice of notation for positions: degrees, UTM or MGRS.
+inline constexpr ResourceString rsPositionNotation{"rsPositionNotation", "tfmap.rspositionnotation", "Show positions as"};
+inline constexpr ResourceString rsNotationDegrees{"rsNotationDegrees", "tfmap.rsnotationdegrees", "Degrees"};
 inline constexpr ResourceString rsTilesSaved{"rsTilesSaved", "tfmap.rstilessaved", "Saved %1 tiles to %2"};
 inline constexpr ResourceString rsZoomLevel{"rsZoomLevel", "tfmap.rszoomlevel", "Zoom %1"};
 inline constexpr ResourceString rsGridFromZoom{"rsGridFromZoom", "tfmap.rsgridfromzoom", "The tile grid shows from zoom %1"};
@@ -255,6 +258,8 @@ inline constexpr std::array kNamedTexts = {
     &rsCopyPosition,
     &rsCopyTileName,
     &rsPickThisTile,
+    &rsPositionNotation,
+    &rsNotationDegrees,
     &rsTilesSaved,
     &rsZoomLevel,
     &rsGridFromZoom,
