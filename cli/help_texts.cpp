@@ -199,7 +199,8 @@ std::string ExportHelp() {
 
 std::string CoverHelp() {
   return "Usage: " + kProgram +
-         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT] [RAILWAY OPTIONS]\n"
+         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT | --geojson OUT |\n"
+         "       --gpkg OUT] [RAILWAY OPTIONS]\n"
          "\n"
          "The world tiles that the lines and areas in FILE pass through: GPX 1.0 and 1.1\n"
          "tracks and routes (not waypoints), KML 2.2 and KMZ lines, tracks and polygons,\n"
@@ -221,7 +222,11 @@ std::string CoverHelp() {
          "  --json          one JSON object: tiles (x, z, name) and warnings\n"
          "  --kml OUT       write KML to OUT: the lines and areas, and a folder per tile\n"
          "                  with its corners and outline (OUT \"-\": standard output)\n"
-         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n" +
+         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n"
+         "  --geojson OUT   write GeoJSON (RFC 7946) to OUT: the lines and areas, and\n"
+         "                  every tile's outline as a polygon with x, z and name\n"
+         "  --gpkg OUT      write a GeoPackage (WGS84) to OUT: layers tiles (x, z, name),\n"
+         "                  lines and stations\n" +
          RailwayOptionsHelp() +
          "  -h, --help      show this help\n"
          "\n"
@@ -246,7 +251,7 @@ std::string TerrainHelp() {
          "       " +
          kProgram +
          " terrain (X Z ... | --cover FILE... | --world-dir DIR)\n"
-         "                 --list-cells [--dem PATH...]\n"
+         "                 --list-cells [--dem PATH...] [--geojson OUT]\n"
          "\n"
          "The ground of world tiles from your elevation models (SRTM .hgt, GeoTIFF such\n"
          "as Copernicus, ASCII grid, IMG, VRT and any other raster GDAL reads, in any\n"
@@ -302,6 +307,8 @@ std::string TerrainHelp() {
          "  --list-cells    make nothing; print the 1 x 1 degree cells the tiles touch,\n"
          "                  named as elevation files name them (N50E014), each that no\n"
          "                  elevation file given covers marked \"missing\"\n"
+         "  --geojson OUT   with --list-cells: write the cells (name, covered) and the\n"
+         "                  tiles' outlines (x, z, name) as GeoJSON polygons to OUT\n"
          "  -h, --help      show this help\n"
          "\n"
          "On a terminal a progress line shows the tiles done, the rate and the time left.\n"
@@ -321,7 +328,8 @@ std::string TerrainHelp() {
 
 std::string RailwaysHelp() {
   return "Usage: " + kProgram +
-         " railways FILE [OPTIONS] [--gpx OUT | --kml OUT | --geojson OUT]\n"
+         " railways FILE [OPTIONS] [--gpx OUT | --kml OUT | --geojson OUT |\n"
+         "       --gpkg OUT]\n"
          "\n"
          "The train routes (route=train and route=railway relations) and the railway\n"
          "lines of an OSM file, so that one can be chosen for profile and cover. A route:\n"
@@ -338,7 +346,9 @@ std::string RailwaysHelp() {
          "  --gpx OUT       write the chosen lines (tracks) and the stations beside them\n"
          "                  (waypoints) to OUT instead of listing (OUT \"-\": standard output)\n"
          "  --kml OUT       the same as KML placemarks\n"
-         "  --geojson OUT   the same as GeoJSON features\n"
+         "  --geojson OUT   the same as GeoJSON features, with the outlines of the tiles\n"
+         "                  the lines cross (x, z, name)\n"
+         "  --gpkg OUT      the same as a GeoPackage: layers lines, stations, tiles\n"
          "  -h, --help      show this help\n"
          "\n"
          "Examples:\n"
@@ -349,7 +359,8 @@ std::string RailwaysHelp() {
 
 std::string ProfileHelp() {
   return "Usage: " + kProgram +
-         " profile FILE [OPTIONS] [--dem PATH]... [--csv | --json]\n"
+         " profile FILE [OPTIONS] [--dem PATH]... [--csv | --json | --gpx OUT |\n"
+         "       --kml OUT | --geojson OUT | --svg OUT]\n"
          "\n"
          "The figures along one railway of an OSM file, every --step metres: chainage\n"
          "(km), latitude and longitude, world tile, curve radius (m, over a base of 50 m,\n"
@@ -370,6 +381,13 @@ std::string ProfileHelp() {
          "  --grade-base M  metres over which a gradient is measured (default 100)\n"
          "  --csv           comma-separated values, one row per point\n"
          "  --json          one JSON object: points, stations and gaps\n"
+         "  --gpx OUT       write the railway (a track) and its stations (waypoints named\n"
+         "                  with their chainage, \"Alpha (km 1.000)\") to OUT instead\n"
+         "  --kml OUT       the same as KML placemarks\n"
+         "  --geojson OUT   the same as GeoJSON features, the stations with \"chainage\"\n"
+         "                  in metres, and the outlines of the tiles the railway crosses\n"
+         "  --svg OUT       draw the profile to OUT (SVG): height and gradient (‰) against\n"
+         "                  chainage, tunnels, bridges, stations and tile boundaries\n"
          "  -h, --help      show this help\n"
          "\n"
          "Example:\n"

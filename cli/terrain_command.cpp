@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "cli/arguments.h"
+#include "cli/cells_geojson.h"
 #include "cli/cli.h"
 #include "cli/command_limits.h"
 #include "cli/commands.h"
@@ -55,7 +56,7 @@ constexpr std::string_view kCover = "--cover";
 constexpr std::string_view kWorldDir = "--world-dir";
 constexpr std::string_view kHeightScale = "--height-scale";
 constexpr std::string_view kListCells = "--list-cells";
-constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
+constexpr std::array<OptionDef, 14> kOptions = {{kDemSpec,
                                                  {kOut, true},
                                                  {kFormat, true},
                                                  {kSamples, true},
@@ -67,7 +68,8 @@ constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
                                                  {kMarginOption, true},
                                                  {kWorldDir, true},
                                                  {kHeightScale, true},
-                                                 {kListCells, false}}};
+                                                 {kListCells, false},
+                                                 {kGeoJsonOption, true}}};
 
 constexpr std::array<std::pair<std::string_view, TerrainFormat>, 3> kFormats = {
     {{"tiff", TerrainFormat::kTiff}, {"png", TerrainFormat::kPng}, {"raw", TerrainFormat::kRaw}}};
@@ -94,6 +96,7 @@ struct TerrainRequest {
   int32_t jobs = 1;
   bool json = false;
   bool listCells = false;
+  const std::string* cellsGeoJson = nullptr;  // --list-cells --geojson OUT
 };
 
 double ParsePositive(const std::string& text, std::string_view what, double min) {
@@ -196,6 +199,11 @@ TerrainRequest ReadRequest(const Arguments& arguments) {
   TerrainRequest request;
   request.listCells = arguments.Has(kListCells);
   request.json = arguments.Has(kJsonOption);
+  request.cellsGeoJson = arguments.Value(kGeoJsonOption);
+  if (request.cellsGeoJson != nullptr && (!request.listCells || request.cellsGeoJson->empty())) {
+    throw UsageError(std::string(kGeoJsonOption) + " needs " + std::string(kListCells) +
+                     " and a file name");
+  }
   request.source = ReadTileSource(arguments, request);
   ReadGrid(arguments, request);
   ReadOutput(arguments, request);
@@ -389,9 +397,12 @@ std::vector<std::string> JsonStrings(const std::vector<std::string>& texts) {
 }
 
 int ListCells(const TerrainRequest& request, const services::TerrainService* service,
-              const std::vector<std::string>& warnings, std::ostream& out) {
+              const std::vector<std::string>& warnings, std::ostream& out, std::ostream& err) {
   const std::vector<services::ElevationCell> cells =
       services::CellsOfTiles(request.tiles, request.job.grid, service);
+  if (request.cellsGeoJson != nullptr) {
+    return WriteCellsGeoJson(cells, request.tiles, *request.cellsGeoJson, out, err);
+  }
   if (request.json) {
     std::vector<std::string> items;
     for (const services::ElevationCell& cell : cells) {
@@ -463,7 +474,7 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!request.json) {
     for (const std::string& warning : warnings) err << kWarningPrefix << warning << '\n';
   }
-  if (request.listCells) return ListCells(request, service.get(), warnings, out);
+  if (request.listCells) return ListCells(request, service.get(), warnings, out, err);
   if (service->FileCount() == 0) {
     err << kProgramName << " terrain: " << kNoElevationFiles << '\n';
     return kExitRefused;

@@ -215,7 +215,7 @@ TEST_F(CoverCommand, BadCommandLinesAreUsageErrors) {
       {{"cover", line, "--margin", "51"}, "--margin"},
       {{"cover", line, "--margin", "-1"}, "--margin"},
       {{"cover", line, "--margin", "two"}, "--margin"},
-      {{"cover", line, "--json", "--kml", "x.kml"}, "only one of --json, --kml and --gpx"},
+      {{"cover", line, "--json", "--kml", "x.kml"}, "only one of --json, --kml, --gpx, --geojson and --gpkg"},
       {{"cover", line, "--kml", "a.kml", "--gpx", "a.gpx"}, "only one of"},
       {{"cover", line, "--gpx="}, "--gpx needs a file name"},
       {{"cover", line, "--tiles"}, "unknown option --tiles"},
