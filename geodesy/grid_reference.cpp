@@ -31,6 +31,8 @@ constexpr std::size_t kMaxTextLength = 64;
 constexpr int kMetrePrecision = 5;
 constexpr int kSquareLetters = 2;
 constexpr std::size_t kMaxMgrsDigits = 11;
+// Polar eastings and northings lie between 800 and 3200 km.
+constexpr double kMinPolarMetres = 10'000;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -167,6 +169,12 @@ GridReading ReadUtm(const std::vector<Run>& runs) {
     axes[k] = AxisSuffix(runs, i);
   }
   if (i != runs.size()) return {};
+  // Without a zone only metres make a polar reference: "N 95 14" stays a
+  // latitude beyond 90°.
+  if (zone == 0 && !runs[0].digits &&
+      (numbers[0] < kMinPolarMetres || numbers[1] < kMinPolarMetres)) {
+    return {};
+  }
   if (axes[0] != 0 && axes[0] == axes[1]) return Refused(PlaceProblem::kMalformed);
   const bool swapped = axes[0] == 'N' || axes[1] == 'E';
   const double easting = swapped ? numbers[1] : numbers[0];

@@ -159,6 +159,8 @@ TEST(GridReferenceProblems, AreNamed) {
 TEST(GridReferenceForms, DegreesStayDegrees) {
   ExpectPlace("33N 18E", 33, 18);
   ExpectPlace("33S 18E", -33, 18);
+  // Too small for a polar reference: the degrees' own problem is named.
+  EXPECT_EQ(ReadPlace("N 95 14", kEnglish).problem, PlaceProblem::kLatitudeRange);
 }
 
 }  // namespace
