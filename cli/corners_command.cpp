@@ -26,12 +26,14 @@ constexpr std::string_view kEast = "--east";
 constexpr std::string_view kComma = "--comma";
 constexpr std::string_view kNoLetters = "--no-letters";
 constexpr std::string_view kNoSeparator = "--no-separator";
-constexpr std::array<OptionDef, 7> kOptions = {{{kNorth, true},
+constexpr std::array<OptionDef, 9> kOptions = {{{kNorth, true},
                                                 {kEast, true},
                                                 {kComma, false},
                                                 {kNoLetters, false},
                                                 {kNoSeparator, false},
                                                 {kJsonOption, false},
+                                                {kUtmOption, false},
+                                                {kMgrsOption, false},
                                                 kDemSpec}};
 constexpr std::array<std::string_view, 2> kPositional = {"X", "Z"};
 
@@ -43,6 +45,7 @@ struct CornersRequest {
   services::TileShift shift;
   geodesy::CornerTextOptions options;  // the window's options after start
   bool json = false;
+  GridNotation grid = GridNotation::kNone;
 };
 
 int32_t ShiftOf(const Arguments& arguments, std::string_view option) {
@@ -63,6 +66,7 @@ CornersRequest ReadRequest(const Arguments& arguments) {
   if (arguments.Has(kNoLetters)) request.options.signLetters = false;
   if (arguments.Has(kNoSeparator)) request.options.coordSeparator = std::string(kBlankSeparator);
   request.json = arguments.Has(kJsonOption);
+  request.grid = GridNotationOf(arguments);
   return request;
 }
 
@@ -97,8 +101,9 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::copy(found.begin(), found.end(), heights->begin());
   }
   const CornerHeights* cornerHeights = heights ? &*heights : nullptr;
-  out << (request.json ? CornersJson(request.tile, request.shift, calculation, cornerHeights)
-                       : CornersText(calculation, request.options, cornerHeights));
+  out << (request.json
+              ? CornersJson(request.tile, request.shift, calculation, cornerHeights, request.grid)
+              : CornersText(calculation, request.options, cornerHeights, request.grid));
   // A side that cannot be measured keeps its place in the output, as in the
   // window, and its message goes to err.
   int status = kExitSuccess;

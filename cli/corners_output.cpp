@@ -10,13 +10,16 @@
 namespace tilor::cli {
 
 std::string CornersText(const services::TileCalculation& calculation,
-                        const geodesy::CornerTextOptions& options, const CornerHeights* heights) {
+                        const geodesy::CornerTextOptions& options, const CornerHeights* heights,
+                        GridNotation grid) {
   std::string text;
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
     const geodesy::CornerResult& corner = calculation.corners[i];
     text += geodesy::kCorners[i].letter;
     text += ' ';
-    text += geodesy::CornerText(corner.lat_deg, corner.lon_deg, options);
+    text += grid == GridNotation::kNone
+                ? geodesy::CornerText(corner.lat_deg, corner.lon_deg, options)
+                : GridText(grid, corner.lat_deg, corner.lon_deg);
     if (heights != nullptr) {
       const std::optional<double>& height = (*heights)[i];
       text += " height ";
@@ -36,14 +39,18 @@ std::string CornersText(const services::TileCalculation& calculation,
 }
 
 std::string CornersJson(geodesy::TileNumbers tile, services::TileShift shift,
-                        const services::TileCalculation& calculation,
-                        const CornerHeights* heights) {
+                        const services::TileCalculation& calculation, const CornerHeights* heights,
+                        GridNotation grid) {
   const geodesy::CornerTable& table = calculation.table;
   std::vector<std::string> corners;
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
     std::vector<JsonMember> members = {{"name", JsonString({&geodesy::kCorners[i].letter, 1})},
                                        {"lat", JsonNumber(table.a_lat[i])},
                                        {"lon", JsonNumber(table.a_lon[i])}};
+    if (grid != GridNotation::kNone) {
+      members.push_back(
+          {GridNotationName(grid), JsonString(GridText(grid, table.a_lat[i], table.a_lon[i]))});
+    }
     if (heights != nullptr) {
       const std::optional<double>& height = (*heights)[i];
       members.push_back({"height", height ? JsonNumber(*height) : std::string(kJsonNull)});

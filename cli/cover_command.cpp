@@ -22,6 +22,7 @@
 #include "i18n/track_messages.h"
 #include "i18n/translatable_texts.h"
 #include "osm/railway_file.h"
+#include "services/geopackage_file.h"
 #include "services/tile_files.h"
 #include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
@@ -31,20 +32,24 @@
 namespace tilor::cli {
 namespace {
 
-constexpr std::array<OptionDef, 4> kOptions = {
-    {{kMarginOption, true}, {kJsonOption, false}, {kKmlOption, true}, {kGpxOption, true}}};
+constexpr std::array<OptionDef, 6> kOptions = {{{kMarginOption, true},
+                                                {kJsonOption, false},
+                                                {kKmlOption, true},
+                                                {kGpxOption, true},
+                                                {kGeoJsonOption, true},
+                                                {kGpkgOption, true}}};
 // The FILE that names standard input.
 constexpr std::string_view kStandardInputName = "-";
 constexpr std::string_view kCover = "cover";
 
-enum class Output { kText, kJson, kKml, kGpx };
+enum class Output { kText, kJson, kKml, kGpx, kGeoJson, kGpkg };
 
 struct CoverRequest {
   std::vector<std::string> files;
   RailwayRequest railway;  // for OSM files
   int32_t margin = 0;
   Output output = Output::kText;
-  std::string path;  // of --kml and --gpx
+  std::string path;  // of --kml, --gpx, --geojson and --gpkg
 };
 
 CoverRequest ReadRequest(const Arguments& arguments) {
@@ -58,21 +63,22 @@ CoverRequest ReadRequest(const Arguments& arguments) {
   if (const std::string* margin = arguments.Value(kMarginOption)) {
     request.margin = ParseInteger(*margin, kMarginOption, 0, tracks::kMaxMargin);
   }
-  const std::string* kml = arguments.Value(kKmlOption);
-  const std::string* gpx = arguments.Value(kGpxOption);
-  const int outputs = int{arguments.Has(kJsonOption)} + int{kml != nullptr} + int{gpx != nullptr};
+  int outputs = int{arguments.Has(kJsonOption)};
+  if (arguments.Has(kJsonOption)) request.output = Output::kJson;
+  for (const auto& [option, output] :
+       {std::pair{kKmlOption, Output::kKml}, std::pair{kGpxOption, Output::kGpx},
+        std::pair{kGeoJsonOption, Output::kGeoJson}, std::pair{kGpkgOption, Output::kGpkg}}) {
+    const std::string* path = arguments.Value(option);
+    if (path == nullptr) continue;
+    ++outputs;
+    request.output = output;
+    request.path = *path;
+    if (request.path.empty()) throw UsageError(std::string(option) + " needs a file name");
+  }
   if (outputs > 1) {
     throw UsageError("only one of " + std::string(kJsonOption) + ", " + std::string(kKmlOption) +
-                     " and " + std::string(kGpxOption) + " can be given");
-  }
-  if (arguments.Has(kJsonOption)) request.output = Output::kJson;
-  if (kml != nullptr || gpx != nullptr) {
-    request.output = kml != nullptr ? Output::kKml : Output::kGpx;
-    request.path = kml != nullptr ? *kml : *gpx;
-    if (request.path.empty()) {
-      throw UsageError(std::string(kml != nullptr ? kKmlOption : kGpxOption) +
-                       " needs a file name");
-    }
+                     ", " + std::string(kGpxOption) + ", " + std::string(kGeoJsonOption) + " and " +
+                     std::string(kGpkgOption) + " can be given");
   }
   return request;
 }
@@ -151,6 +157,16 @@ void ReadFile(const std::string& file, std::istream& in, tracks::ShapeSink& sink
 // for "-", to `out`; the number of tiles written.
 size_t WriteFile(const CoverRequest& request, const std::vector<tracks::Shape>& shapes,
                  const std::vector<geodesy::TileNumbers>& tiles, std::ostream& out) {
+  if (request.output == Output::kGeoJson || request.output == Output::kGpkg) {
+    exports::GeoJsonContent content;
+    content.name = services::kTilesDatasetName;
+    const std::string name = ShapesName(request.files);
+    for (const tracks::Shape& shape : shapes) content.shapes.push_back({name, &shape});
+    const services::FileTarget target = services::FileTarget::Argument(request.path, out);
+    return request.output == Output::kGeoJson
+               ? services::WriteTilesGeoJsonFile(content, tiles, target)
+               : services::WriteTilesGeoPackageFile(content, tiles, target);
+  }
   const services::FileFormat format =
       request.output == Output::kGpx ? services::FileFormat::Gpx : services::FileFormat::Kml;
   return services::WriteCoverageFile(format, ShapesName(request.files), shapes, tiles,
@@ -169,12 +185,14 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
   }
   const CoverRequest request = ReadRequest(arguments);
 
-  // Only the KML file shows the lines themselves; otherwise they are never held.
+  // Only the KML and GeoJSON files show the lines themselves; otherwise they
+  // are never held.
   tracks::TileCoverage coverage;
   tracks::ShapeCollection shapes;
   tracks::ShapeFanOut both(coverage, shapes);
-  tracks::ShapeSink& sink =
-      request.output == Output::kKml ? static_cast<tracks::ShapeSink&>(both) : coverage;
+  const bool keepShapes = request.output == Output::kKml || request.output == Output::kGeoJson ||
+                          request.output == Output::kGpkg;
+  tracks::ShapeSink& sink = keepShapes ? static_cast<tracks::ShapeSink&>(both) : coverage;
   for (const std::string& file : request.files) {
     if (osm::IsOsmFile(file)) {
       if (!AddRailwayLines(file, request.railway, sink, err)) return kExitRefused;

@@ -84,6 +84,10 @@ std::string CornersHelp() {
          "  --json          one JSON object: the tile, the shift, the corners in decimal\n"
          "                  degrees and the sides in metres and degrees (a side that\n"
          "                  cannot be measured has null values)\n"
+         "  --utm           the corners as UTM/UPS references (\"A 33U 458587 5548487\";\n"
+         "                  in JSON \"utm\" beside the degrees)\n"
+         "  --mgrs          the corners as MGRS references at 1 m (\"A 33UVR5858748486\";\n"
+         "                  in JSON \"mgrs\" beside the degrees)\n"
          "  --dem PATH      an elevation file, or a folder of them searched recursively\n"
          "                  (repeatable): each corner line ends in \"height H\", metres\n"
          "                  (\"height none\" where no file holds one; in JSON \"height\")\n"
@@ -95,9 +99,10 @@ std::string CornersHelp() {
 }
 
 std::string LocateHelp() {
-  return "Usage: " + kProgram + " locate PLACE [--json] [--lang CODE]\n" + "       " + kProgram +
-         " locate LAT LON [--json] [--lang CODE]\n" + "       " + kProgram +
-         " locate [--json] [--lang CODE] < PLACES\n"
+  return "Usage: " + kProgram + " locate PLACE [--json] [--utm|--mgrs] [--lang CODE]\n" +
+         "       " + kProgram + " locate LAT LON [--json] [--utm|--mgrs] [--lang CODE]\n" +
+         "       " + kProgram +
+         " locate [--json] [--utm|--mgrs] [--lang CODE] < PLACES\n"
          "\n"
          "The world tile that holds a place, and where the place lies in it: the metres\n"
          "north and east of the tile's south-west corner A, each from 0 up to " +
@@ -111,6 +116,10 @@ std::string LocateHelp() {
          "  degrees, minutes    \"N 50° 05.232' E 014° 25.266'\"\n"
          "  and seconds         \"50°05′14″N 14°25′17″E\"\n"
          "  a geo URI           geo:50.0872,14.4211\n"
+         "  UTM/UPS             \"33U 458587 5548487\"  \"33N 458587E 5548487N\"\n"
+         "  MGRS, 1 m to 100 km \"33UVR5858748486\"  \"33U VR 585 484\"\n"
+         "In UTM a lone N or S after the zone is the hemisphere, any other letter the\n"
+         "latitude band, which must agree with the northing.\n"
          "The letters are those of the current language or N, S, E, W: a place is read\n"
          "in the one set that explains all its letters, the current language's when\n"
          "both do (Czech S is north, but south beside an English E). A comma between\n"
@@ -128,7 +137,9 @@ std::string LocateHelp() {
          "\n"
          "Options:\n"
          "  --json          one JSON object per place: lat, lon, tile (x, z, name), north,\n"
-         "                  east (and height with --dem)\n"
+         "                  east (and utm, mgrs, height with their options)\n"
+         "  --utm           also the place's UTM/UPS reference: \"utm 33U 458587 5548487\"\n"
+         "  --mgrs          also the place's MGRS reference at 1 m: \"mgrs 33UVR5858748486\"\n"
          "  --dem PATH      an elevation file, or a folder of them searched recursively\n"
          "                  (repeatable): each answer ends in \"height H\", the ground\n"
          "                  height in metres (\"height none\" where no file holds one)\n"
@@ -188,7 +199,8 @@ std::string ExportHelp() {
 
 std::string CoverHelp() {
   return "Usage: " + kProgram +
-         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT] [RAILWAY OPTIONS]\n"
+         " cover FILE... [--margin N] [--json | --kml OUT | --gpx OUT | --geojson OUT |\n"
+         "       --gpkg OUT] [RAILWAY OPTIONS]\n"
          "\n"
          "The world tiles that the lines and areas in FILE pass through: GPX 1.0 and 1.1\n"
          "tracks and routes (not waypoints), KML 2.2 and KMZ lines, tracks and polygons,\n"
@@ -210,7 +222,11 @@ std::string CoverHelp() {
          "  --json          one JSON object: tiles (x, z, name) and warnings\n"
          "  --kml OUT       write KML to OUT: the lines and areas, and a folder per tile\n"
          "                  with its corners and outline (OUT \"-\": standard output)\n"
-         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n" +
+         "  --gpx OUT       write GPX to OUT: the corners of every tile as waypoints\n"
+         "  --geojson OUT   write GeoJSON (RFC 7946) to OUT: the lines and areas, and\n"
+         "                  every tile's outline as a polygon with x, z and name\n"
+         "  --gpkg OUT      write a GeoPackage (WGS84) to OUT: layers tiles (x, z, name),\n"
+         "                  lines and stations\n" +
          RailwayOptionsHelp() +
          "  -h, --help      show this help\n"
          "\n"
@@ -235,7 +251,7 @@ std::string TerrainHelp() {
          "       " +
          kProgram +
          " terrain (X Z ... | --cover FILE... | --world-dir DIR)\n"
-         "                 --list-cells [--dem PATH...]\n"
+         "                 --list-cells [--dem PATH...] [--geojson OUT]\n"
          "\n"
          "The ground of world tiles from your elevation models (SRTM .hgt, GeoTIFF such\n"
          "as Copernicus, ASCII grid, IMG, VRT and any other raster GDAL reads, in any\n"
@@ -291,6 +307,8 @@ std::string TerrainHelp() {
          "  --list-cells    make nothing; print the 1 x 1 degree cells the tiles touch,\n"
          "                  named as elevation files name them (N50E014), each that no\n"
          "                  elevation file given covers marked \"missing\"\n"
+         "  --geojson OUT   with --list-cells: write the cells (name, covered) and the\n"
+         "                  tiles' outlines (x, z, name) as GeoJSON polygons to OUT\n"
          "  -h, --help      show this help\n"
          "\n"
          "On a terminal a progress line shows the tiles done, the rate and the time left.\n"
@@ -310,7 +328,8 @@ std::string TerrainHelp() {
 
 std::string RailwaysHelp() {
   return "Usage: " + kProgram +
-         " railways FILE [OPTIONS] [--gpx OUT | --kml OUT | --geojson OUT]\n"
+         " railways FILE [OPTIONS] [--gpx OUT | --kml OUT | --geojson OUT |\n"
+         "       --gpkg OUT]\n"
          "\n"
          "The train routes (route=train and route=railway relations) and the railway\n"
          "lines of an OSM file, so that one can be chosen for profile and cover. A route:\n"
@@ -327,7 +346,9 @@ std::string RailwaysHelp() {
          "  --gpx OUT       write the chosen lines (tracks) and the stations beside them\n"
          "                  (waypoints) to OUT instead of listing (OUT \"-\": standard output)\n"
          "  --kml OUT       the same as KML placemarks\n"
-         "  --geojson OUT   the same as GeoJSON features\n"
+         "  --geojson OUT   the same as GeoJSON features, with the outlines of the tiles\n"
+         "                  the lines cross (x, z, name)\n"
+         "  --gpkg OUT      the same as a GeoPackage: layers lines, stations, tiles\n"
          "  -h, --help      show this help\n"
          "\n"
          "Examples:\n"
@@ -338,7 +359,8 @@ std::string RailwaysHelp() {
 
 std::string ProfileHelp() {
   return "Usage: " + kProgram +
-         " profile FILE [OPTIONS] [--dem PATH]... [--csv | --json]\n"
+         " profile FILE [OPTIONS] [--dem PATH]... [--csv | --json | --gpx OUT |\n"
+         "       --kml OUT | --geojson OUT | --svg OUT]\n"
          "\n"
          "The figures along one railway of an OSM file, every --step metres: chainage\n"
          "(km), latitude and longitude, world tile, curve radius (m, over a base of 50 m,\n"
@@ -359,6 +381,13 @@ std::string ProfileHelp() {
          "  --grade-base M  metres over which a gradient is measured (default 100)\n"
          "  --csv           comma-separated values, one row per point\n"
          "  --json          one JSON object: points, stations and gaps\n"
+         "  --gpx OUT       write the railway (a track) and its stations (waypoints named\n"
+         "                  with their chainage, \"Alpha (km 1.000)\") to OUT instead\n"
+         "  --kml OUT       the same as KML placemarks\n"
+         "  --geojson OUT   the same as GeoJSON features, the stations with \"chainage\"\n"
+         "                  in metres, and the outlines of the tiles the railway crosses\n"
+         "  --svg OUT       draw the profile to OUT (SVG): height and gradient (‰) against\n"
+         "                  chainage, tunnels, bridges, stations and tile boundaries\n"
          "  -h, --help      show this help\n"
          "\n"
          "Example:\n"

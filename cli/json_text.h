@@ -1,25 +1,17 @@
 #pragma once
-// The pieces of the command line's JSON output, written on one line:
-// {"key": value, ...} and [value, ...].
+// The command line's JSON output is written with the pieces of the files'
+// JSON text (export/json_text.h).
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+#include "export/json_text.h"
 
 namespace tilor::cli {
 
-inline constexpr char kJsonNull[] = "null";
-
-// The shortest text that reads back as the same double; null when not finite.
-std::string JsonNumber(double value);
-std::string JsonInteger(int64_t value);
-// A quoted string with '"', '\' and control characters escaped.
-std::string JsonString(std::string_view text);
-
-using JsonMember = std::pair<std::string_view, std::string>;  // key, value as JSON
-std::string JsonObject(const std::vector<JsonMember>& members);
-std::string JsonArray(const std::vector<std::string>& items);
+using exports::JsonArray;
+using exports::JsonInteger;
+using exports::JsonMember;
+using exports::JsonNumber;
+using exports::JsonObject;
+using exports::JsonString;
+using exports::kJsonNull;
 
 }  // namespace tilor::cli

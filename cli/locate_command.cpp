@@ -16,6 +16,7 @@
 #include "cli/command_limits.h"
 #include "cli/commands.h"
 #include "cli/dem_option.h"
+#include "cli/grid_notation.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "cli/shared_options.h"
@@ -33,8 +34,11 @@
 namespace tilor::cli {
 namespace {
 
-constexpr std::array<OptionDef, 3> kOptions = {
-    {{kJsonOption, false}, {i18n::kLangOption, true}, kDemSpec}};
+constexpr std::array<OptionDef, 5> kOptions = {{{kJsonOption, false},
+                                                {kUtmOption, false},
+                                                {kMgrsOption, false},
+                                                {i18n::kLangOption, true},
+                                                kDemSpec}};
 constexpr std::array<std::string_view, 2> kLatLon = {"LAT", "LON"};
 constexpr std::size_t kMaxPlaceArguments = kLatLon.size();
 // The start of a failed line's answer in a batch's text output.
@@ -50,10 +54,17 @@ struct GroundHeight {
   std::optional<double> height;
 };
 
-// "tile -5995 13000 w-005995+013000 north 1024.000 east 7.000", and
+// The place as a grid reference, asked with --utm or --mgrs.
+struct GridPlace {
+  GridNotation notation = GridNotation::kNone;
+  std::string text;
+};
+
+// "tile -5995 13000 w-005995+013000 north 1024.000 east 7.000", then
+// " utm 33U 458587 5548487" with --utm (" mgrs ..." with --mgrs) and
 // " height 312.40" with --dem.
-void AppendLocationText(const geodesy::TileLocation& tile, const GroundHeight& ground,
-                        std::string& out) {
+void AppendLocationText(const geodesy::TileLocation& tile, const GridPlace& grid,
+                        const GroundHeight& ground, std::string& out) {
   out += "tile ";
   out += std::to_string(tile.numbers.x);
   out += ' ';
@@ -64,6 +75,12 @@ void AppendLocationText(const geodesy::TileLocation& tile, const GroundHeight& g
   out += geodesy::DistanceText(tile.north);
   out += " east ";
   out += geodesy::DistanceText(tile.east);
+  if (grid.notation != GridNotation::kNone) {
+    out += ' ';
+    out += GridNotationName(grid.notation);
+    out += ' ';
+    out += grid.text;
+  }
   if (ground.asked) {
     out += " height ";
     out += ground.height ? HeightText(*ground.height) : std::string(kNoHeightText);
@@ -72,7 +89,7 @@ void AppendLocationText(const geodesy::TileLocation& tile, const GroundHeight& g
 }
 
 void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& tile,
-                        const GroundHeight& ground, std::string& out) {
+                        const GridPlace& grid, const GroundHeight& ground, std::string& out) {
   const std::string tileObject =
       JsonObject({{"x", JsonInteger(tile.numbers.x)},
                   {"z", JsonInteger(tile.numbers.z)},
@@ -82,6 +99,9 @@ void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& til
                                      {"tile", tileObject},
                                      {"north", JsonNumber(tile.north)},
                                      {"east", JsonNumber(tile.east)}};
+  if (grid.notation != GridNotation::kNone) {
+    members.push_back({GridNotationName(grid.notation), JsonString(grid.text)});
+  }
   if (ground.asked) {
     members.push_back({"height", ground.height ? JsonNumber(*ground.height) : kJsonNull});
   }
@@ -90,10 +110,11 @@ void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& til
 }
 
 // How a place is answered: as JSON or text, with the ground height from
-// `elevation` when --dem was given.
+// `elevation` when --dem was given, as a grid reference with --utm or --mgrs.
 struct Answering {
   bool json = false;
   const services::TerrainService* elevation = nullptr;
+  GridNotation grid = GridNotation::kNone;
 };
 
 // The answer for a point appended to `out`, or the refusal message.
@@ -111,10 +132,12 @@ std::string Locate(double lat, double lon, const Answering& answering, std::stri
     ground.asked = true;
     ground.height = answering.elevation->HeightAt({lat, lon});
   }
+  GridPlace grid{answering.grid, {}};
+  if (grid.notation != GridNotation::kNone) grid.text = GridText(grid.notation, lat, lon);
   if (answering.json) {
-    AppendLocationJson(lat, lon, tile, ground, out);
+    AppendLocationJson(lat, lon, tile, grid, ground, out);
   } else {
-    AppendLocationText(tile, ground, out);
+    AppendLocationText(tile, grid, ground, out);
   }
   return {};
 }
@@ -199,13 +222,14 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
   if (places.size() > kMaxPlaceArguments) {
     throw UsageError(TooManyArguments(places, kMaxPlaceArguments));
   }
+  const GridNotation grid = GridNotationOf(arguments);
   if (const std::string* code = arguments.Value(i18n::kLangOption)) UseLanguageOption(*code);
   const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
   if (elevation && elevation->FileCount() == 0) {
     err << kProgramName << " locate: " << kNoElevationFiles << '\n';
     return kExitRefused;
   }
-  const Answering answering{arguments.Has(kJsonOption), elevation.get()};
+  const Answering answering{arguments.Has(kJsonOption), elevation.get(), grid};
   if (places.empty()) return LocateLines(in, answering, out, err);
 
   std::string answer;

@@ -14,6 +14,8 @@
 #include "cli/dem_option.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
+#include "cli/profile_files.h"
+#include "cli/profile_tile_frame.h"
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
 #include "geodesy/tile_name.h"
@@ -88,13 +90,16 @@ std::string CsvField(const std::string& text) {
 
 void WriteCsv(const osm::RailProfile& profile, double step, std::ostream& out) {
   out << "chainage_km,lat,lon,tile_x,tile_z,tile,radius_m,height_m,gradient_permille,structure,"
-         "station\n";
+         "station"
+      << kTileFrameCsvHeader << '\n';
   for (const osm::ProfilePoint& p : profile.points) {
     out << Km(p.chainage) << ',' << FixedText(p.point.lat, kDegreeDecimals) << ','
         << FixedText(p.point.lon, kDegreeDecimals) << ',' << TileText(p.tile, ',') << ','
         << RadiusText(p.radius) << ',' << Optional(p.height, kMetreDecimals) << ','
         << Optional(p.gradient, kMetreDecimals) << ',' << StructureText(p.structure) << ','
-        << CsvField(StationAt(profile, p.chainage, step)) << '\n';
+        << CsvField(StationAt(profile, p.chainage, step))
+        << TileFrameCsv(profile.points, static_cast<std::size_t>(&p - profile.points.data()))
+        << '\n';
   }
 }
 
@@ -137,14 +142,19 @@ void WriteJson(const osm::RailProfile& profile, const osm::RailLine& line, std::
   std::vector<std::string> points;
   points.reserve(profile.points.size());
   for (const osm::ProfilePoint& p : profile.points) {
-    points.push_back(JsonObject({{"km", JsonNumber(p.chainage / kMetresPerKilometre)},
-                                 {"lat", JsonNumber(p.point.lat)},
-                                 {"lon", JsonNumber(p.point.lon)},
-                                 {"tile", JsonTile(p.tile)},
-                                 {"radius", JsonOptional(p.radius)},
-                                 {"height", JsonOptional(p.height)},
-                                 {"gradient", JsonOptional(p.gradient)},
-                                 {"structure", JsonString(StructureText(p.structure))}}));
+    std::vector<JsonMember> members = {{"km", JsonNumber(p.chainage / kMetresPerKilometre)},
+                                       {"lat", JsonNumber(p.point.lat)},
+                                       {"lon", JsonNumber(p.point.lon)},
+                                       {"tile", JsonTile(p.tile)},
+                                       {"radius", JsonOptional(p.radius)},
+                                       {"height", JsonOptional(p.height)},
+                                       {"gradient", JsonOptional(p.gradient)},
+                                       {"structure", JsonString(StructureText(p.structure))}};
+    for (JsonMember& member :
+         TileFrameJson(profile.points, static_cast<std::size_t>(&p - profile.points.data()))) {
+      members.push_back(std::move(member));
+    }
+    points.push_back(JsonObject(members));
   }
   std::vector<std::string> stations;
   for (const osm::ProfileStation& s : profile.stations) {
@@ -172,7 +182,9 @@ void WriteJson(const osm::RailProfile& profile, const osm::RailLine& line, std::
 }  // namespace
 
 int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::vector<OptionDef> options = WithRailwayOptions(kOptions);
+  std::vector<OptionDef> own(kOptions.begin(), kOptions.end());
+  for (const OptionDef& option : ProfileFileOptions()) own.push_back(option);
+  const std::vector<OptionDef> options = WithRailwayOptions(own);
   const Arguments arguments = ReadArguments(args, options);
   if (arguments.help) {
     out << ProfileHelp();
@@ -183,6 +195,7 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
     throw UsageError("only one of " + std::string(kCsv) + " and " + std::string(kJsonOption) +
                      " can be given");
   }
+  const std::optional<ProfileFile> file = ProfileFileOf(arguments);
   const Output output = arguments.Has(kCsv)
                             ? Output::kCsv
                             : (arguments.Has(kJsonOption) ? Output::kJson : Output::kText);
@@ -215,6 +228,7 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   const osm::RailProfile profile =
       osm::ComputeProfile(line, data->stations, heights ? &*heights : nullptr, profileOptions);
+  if (file) return WriteProfileFile(*file, line, profile, out, err);
   if (output == Output::kCsv) WriteCsv(profile, profileOptions.step, out);
   if (output == Output::kJson) WriteJson(profile, line, out);
   if (output == Output::kText) WriteText(profile, line, out);

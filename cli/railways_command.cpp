@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
+#include "cli/railway_geojson.h"
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
 #include "cli/standard_output.h"
@@ -22,9 +24,9 @@ namespace tilor::cli {
 namespace {
 
 constexpr std::string_view kRailways = "railways";
-constexpr std::string_view kGeoJson = "--geojson";
-constexpr std::array<OptionDef, 3> kOptions = {
-    {{kGpxOption, true}, {kKmlOption, true}, {kGeoJson, true}}};
+constexpr std::string_view kGeoJson = kGeoJsonOption;
+constexpr std::array<OptionDef, 4> kOptions = {
+    {{kGpxOption, true}, {kKmlOption, true}, {kGeoJson, true}, {kGpkgOption, true}}};
 constexpr std::array<std::pair<std::string_view, services::LineFileFormat>, 3> kFormats = {{
     {kGpxOption, services::LineFileFormat::kGpx},
     {kKmlOption, services::LineFileFormat::kKml},
@@ -72,14 +74,22 @@ services::LineFile LineFileOf(const std::vector<osm::RailLine>& lines,
   return file;
 }
 
+// `format` empty: the GeoPackage.
 int WriteLines(const osm::RailwayData& data, const RailwayRequest& request,
-               services::LineFileFormat format, const std::string& path, std::ostream& out,
-               std::ostream& err) {
+               std::optional<services::LineFileFormat> format, const std::string& path,
+               std::ostream& out, std::ostream& err) {
   const std::optional<std::vector<osm::RailLine>> lines = ChooseLines(data, request.selection, err);
   if (!lines) return kExitRefused;
   const services::LineFile file = LineFileOf(*lines, data.stations, std::string(kRailways));
   try {
-    services::WriteLineFile(file, format, services::FileTarget::Argument(path, out));
+    const services::FileTarget target = services::FileTarget::Argument(path, out);
+    if (!format) {
+      WriteRailwayGeoPackage(file, target);
+    } else if (*format == services::LineFileFormat::kGeoJson) {
+      WriteRailwayGeoJson(file, target);  // with the tiles the lines cross
+    } else {
+      services::WriteLineFile(file, *format, target);
+    }
   } catch (const services::FileCreateError& error) {
     if (error.path() == services::kStandardOutputName)
       throw StandardOutputError(error.systemError());
@@ -118,12 +128,21 @@ int RunRailways(const std::vector<std::string>& args, std::ostream& out, std::os
   if (output != nullptr && arguments.Value(output->first)->empty()) {
     throw UsageError(std::string(output->first) + " needs a file name");
   }
+  const std::string* gpkg = arguments.Value(kGpkgOption);
+  if (gpkg != nullptr && output != nullptr) {
+    throw UsageError(std::string(kGpkgOption) + " and " + std::string(output->first) +
+                     " cannot go together");
+  }
+  if (gpkg != nullptr && gpkg->empty()) {
+    throw UsageError(std::string(kGpkgOption) + " needs a file name");
+  }
   const std::optional<osm::RailwayData> data =
       LoadRailways(arguments.positional.front(), request.choice, err);
   if (!data) return kExitRefused;
   if (output != nullptr) {
     return WriteLines(*data, request, output->second, *arguments.Value(output->first), out, err);
   }
+  if (gpkg != nullptr) return WriteLines(*data, request, std::nullopt, *gpkg, out, err);
   const std::vector<osm::RailwayEntry> entries = osm::ListRailways(*data, request.selection);
   if (entries.empty()) {
     err << kNoRailwayFound << '\n';

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "cli/arguments.h"
+#include "cli/cells_geojson.h"
 #include "cli/cli.h"
 #include "cli/command_limits.h"
 #include "cli/commands.h"
@@ -55,7 +56,7 @@ constexpr std::string_view kCover = "--cover";
 constexpr std::string_view kWorldDir = "--world-dir";
 constexpr std::string_view kHeightScale = "--height-scale";
 constexpr std::string_view kListCells = "--list-cells";
-constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
+constexpr std::array<OptionDef, 14> kOptions = {{kDemSpec,
                                                  {kOut, true},
                                                  {kFormat, true},
                                                  {kSamples, true},
@@ -67,7 +68,8 @@ constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
                                                  {kMarginOption, true},
                                                  {kWorldDir, true},
                                                  {kHeightScale, true},
-                                                 {kListCells, false}}};
+                                                 {kListCells, false},
+                                                 {kGeoJsonOption, true}}};
 
 // The largest --jobs read; a run lowers it to the cores and the memory.
 constexpr int32_t kMaxJobs = 256;
@@ -90,6 +92,7 @@ struct TerrainRequest {
   bool jobsGiven = false;  // --jobs, rather than every core
   bool json = false;
   bool listCells = false;
+  const std::string* cellsGeoJson = nullptr;  // --list-cells --geojson OUT
 };
 
 double ParsePositive(const std::string& text, std::string_view what, double min) {
@@ -191,6 +194,11 @@ TerrainRequest ReadRequest(const Arguments& arguments) {
   TerrainRequest request;
   request.listCells = arguments.Has(kListCells);
   request.json = arguments.Has(kJsonOption);
+  request.cellsGeoJson = arguments.Value(kGeoJsonOption);
+  if (request.cellsGeoJson != nullptr && (!request.listCells || request.cellsGeoJson->empty())) {
+    throw UsageError(std::string(kGeoJsonOption) + " needs " + std::string(kListCells) +
+                     " and a file name");
+  }
   request.source = ReadTileSource(arguments, request);
   ReadGrid(arguments, request);
   ReadOutput(arguments, request);
@@ -315,9 +323,12 @@ std::vector<std::string> JsonStrings(const std::vector<std::string>& texts) {
 }
 
 int ListCells(const TerrainRequest& request, const services::TerrainService* service,
-              const std::vector<std::string>& warnings, std::ostream& out) {
+              const std::vector<std::string>& warnings, std::ostream& out, std::ostream& err) {
   const std::vector<services::ElevationCell> cells =
       services::CellsOfTiles(request.tiles, request.job.grid, service);
+  if (request.cellsGeoJson != nullptr) {
+    return WriteCellsGeoJson(cells, request.tiles, *request.cellsGeoJson, out, err);
+  }
   if (request.json) {
     std::vector<std::string> items;
     for (const services::ElevationCell& cell : cells) {
@@ -409,7 +420,7 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!request.json) {
     for (const std::string& warning : warnings) err << kWarningPrefix << warning << '\n';
   }
-  if (request.listCells) return ListCells(request, service.get(), warnings, out);
+  if (request.listCells) return ListCells(request, service.get(), warnings, out, err);
   if (service->FileCount() == 0) {
     err << kProgramName << " terrain: " << kNoElevationFiles << '\n';
     return kExitRefused;

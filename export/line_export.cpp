@@ -5,6 +5,7 @@
 
 #include "export/export_preparation.h"
 #include "export/gpx_export.h"
+#include "export/json_text.h"
 #include "export/kml_export.h"
 #include "export/xml_document_wrapper.h"
 #include "export/xml_serializer.h"
@@ -70,24 +71,6 @@ void WriteKml(const LineFile& file, ByteSink& sink) {
   writer.Finish();
 }
 
-std::string JsonText(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      quoted += "\\u00";
-      quoted += kHex[(c >> 4) & 0xf];
-      quoted += kHex[c & 0xf];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + '"';
-}
-
 std::string JsonPosition(geodesy::LatLon p) {
   // Built by appends: g++ 12 at -O2 warns of an overlapping copy in a chain of +.
   std::string text = "[";
@@ -99,13 +82,13 @@ std::string JsonPosition(geodesy::LatLon p) {
 }
 
 void WriteGeoJson(const LineFile& file, ByteSink& sink) {
-  std::string text = "{\"type\": \"FeatureCollection\", \"name\": " + JsonText(file.datasetName) +
+  std::string text = "{\"type\": \"FeatureCollection\", \"name\": " + JsonString(file.datasetName) +
                      ", \"features\": [\n";
   bool first = true;
   auto feature = [&](const std::string& name, const std::string& geometry) {
     text += first ? "" : ",\n";
     first = false;
-    text += "{\"type\": \"Feature\", \"properties\": {\"name\": " + JsonText(name) +
+    text += "{\"type\": \"Feature\", \"properties\": {\"name\": " + JsonString(name) +
             "}, \"geometry\": " + geometry + "}";
   };
   for (const NamedLine& line : file.lines) {

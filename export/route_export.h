@@ -26,6 +26,7 @@ inline constexpr char kOutlineName[] = "outline";
 struct RouteTile {
   std::string name;  // the tile name, "w-005995+013000"
   geodesy::CornerTable corners;
+  geodesy::TileNumbers numbers{};  // x and z, for the files that give them apart
 };
 
 // Hands over the next tile of a route, in the order of the file; false once

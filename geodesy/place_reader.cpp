@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geodesy/geo_uri.h"
+#include "geodesy/grid_reference.h"
 #include "geodesy/place_limits.h"
 #include "geodesy/place_tokens.h"
 
@@ -343,6 +344,9 @@ PlaceReading ReadPlace(std::string_view text, const SignLetters& letters) {
     const PlaceReading reading = ReadTokens(list, letters, set);
     if (reading.ok()) return reading;
   }
+  // No pair of degrees: a grid reference, or the degrees' problem.
+  const GridReading grid = ReadGridReference(trimmed);
+  if (grid.isGridReference) return {grid.problem, grid.lat, grid.lon};
   return ReadTokens(list, letters, LetterSet::kCurrentThenEnglish);
 }
 

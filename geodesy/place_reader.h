@@ -31,6 +31,9 @@
 // as kAmbiguousComma ("1,5,2"); when none does, the most specific problem of
 // all readings is reported.
 //
+// - grid references, UTM/UPS and MGRS (grid_reference.h), when the text
+//   reads as no pair of degrees.
+//
 // Ranges: latitude -90..90, longitude -180..180 (both inclusive); minutes and
 // seconds 0 up to but excluding 60.
 
@@ -46,17 +49,20 @@ struct SignLetters {
 
 enum class PlaceProblem {
   kNone,
-  kNothingToRead,   // empty or only blanks
-  kLatitudeRange,   // a latitude beyond 90°
-  kLongitudeRange,  // a longitude beyond 180°
-  kMinutesRange,    // minutes of 60 or more
-  kSecondsRange,    // seconds of 60 or more
-  kTwoLatitudes,    // both numbers carry a north/south letter
-  kTwoLongitudes,   // both numbers carry an east/west letter
-  kUnknownLetter,   // a word that is no hemisphere letter
-  kUnpairedNumber,  // one coordinate alone, or more than two
-  kAmbiguousComma,  // the commas allow more than one place
-  kMalformed,       // anything else that is not a place
+  kNothingToRead,     // empty or only blanks
+  kLatitudeRange,     // a latitude beyond 90°
+  kLongitudeRange,    // a longitude beyond 180°
+  kMinutesRange,      // minutes of 60 or more
+  kSecondsRange,      // seconds of 60 or more
+  kTwoLatitudes,      // both numbers carry a north/south letter
+  kTwoLongitudes,     // both numbers carry an east/west letter
+  kUnknownLetter,     // a word that is no hemisphere letter
+  kUnpairedNumber,    // one coordinate alone, or more than two
+  kAmbiguousComma,    // the commas allow more than one place
+  kGridZone,          // a UTM zone other than 1..60
+  kGridOutsideZone,   // a grid reference beyond its zone's valid range
+  kGridBandMismatch,  // a latitude band letter that contradicts the northing
+  kMalformed,         // anything else that is not a place
 };
 
 struct PlaceReading {
@@ -67,7 +73,7 @@ struct PlaceReading {
 };
 
 // Reads `text` (UTF-8; invalid bytes are read as unknown letters). Never
-// throws and never allocates.
+// throws; allocates only for a text that is no pair of degrees.
 PlaceReading ReadPlace(std::string_view text, const SignLetters& letters);
 
 }  // namespace tilor::geodesy

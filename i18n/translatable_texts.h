@@ -81,6 +81,9 @@ inline constexpr auto kPlaceProblemTexts = std::to_array<PlaceProblemText>({
     {geodesy::PlaceProblem::kUnknownLetter, {"rsPlaceLetter", "places.rsplaceletter", "Unknown letter: use N, S, E, W or the signs + and -."}},
     {geodesy::PlaceProblem::kUnpairedNumber, {"rsPlaceUnpaired", "places.rsplaceunpaired", "A number with nothing to pair it with: a place needs a latitude and a longitude."}},
     {geodesy::PlaceProblem::kAmbiguousComma, {"rsPlaceComma", "places.rsplacecomma", "The commas are ambiguous: write decimal points, or put a blank after the comma between latitude and longitude."}},
+    {geodesy::PlaceProblem::kGridZone, {"rsPlaceGridZone", "places.rsplacegridzone", "A UTM zone is a number from 1 to 60."}},
+    {geodesy::PlaceProblem::kGridOutsideZone, {"rsPlaceGridRange", "places.rsplacegridrange", "The grid reference lies outside the valid range of its zone."}},
+    {geodesy::PlaceProblem::kGridBandMismatch, {"rsPlaceGridBand", "places.rsplacegridband", "The latitude band letter does not match the northing."}},
     {geodesy::PlaceProblem::kMalformed, {"rsPlaceMalformed", "places.rsplacemalformed", "This is not a place the program can read."}},
 });
 // clang-format on
@@ -136,6 +139,9 @@ inline constexpr ResourceString rsMapGap{"rsMapGap", "tfmap.rsmapgap", "This til
 inline constexpr ResourceString rsCopyPosition{"rsCopyPosition", "tfmap.rscopyposition", "Copy position"};
 inline constexpr ResourceString rsCopyTileName{"rsCopyTileName", "tfmap.rscopytilename", "Copy tile name"};
 inline constexpr ResourceString rsPickThisTile{"rsPickThisTile", "tfmap.rspickthistile", "Pick this tile"};
+// The map's choice of notation for positions: degrees, UTM or MGRS.
+inline constexpr ResourceString rsPositionNotation{"rsPositionNotation", "tfmap.rspositionnotation", "Show positions as"};
+inline constexpr ResourceString rsNotationDegrees{"rsNotationDegrees", "tfmap.rsnotationdegrees", "Degrees"};
 inline constexpr ResourceString rsTilesSaved{"rsTilesSaved", "tfmap.rstilessaved", "Saved %1 tiles to %2"};
 inline constexpr ResourceString rsZoomLevel{"rsZoomLevel", "tfmap.rszoomlevel", "Zoom %1"};
 inline constexpr ResourceString rsGridFromZoom{"rsGridFromZoom", "tfmap.rsgridfromzoom", "The tile grid shows from zoom %1"};
@@ -256,6 +262,8 @@ inline constexpr std::array kNamedTexts = {
     &rsCopyPosition,
     &rsCopyTileName,
     &rsPickThisTile,
+    &rsPositionNotation,
+    &rsNotationDegrees,
     &rsTilesSaved,
     &rsZoomLevel,
     &rsGridFromZoom,

@@ -1,6 +1,7 @@
 #include "map/map_context_menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -27,6 +28,21 @@ QMenu* PlaceMenu(const PlaceMenuActions& actions, QWidget* parent) {
   QAction* pick = menu->addAction(Q(i18n::rsPickThisTile), actions.pick);
   copyName->setEnabled(actions.tile.has_value());
   pick->setEnabled(actions.tile.has_value());
+  if (actions.chooseNotation) {
+    QMenu* notations = menu->addMenu(Q(i18n::rsPositionNotation));
+    notations->setObjectName("PositionNotationMenu");
+    auto* group = new QActionGroup(notations);
+    for (const PositionNotation notation :
+         {PositionNotation::kDegrees, PositionNotation::kUtm, PositionNotation::kMgrs}) {
+      const QString name = notation == PositionNotation::kDegrees ? Q(i18n::rsNotationDegrees)
+                                                                  : GridNotationName(notation);
+      QAction* action = notations->addAction(
+          name, [choose = actions.chooseNotation, notation] { choose(notation); });
+      action->setCheckable(true);
+      action->setChecked(notation == actions.notation);
+      group->addAction(action);
+    }
+  }
   return menu;
 }
 

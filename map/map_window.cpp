@@ -293,6 +293,7 @@ MapWindow::MapWindow(const QString& tileServer,
     map_->CenterOn(view->center, view->zoom);
   }
   margin_->setValue(LoadMargin(*settings, tracks::kMaxMargin, margin_->value()));
+  positionNotation_ = LoadPositionNotation(*settings);
   lines_.SetMargin(margin_->value());  // the lines opened take the margin shown
   recentLines_->setEnabled(!RecentLines(*settings).isEmpty());
   i18n::TranslationService::Instance().TranslateNewWindow(this, kMapWindowName);
@@ -422,13 +423,19 @@ void MapWindow::FillRecentLines() {
 }
 
 QString MapWindow::PositionText(const geodesy::LatLon& position) const {
-  return Q(geodesy::CornerText(position.lat, position.lon, notation_()));
+  return PositionInNotation(position, positionNotation_, notation_());
 }
 
 QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
   const geodesy::LatLon position = map_->View().LatLonAt(at.x(), at.y());
-  QMenu* menu = PlaceMenu(
-      {PositionText(position), TileAt(position), [this, position] { PickAt(position); }}, this);
+  QMenu* menu = PlaceMenu({PositionText(position), TileAt(position),
+                           [this, position] { PickAt(position); }, positionNotation_,
+                           [this](PositionNotation notation) {
+                             positionNotation_ = notation;
+                             SavePositionNotation(*OpenTilorSettings(), notation);
+                             RefreshStatus();
+                           }},
+                          this);
   menu->popup(map_->mapToGlobal(at));
   return menu;
 }

@@ -17,6 +17,7 @@
 #include "map/map_widget.h"
 #include "map/map_window_module.h"
 #include "map/open_lines.h"
+#include "map/position_notation.h"
 #include "map/railway_hovers.h"
 
 class QLabel;
@@ -163,6 +164,8 @@ class MapWindow : public QWidget, public MapWindowControl {
   QLabel* goToMessage_;
   QLabel* status_;
   std::function<geodesy::CornerTextOptions()> notation_;
+  // Degrees in notation_'s form, or a grid reference; chosen in the place menu.
+  PositionNotation positionNotation_ = PositionNotation::kDegrees;
 
   QPushButton* openLine_;
   QPushButton* recentLines_;

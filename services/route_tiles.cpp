@@ -11,7 +11,7 @@ exports::RouteTileSource ConvertedTilesOf(const std::vector<geodesy::TileNumbers
       const geodesy::TileNumbers numbers = tiles[next++];
       const TileCalculation calculation = ConvertTileCorners(numbers);
       if (!calculation.Succeeded()) continue;
-      tile = {geodesy::TileName(numbers), calculation.table};
+      tile = {geodesy::TileName(numbers), calculation.table, numbers};
       return true;
     }
     return false;

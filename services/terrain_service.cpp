@@ -185,7 +185,7 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
 std::vector<ElevationCell> CellsOfTiles(std::span<const geodesy::TileNumbers> tiles,
                                         const terrain::GridSpec& grid,
                                         const TerrainService* service) {
-  std::map<std::string, bool> cells;
+  std::map<std::string, ElevationCell> cells;
   for (const geodesy::TileNumbers& tile : tiles) {
     const std::vector<geodesy::LatLon> points = terrain::SamplePositions(tile, grid);
     const int32_t n = grid.samples;
@@ -197,16 +197,17 @@ std::vector<ElevationCell> CellsOfTiles(std::span<const geodesy::TileNumbers> ti
         const geodesy::LatLon& p =
             points[static_cast<size_t>(row) * static_cast<size_t>(n) + static_cast<size_t>(column)];
         if (!std::isfinite(p.lat)) continue;
-        const std::string name =
-            CellName(static_cast<int>(std::floor(p.lat)), static_cast<int>(std::floor(p.lon)));
+        const int south = static_cast<int>(std::floor(p.lat));
+        const int west = static_cast<int>(std::floor(p.lon));
+        const std::string name = CellName(south, west);
         const bool covered = service != nullptr && service->Covers(p);
-        auto [it, added] = cells.emplace(name, covered);
-        if (!added) it->second = it->second && covered;
+        auto [it, added] = cells.emplace(name, ElevationCell{name, covered, south, west});
+        if (!added) it->second.covered = it->second.covered && covered;
       }
     }
   }
   std::vector<ElevationCell> result;
-  for (const auto& [name, covered] : cells) result.push_back({name, covered});
+  for (const auto& [name, cell] : cells) result.push_back(cell);
   return result;
 }
 

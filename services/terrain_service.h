@@ -120,6 +120,8 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
 struct ElevationCell {
   std::string name;
   bool covered = false;  // the files' extents hold every sample of the cell
+  int south = 0;         // the cell's south-west corner, whole degrees
+  int west = 0;
 };
 
 // The cells that the samples of `tiles` lie in, in the order of their names,

@@ -106,6 +106,18 @@ size_t WriteCoverageFile(FileFormat format, const std::string& shapesName,
   return count;
 }
 
+size_t WriteTilesGeoJsonFile(const exports::GeoJsonContent& content,
+                             const std::vector<geodesy::TileNumbers>& tiles,
+                             const FileTarget& target) {
+  size_t count = 0;
+  Write(target, [&](exports::ByteSink& sink) {
+    count = 0;
+    const RouteTileSource converted = ConvertedTilesOf(tiles);
+    exports::WriteTilesGeoJson(sink, content, Counted(converted, count));
+  });
+  return count;
+}
+
 void WriteLineFile(const LineFile& file, LineFileFormat format, const FileTarget& target) {
   Write(target, [&](exports::ByteSink& sink) { exports::WriteLineFile(file, format, sink); });
 }

@@ -14,6 +14,7 @@
 
 #include "export/export_preparation.h"
 #include "export/file_writer.h"
+#include "export/geojson_export.h"
 #include "export/line_export.h"
 #include "export/route_export.h"
 #include "geodesy/tile_numbers.h"
@@ -81,6 +82,13 @@ void WriteRouteFile(FileFormat format, const std::string& datasetName, const Rou
 size_t WriteCoverageFile(FileFormat format, const std::string& shapesName,
                          const std::vector<tracks::Shape>& shapes,
                          const std::vector<geodesy::TileNumbers>& tiles, const FileTarget& target);
+
+// The GeoJSON file of `tiles` (each converted as it is written; one that does
+// not convert is left out) after the lines, areas and points of `content`.
+// Returns the number of tiles written.
+size_t WriteTilesGeoJsonFile(const exports::GeoJsonContent& content,
+                             const std::vector<geodesy::TileNumbers>& tiles,
+                             const FileTarget& target);
 
 // The file of named lines and the named points beside them (a railway and its
 // stations), in `format`, each line and point written as it is laid out.

@@ -78,11 +78,11 @@ TEST_F(CliRailwaysTest, ProfileTableEveryStepWithStationAndBridge) {
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[0],
             "chainage_km,lat,lon,tile_x,tile_z,tile,radius_m,height_m,gradient_permille,structure,"
-            "station");
+            "station,east_m,north_m,heading_deg");
   EXPECT_TRUE(rows[1].starts_with("0.000,50.0000000,14.5000000,")) << rows[1];
   EXPECT_TRUE(rows[3].starts_with("1.000,")) << rows[3];
-  EXPECT_TRUE(rows[3].ends_with(",straight,,,,Alpha")) << rows[3];
-  EXPECT_TRUE(rows[6].ends_with(",straight,,,bridge,")) << rows[6];
+  EXPECT_NE(rows[3].find(",straight,,,,Alpha,"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[6].find(",straight,,,bridge,,"), std::string::npos) << rows[6];
   EXPECT_TRUE(rows[7].starts_with("3.000,")) << rows[7];
 }
 
@@ -125,12 +125,17 @@ TEST_F(CliRailwaysTest, WritesTheChosenLineWithItsStation) {
     const auto run = RunCommand({"railways", pbf_, "--relation", "100", option, path});
     ASSERT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(run.out, "Wrote 1 line and 1 station to " + path + "\n");
-    // The file reads back, through the program's own line readers, as the line.
+    // The file reads back, through the program's own line readers, as the
+    // line (GeoJSON adds the outlines of the tiles it crosses, as areas).
     tracks::ShapeCollection shapes;
     tracks::ReadTrackFile(path, shapes);
-    ASSERT_EQ(shapes.Shapes().size(), 1u);
-    ASSERT_EQ(shapes.Shapes()[0].parts[0].size(), 31u);
-    EXPECT_NEAR(shapes.Shapes()[0].parts[0].back().lon, At(3000, 0).lon, 1e-7);
+    std::vector<tracks::Shape> lines;
+    for (const tracks::Shape& shape : shapes.Shapes()) {
+      if (!shape.isArea) lines.push_back(shape);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].parts[0].size(), 31u);
+    EXPECT_NEAR(lines[0].parts[0].back().lon, At(3000, 0).lon, 1e-7);
   }
   EXPECT_EQ(testing::ValidateFile(folder_.File("route.gpx"), "gpx.xsd").status, 0);
   EXPECT_EQ(testing::ValidateFile(folder_.File("route.kml"), "ogckml22.xsd").status, 0);

@@ -96,7 +96,7 @@ TEST(CliHelp, EveryCommandExplainsItselfWithinEightyColumns) {
       {{"corners", "--help"}, "Usage: tilor-cli corners X Z [OPTIONS]"},
       // Help wins over any other argument.
       {{"corners", "--bogus", "-h"}, "Usage: tilor-cli corners X Z [OPTIONS]"},
-      {{"locate", "-h"}, "Usage: tilor-cli locate PLACE [--json] [--lang CODE]"},
+      {{"locate", "-h"}, "Usage: tilor-cli locate PLACE [--json] [--utm|--mgrs] [--lang CODE]"},
       {{"export", "--help"},
        "Usage: tilor-cli export (--gpx FILE | --kml FILE) [--name TEXT] TILE..."},
       {{"terrain", "--help"},

@@ -49,7 +49,7 @@ mkdir world
 touch line.gpx w-005995+013000.w
 
 expect "tilor-cli c" $'corners\ncover'
-expect "tilor-cli locate --" $'--dem\n--help\n--json\n--lang'
+expect "tilor-cli locate --" $'--dem\n--help\n--json\n--lang\n--mgrs\n--utm'
 expect "tilor-cli cover --m" "--margin"
 # Numbers and places complete to nothing, not to file names.
 expect "tilor-cli corners " ""

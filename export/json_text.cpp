@@ -1,9 +1,9 @@
-#include "cli/json_text.h"
+#include "export/json_text.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace tilor::cli {
+namespace tilor::exports {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -64,4 +64,4 @@ std::string JsonArray(const std::vector<std::string>& items) {
   return out;
 }
 
-}  // namespace tilor::cli
+}  // namespace tilor::exports
