@@ -19,6 +19,7 @@ TerrainSaveOutcome SaveTerrain(const services::TerrainService& service,
       if (terrain.covered) {
         services::WriteTileTerrain(terrain, request.job, request.output);
         ++outcome.saved;
+        outcome.voidsLeft += terrain.voids.left;
       } else {
         outcome.uncovered.push_back(request.tiles[k]);
       }

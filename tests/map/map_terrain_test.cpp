@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +19,8 @@
 #include <memory>
 
 #include "fake_map_dialogs.h"
+#include "geodesy/tile_name.h"
+#include "i18n/qt_text.h"
 #include "i18n/translation_service.h"
 #include "map/elevation_setting.h"
 #include "map/elevation_source.h"
@@ -261,7 +265,7 @@ TEST_F(MapTerrainTest, SaveTerrainWritesThePickedTileReadableWithGdal) {
   EXPECT_EQ(Entries(folder.File("out")),
             std::vector<std::string>{std::filesystem::path(file).filename().string()});
   EXPECT_EQ(window->SaveMessage()->text(),
-            QString("Saved 1 terrain tiles to %1").arg(QDir::toNativeSeparators(Path("out"))));
+            QString("Saved 1 terrain tile to %1").arg(QDir::toNativeSeparators(Path("out"))));
   GDALDatasetH dataset = GDALOpen(file.c_str(), GA_ReadOnly);
   ASSERT_NE(dataset, nullptr);
   EXPECT_EQ(GDALGetRasterXSize(dataset), terrain::kDefaultSamples);
@@ -276,16 +280,99 @@ TEST_F(MapTerrainTest, SaveTerrainWritesThePickedTileReadableWithGdal) {
   const geodesy::LatLon& centre = samples[128 * terrain::kDefaultSamples + 128];
   EXPECT_NEAR(middle, Plane(centre.lat, centre.lon), 0.01);
 
-  // A folder that is gone: the cause in the user's language, and no message of success.
-  window->SaveMessage()->clear();
-  dialogs.terrainFolder = Path("gone");
+  // A folder that does not exist is made at the user's word, and only then.
+  for (const bool answer : {false, true}) {
+    dialogs.answer = answer;
+    dialogs.terrainFolder = Path("new/terrain");
+    window->Terrain().SaveTerrainButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+    ASSERT_EQ(dialogs.questions.size(), answer ? 2u : 1u);
+    EXPECT_TRUE(dialogs.questions.back().contains(QDir::toNativeSeparators(Path("new/terrain"))));
+    EXPECT_EQ(
+        std::filesystem::exists(folder.File("new/terrain/") +
+                                services::TerrainFileName(*tile, terrain::TerrainFormat::kTiff)),
+        answer);
+  }
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(MapTerrainTest, AFailedSaveSaysSoAloneAndItsFolderIsNotProposedAgain) {
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  window->ShowTile(*map::TileAt({50.5, 14.5}));
+  const geodesy::TileNumbers tile = *window->Map()->PickedTile();
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  ASSERT_TRUE(window->SaveMessage()->text().startsWith("Saved 1 terrain tile"));
+  // A folder where the tile's file cannot be written: a folder holds its name.
+  const std::string file = services::TerrainFileName(tile, terrain::TerrainFormat::kTiff);
+  folder.MakeDir("blocked");
+  folder.MakeDir("blocked/" + file);
+  dialogs.terrainFolder = Path("blocked");
+  // While the error is open its event loop runs past the moment the progress
+  // dialog would show itself: it must not come up over the error.
+  bool progressShown = false;
+  dialogs.whileErrorShows = [&] {
+    QTest::qWait(700);
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+      progressShown = progressShown || (qobject_cast<const QProgressDialog*>(widget) != nullptr &&
+                                        widget->isVisible());
+    }
+  };
   window->Terrain().SaveTerrainButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(dialogs.errors[0].startsWith("The terrain could not be saved:\n"));
-  EXPECT_TRUE(dialogs.errors[0].contains("The folder does not exist."))
+  EXPECT_TRUE(dialogs.errors[0].contains("A folder of that name exists."))
       << dialogs.errors[0].toStdString();
-  EXPECT_TRUE(window->SaveMessage()->text().isEmpty());
+  EXPECT_FALSE(progressShown);
+  // No word of success stays, and the folder that took the files is the one
+  // proposed next.
+  EXPECT_EQ(window->SaveMessage()->text(), QString("Saving the terrain failed: 0 tiles saved to %1")
+                                               .arg(QDir::toNativeSeparators(Path("blocked"))));
+  dialogs.terrainFolder.reset();
+  window->Terrain().SaveTerrainButton()->click();
+  EXPECT_EQ(dialogs.offeredFolders.back(), Path("out"));
+}
+
+TEST_F(MapTerrainTest, TheDialogNamesTheTilesOnOfferAndWhatTheFilesLack) {
+  // A line from inside the model eastwards beyond it.
+  folder.Write("line.gpx",
+               "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+               "<trk><trkseg><trkpt lat=\"50.5\" lon=\"14.95\"/><trkpt lat=\"50.5\" "
+               "lon=\"15.05\"/></trkseg></trk></gpx>");
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  dialogs.openPaths = {Path("line.gpx")};
+  window->OpenLineButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Lines().Empty(); }, 20000));
+  const size_t lineTiles = window->Lines().Tiles().size();
+  ASSERT_GT(lineTiles, 1u);
+  // Then a tile picked, inside the model.
+  window->ShowTile(*map::TileAt({50.2, 14.2}));
+  const geodesy::TileNumbers picked = *window->Map()->PickedTile();
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  ASSERT_EQ(dialogs.terrainChoices.size(), 2u);
+  const map::TerrainSaveChoice& line = dialogs.terrainChoices[0];
+  const map::TerrainSaveChoice& tile = dialogs.terrainChoices[1];
+  EXPECT_EQ(line.label, QString("%1 tiles of the open lines").arg(lineTiles));
+  EXPECT_EQ(tile.label, QString("The picked tile %1").arg(i18n::Q(geodesy::TileName(picked))));
+  // The picked tile is proposed, and is what was saved.
+  EXPECT_EQ(dialogs.proposedTerrainChoice, 1u);
+  EXPECT_EQ(Entries(folder.File("out")), std::vector<std::string>{services::TerrainFileName(
+                                             picked, terrain::TerrainFormat::kTiff)});
+  EXPECT_TRUE(tile.uncovered.isEmpty());
+  EXPECT_TRUE(tile.cells.isEmpty());
+  // The line leaves the model eastwards: its tiles there have no file, and
+  // the cell east of the model is the one to fetch.
+  EXPECT_TRUE(
+      line.uncovered.contains(QRegularExpression("^\\d+ tiles? (has|have) no elevation file\\.")))
+      << line.uncovered.toStdString();
+  EXPECT_EQ(line.cells, "N50E015");
 }
 
 TEST(TerrainSavingTest, CancelStopsBetweenTilesAndTilesWithoutAFileAreNamed) {
