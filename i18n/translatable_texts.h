@@ -206,7 +206,7 @@ inline constexpr ResourceString rsColName{"rsColName", "tfmap.rscolname", "Name"
 inline constexpr ResourceString rsColLength{"rsColLength", "tfmap.rscollength", "Length"};
 inline constexpr ResourceString rsAllRailways{"rsAllRailways", "tfmap.rsallrailways", "All railways of the file"};
 inline constexpr ResourceString rsRailHover{"rsRailHover", "tfmap.rsrailhover", "km %1 · radius %2 · gradient %3"};
-inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "straight"};
+inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "∞ (straight)"};
 inline constexpr ResourceString rsRailGradient{"rsRailGradient", "tfmap.rsrailgradient", "%1 ‰"};
 inline constexpr ResourceString rsRailNoHeight{"rsRailNoHeight", "tfmap.rsrailnoheight", "no heights"};
 inline constexpr ResourceString rsProfileLegend{"rsProfileLegend", "tfmap.rsprofilelegend", "Height %1–%2 m, gradient up to %3 ‰"};

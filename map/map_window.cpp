@@ -366,6 +366,7 @@ void MapWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) {
     ShowTileCount();
+    ShowPathMeasure();
     ShowSourceProblem();
     ShowLineInfo();
     if (gapNotice_->isVisible()) gapNotice_->setText(Q(i18n::rsMapGap));

@@ -54,12 +54,10 @@ TerrainSaveRun::~TerrainSaveRun() {
 
 void TerrainSaveRun::Done(const TerrainSaveOutcome& outcome) {
   if (writer_.joinable()) writer_.join();
-  // Gone before anything else shows: reset() also stops the dialog's timer,
-  // which would otherwise show it later, over the message that follows.
-  progress_->disconnect(this);
-  progress_->reset();
-  progress_->hide();
-  progress_->deleteLater();
+  // Gone before anything else shows: kept, even hidden, its timer would show
+  // it over the message that follows, where a message box's own event loop
+  // runs. No signal of the dialog's is being delivered here.
+  delete progress_;
   progress_ = nullptr;
   emit Finished(outcome);
 }

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <cmath>
@@ -172,6 +176,29 @@ TEST_F(MapTerrainTest, TheStatusLineShowsTheGroundHeightUnderTheMouse) {
   EXPECT_EQ(window->TerrainService()->FileCount(), 1u);
 }
 
+TEST_F(MapTerrainTest, CopyPositionAddsTheGroundHeightWhereTheFilesKnowIt) {
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  map::MapWidget* map = window->Map();
+  const struct {
+    geodesy::LatLon centre;
+    bool known;
+  } cases[] = {{{50.4, 14.7}, true}, {{48, 10}, false}};
+  for (const auto& c : cases) {
+    map->CenterOn(c.centre, 14);
+    const QPoint at(300, 200);
+    const geodesy::LatLon place = map->View().LatLonAt(at.x(), at.y());
+    QMenu* menu = window->ShowPlaceMenu(at);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    menu->actions().front()->trigger();
+    menu->close();
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QString height = QString(", %1 m").arg(std::lround(Plane(place.lat, place.lon)));
+    EXPECT_EQ(copied.endsWith(height), c.known) << copied.toStdString();
+    EXPECT_EQ(copied.endsWith(" m"), c.known) << copied.toStdString();
+  }
+}
+
 TEST(HillShadingTest, SlopesAreShadedByTheirFacingAndFlatGroundStaysClear) {
   // A map tile at zoom 12 in the middle of a model: each case's heights come
   // from a function of the sample's position.
@@ -312,10 +339,16 @@ TEST_F(MapTerrainTest, AFailedSaveSaysSoAloneAndItsFolderIsNotProposedAgain) {
   folder.MakeDir("blocked/" + file);
   dialogs.terrainFolder = Path("blocked");
   // While the error is open its event loop runs past the moment the progress
-  // dialog would show itself: it must not come up over the error.
+  // dialog would show itself: it must not come up over the error. A loop of
+  // its own, as a message box runs: it deletes nothing left to delete later.
   bool progressShown = false;
+  bool progressLeft = false;
   dialogs.whileErrorShows = [&] {
-    QTest::qWait(700);
+    // Not even hidden: its timer could still bring it up.
+    progressLeft = !window->findChildren<QProgressDialog*>().isEmpty();
+    QEventLoop loop;
+    QTimer::singleShot(700, &loop, &QEventLoop::quit);
+    loop.exec();
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
       progressShown = progressShown || (qobject_cast<const QProgressDialog*>(widget) != nullptr &&
                                         widget->isVisible());
@@ -326,6 +359,7 @@ TEST_F(MapTerrainTest, AFailedSaveSaysSoAloneAndItsFolderIsNotProposedAgain) {
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains("A folder of that name exists."))
       << dialogs.errors[0].toStdString();
+  EXPECT_FALSE(progressLeft);
   EXPECT_FALSE(progressShown);
   // No word of success stays, and the folder that took the files is the one
   // proposed next.
