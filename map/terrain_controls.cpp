@@ -44,6 +44,8 @@ constexpr std::array<std::pair<TerrainFormat, const char*>, 3> kFormatNames = {
 // Tiles named in a message before the rest is left to "…".
 constexpr size_t kNamedTiles = 10;
 constexpr int kNoticeMargin = 4;  // px from the map's edges
+// Between the sentences of the status after a save: its first ends in a folder.
+constexpr char kStatusJoin[] = " — ";
 
 TerrainFormat SavedFormat(const QSettings& settings) {
   const QString name = settings.value(kTerrainFormatKey).toString();
@@ -325,7 +327,7 @@ void TerrainControls::TerrainSaved(const TerrainSaveOutcome& outcome) {
     const auto uncovered = static_cast<qint64>(outcome.uncovered.size());
     status << Q(i18n::rsTerrainNoFile, uncovered).arg(uncovered);
   }
-  if (hooks_.saveMessage != nullptr) hooks_.saveMessage->setText(status.join(' '));
+  if (hooks_.saveMessage != nullptr) hooks_.saveMessage->setText(status.join(kStatusJoin));
   // Only a folder that took the files is proposed next time.
   if (!failed) {
     saveFolder_ = runFolder_;

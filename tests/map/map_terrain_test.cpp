@@ -370,6 +370,26 @@ TEST_F(MapTerrainTest, AFailedSaveSaysSoAloneAndItsFolderIsNotProposedAgain) {
   EXPECT_EQ(dialogs.offeredFolders.back(), Path("out"));
 }
 
+TEST_F(MapTerrainTest, TheStatusLineNamesTilesLeftWithoutAFile) {
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  // A tile far from the model.
+  window->ShowTile(*map::TileAt({-30.5, 140.5}));
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  // Said before: in the dialog; and after: in the status line.
+  ASSERT_EQ(dialogs.terrainChoices.size(), 1u);
+  EXPECT_EQ(dialogs.terrainChoices[0].uncovered,
+            QString::fromUtf8("1 tile has no elevation file. The 1°×1° cells to fetch:"));
+  EXPECT_EQ(dialogs.terrainChoices[0].cells, "S31E140");
+  EXPECT_EQ(window->SaveMessage()->text(),
+            QString::fromUtf8("Saved 0 terrain tiles to %1 — 1 tile has no elevation file.")
+                .arg(QDir::toNativeSeparators(Path("out"))));
+  EXPECT_TRUE(Entries(folder.File("out")).empty());
+}
+
 TEST_F(MapTerrainTest, TheDialogNamesTheTilesOnOfferAndWhatTheFilesLack) {
   // A line from inside the model eastwards beyond it.
   folder.Write("line.gpx",
