@@ -390,6 +390,25 @@ TEST_F(MapTerrainTest, TheStatusLineNamesTilesLeftWithoutAFile) {
   EXPECT_TRUE(Entries(folder.File("out")).empty());
 }
 
+TEST_F(MapTerrainTest, TheStatusLineNamesSamplesLeftInVoids) {
+  // A 3" cell whose southern half is a void far too large to fill.
+  terrain::testing::WriteHgt(folder.File("N50E014.hgt"), [](int row, int) {
+    return row >= 600 ? terrain::testing::kHgtVoid : static_cast<int16_t>(400);
+  });
+  OpenWindow();
+  ChooseElevation({Path("N50E014.hgt")});
+  window->ShowTile(*map::TileAt({50.2, 14.5}));
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  const QString status = window->SaveMessage()->text();
+  EXPECT_TRUE(status.startsWith("Saved 1 terrain tile to ")) << status.toStdString();
+  EXPECT_TRUE(status.contains(QRegularExpression(QString::fromUtf8(
+      " — \\d+ samples lie in voids too large to fill and hold the no-data value\\.$"))))
+      << status.toStdString();
+}
+
 TEST_F(MapTerrainTest, TheDialogNamesTheTilesOnOfferAndWhatTheFilesLack) {
   // A line from inside the model eastwards beyond it.
   folder.Write("line.gpx",
