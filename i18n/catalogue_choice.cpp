@@ -48,6 +48,14 @@ void TranslateTexts(const PoCatalogue* catalogue) {
     std::optional<std::string> translation;
     if (catalogue != nullptr) translation = catalogue->Translation(text->id, text->english);
     SetCurrent(*text, translation ? *translation : std::string(text->english));
+    if (text->english_plural == nullptr) continue;
+    std::optional<std::vector<std::string>> forms;
+    if (catalogue != nullptr) forms = catalogue->PluralTranslation(text->id, text->english);
+    if (forms && !forms->empty()) {
+      SetCurrentForms(*text, std::move(*forms), catalogue->Plural());
+    } else {
+      SetCurrentForms(*text, {text->english, text->english_plural}, PluralForms());
+    }
   }
 }
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <iterator>
 #include <utility>
 
 #include "i18n/charset_conversion.h"
@@ -117,7 +119,10 @@ class PoParser {
     bool has_msgid = false;
     std::string msgid;
     std::string msgstr;
-    std::string ignored;            // msgctxt, msgid_plural, msgstr[n > 0]
+    bool plural = false;                                    // has msgid_plural
+    std::array<std::string, PluralForms::kMaxForms> forms;  // msgstr[N]
+    std::size_t form_count = 0;
+    std::string ignored;            // msgctxt, msgid_plural, forms beyond the bound
     std::string* target = nullptr;  // receives the continuation lines
   };
 
@@ -137,15 +142,34 @@ class PoParser {
     } else if (auto rest = AfterKeyword(line, "msgstr")) {
       entry_.msgstr = DecodePoString(*rest);
       entry_.target = &entry_.msgstr;
-    } else if (auto rest = AfterKeyword(line, "msgstr[0]")) {
-      entry_.msgstr = DecodePoString(*rest);
-      entry_.target = &entry_.msgstr;
-    } else if (line.substr(0, 7) == "msgstr[" || AfterKeyword(line, "msgid_plural") ||
-               AfterKeyword(line, "msgctxt")) {
+    } else if (line.substr(0, 7) == "msgstr[") {
+      ReadForm(line.substr(7));
+    } else if (AfterKeyword(line, "msgid_plural")) {
+      entry_.plural = true;
+      entry_.target = &entry_.ignored;
+    } else if (AfterKeyword(line, "msgctxt")) {
       entry_.target = &entry_.ignored;
     } else {
       entry_.target = nullptr;  // unrecognised line: skipped
     }
+  }
+
+  // "N] \"text\"" after "msgstr[": the form N, unless N is beyond the bound.
+  void ReadForm(std::string_view rest) {
+    entry_.target = &entry_.ignored;
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 2 && rest[digits] >= '0' && rest[digits] <= '9') {
+      ++digits;
+    }
+    if (digits == 0 || rest.size() <= digits || rest[digits] != ']') return;
+    const std::size_t index =
+        digits == 1 ? static_cast<std::size_t>(rest[0] - '0')
+                    : static_cast<std::size_t>((rest[0] - '0') * 10 + (rest[1] - '0'));
+    if (index >= entry_.forms.size()) return;
+    std::string& form = entry_.forms[index];
+    form = DecodePoString(rest.substr(digits + 1));
+    entry_.form_count = std::max(entry_.form_count, index + 1);
+    entry_.target = &form;
   }
 
   void ReadComment(std::string_view line) {
@@ -162,14 +186,22 @@ class PoParser {
     Entry entry = std::exchange(entry_, Entry{});
     if (!entry.has_msgid) return false;
     if (entry.reference) {
+      std::vector<std::string> forms;
+      if (entry.form_count > 0) entry.msgstr = entry.forms[0];
+      if (entry.plural) {
+        forms.assign(std::make_move_iterator(entry.forms.begin()),
+                     std::make_move_iterator(entry.forms.begin() +
+                                             static_cast<std::ptrdiff_t>(entry.form_count)));
+      }
       Use(PoCatalogue::NormaliseId(*entry.reference), std::move(entry.msgid),
-          std::move(entry.msgstr));
+          std::move(entry.msgstr), std::move(forms));
       return false;
     }
     if (header_seen_) return false;
     header_seen_ = true;
     catalogue_.header_ = std::move(entry.msgstr);
     catalogue_.charset_ = CharsetOfHeader(catalogue_.header_);
+    catalogue_.plural_ = PluralForms::OfHeader(catalogue_.header_);
     if (IsUtf8Charset(catalogue_.charset_) || rest_from >= text_.size()) return false;
     std::optional<std::string> converted =
         ConvertToUtf8(text_.substr(rest_from), catalogue_.charset_);
@@ -179,17 +211,20 @@ class PoParser {
     return true;
   }
 
-  void Use(std::string id, std::string msgid, std::string msgstr) {
+  void Use(std::string id, std::string msgid, std::string msgstr, std::vector<std::string> forms) {
     if (selection_ != nullptr) {
       if (!Select(id, msgid, msgstr)) return;
-      Store(std::move(id), std::move(msgid), std::move(msgstr));
+      Store(std::move(id), std::move(msgid), std::move(msgstr), std::move(forms));
       NoteWhetherDecided();
       return;
     }
-    Store(std::move(id), std::move(msgid), std::move(msgstr));
+    Store(std::move(id), std::move(msgid), std::move(msgstr), std::move(forms));
   }
 
-  void Store(std::string id, std::string msgid, std::string msgstr) {
+  // forms: every form of a plural entry, else empty.
+  void Store(std::string id, std::string msgid, std::string msgstr,
+             std::vector<std::string> forms) {
+    if (!forms.empty()) StorePlural(id, msgid, msgstr, std::move(forms));
     if (!msgstr.empty()) {
       catalogue_.by_id_.try_emplace(std::move(id), msgstr);
       catalogue_.by_msgid_.try_emplace(std::move(msgid), std::move(msgstr));
@@ -198,6 +233,18 @@ class PoParser {
     const auto earlier = catalogue_.by_msgid_.find(msgid);
     if (earlier != catalogue_.by_msgid_.end())
       catalogue_.by_id_.try_emplace(std::move(id), earlier->second);
+  }
+
+  void StorePlural(const std::string& id, const std::string& msgid, const std::string& msgstr,
+                   std::vector<std::string> forms) {
+    if (!msgstr.empty()) {
+      catalogue_.plural_by_id_.try_emplace(id, forms);
+      catalogue_.plural_by_msgid_.try_emplace(msgid, std::move(forms));
+      return;
+    }
+    const auto earlier = catalogue_.plural_by_msgid_.find(msgid);
+    if (earlier != catalogue_.plural_by_msgid_.end())
+      catalogue_.plural_by_id_.try_emplace(id, earlier->second);
   }
 
   // Whether a selective read keeps the entry.
@@ -334,6 +381,17 @@ std::optional<std::string> PoCatalogue::Translation(std::string_view id,
                                                     std::string_view msgid) const {
   if (auto translation = FindById(id)) return translation;
   return FindByMsgid(msgid);
+}
+
+std::optional<std::vector<std::string>> PoCatalogue::PluralTranslation(
+    std::string_view id, std::string_view msgid) const {
+  if (const auto it = plural_by_id_.find(NormaliseId(id)); it != plural_by_id_.end()) {
+    return it->second;
+  }
+  if (const auto it = plural_by_msgid_.find(std::string(msgid)); it != plural_by_msgid_.end()) {
+    return it->second;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> PoCatalogue::FindById(std::string_view id) const {

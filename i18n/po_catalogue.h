@@ -11,7 +11,11 @@
 // - An entry with an empty msgstr is not used, unless an earlier used entry has
 //   the same msgid: then it is used with that entry's translation.
 // - Flags ("#, fuzzy"), previous-msgid ("#| ") and msgctxt lines are read but
-//   exclude nothing. Of a plural entry, msgstr[0] is its translation.
+//   exclude nothing.
+// - A plural entry (msgid_plural, msgstr[N]) is used when msgstr[0] is not
+//   empty: FindById and FindByMsgid give msgstr[0], PluralTranslation every
+//   form, and the header's "Plural-Forms:" tells which form a count takes.
+//   Forms beyond PluralForms::kMaxForms are skipped.
 // - When an identifier or msgid occurs in several used entries, the first wins.
 // - Lines the reader does not recognise are skipped without a report.
 //
@@ -28,6 +32,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
+
+#include "i18n/plural_forms.h"
 
 namespace tilor::i18n {
 
@@ -64,6 +71,16 @@ class PoCatalogue {
   // The rule for a translatable text: FindById(id), else FindByMsgid(msgid).
   std::optional<std::string> Translation(std::string_view id, std::string_view msgid) const;
 
+  // The forms of the used plural entry with this identifier, else of the
+  // first used plural entry with this msgid (its singular English text), in
+  // the order of msgstr[N].
+  std::optional<std::vector<std::string>> PluralTranslation(std::string_view id,
+                                                            std::string_view msgid) const;
+
+  // The rule that picks a form for a count (English's when the header
+  // declares none or a malformed one).
+  const PluralForms& Plural() const { return plural_; }
+
   // The header's msgstr (empty when the catalogue has no header).
   const std::string& Header() const { return header_; }
 
@@ -91,6 +108,9 @@ class PoCatalogue {
   std::string charset_;
   std::unordered_map<std::string, std::string> by_id_;
   std::unordered_map<std::string, std::string> by_msgid_;
+  std::unordered_map<std::string, std::vector<std::string>> plural_by_id_;
+  std::unordered_map<std::string, std::vector<std::string>> plural_by_msgid_;
+  PluralForms plural_;
 };
 
 }  // namespace tilor::i18n

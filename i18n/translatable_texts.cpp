@@ -1,5 +1,6 @@
 #include "i18n/translatable_texts.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tilor::i18n {
@@ -22,7 +23,40 @@ std::array<std::string, kResourceStrings.size()>& Values() {
   return values;
 }
 
+// A count message's forms in the current language and its rule.
+struct CountForms {
+  std::vector<std::string> forms;
+  PluralForms rule;
+};
+
+CountForms EnglishForms(const ResourceString& text) {
+  if (text.english_plural == nullptr) return {};
+  return {{text.english, text.english_plural}, PluralForms()};
+}
+
+std::array<CountForms, kResourceStrings.size()>& Forms() {
+  static std::array<CountForms, kResourceStrings.size()> forms = [] {
+    std::array<CountForms, kResourceStrings.size()> f;
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = EnglishForms(*kResourceStrings[i]);
+    return f;
+  }();
+  return forms;
+}
+
 }  // namespace
+
+const std::string& ForCount(const ResourceString& text, std::uint64_t n) {
+  const CountForms& forms = Forms()[IndexOf(text)];
+  if (forms.forms.empty()) return Current(text);
+  // A catalogue may give fewer forms than its rule counts: the last stands in.
+  return forms.forms[std::min(forms.rule.Index(n), forms.forms.size() - 1)];
+}
+
+void SetCurrentForms(const ResourceString& text, std::vector<std::string> forms,
+                     const PluralForms& rule) {
+  if (forms.empty()) return;
+  Forms()[IndexOf(text)] = {std::move(forms), rule};
+}
 
 const std::string& Current(const ResourceString& text) {
   return Values()[IndexOf(text)];
@@ -35,6 +69,7 @@ void SetCurrent(const ResourceString& text, std::string value) {
 void ResetAllToEnglish() {
   for (std::size_t i = 0; i < kResourceStrings.size(); ++i) {
     Values()[i] = kResourceStrings[i]->english;
+    Forms()[i] = EnglishForms(*kResourceStrings[i]);
   }
 }
 

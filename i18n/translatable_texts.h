@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geodesy/place_reader.h"
+#include "i18n/plural_forms.h"
 #include "tracks/track_problem.h"
 
 namespace tilor::i18n {
@@ -16,7 +18,11 @@ namespace tilor::i18n {
 struct ResourceString {
   const char* name;     // name in the code
   const char* id;       // catalogue identifier ("unit1." + name in lower case)
-  const char* english;  // English default
+  const char* english;  // English default; of a count message its form for 1
+  // Of a message that counts something, the English form for other counts:
+  // the catalogues hold it as a plural entry, whose forms follow the rules
+  // of their language (ForCount).
+  const char* english_plural = nullptr;
 };
 
 // clang-format off
@@ -32,6 +38,8 @@ inline constexpr ResourceString rsSouthSgn        {"rsSouthSgn",         "unit1.
 inline constexpr ResourceString rsEastSgn         {"rsEastSgn",          "unit1.rseastsgn",          "E"};
 inline constexpr ResourceString rsWestSgn         {"rsWestSgn",          "unit1.rswestsgn",          "W"};
 inline constexpr ResourceString rsMeterSign       {"rsMeterSign",        "unit1.rsmetersign",        "m"};
+// The decimal sign of the language, for lengths and gradients in the map.
+inline constexpr ResourceString rsDecimalSign     {"rsDecimalSign",      "unit1.rsdecimalsign",      "."};
 inline constexpr ResourceString rsErrFormulaFailed{"rsErrFormulaFailed", "unit1.rserrformulafailed", "Whooops...! Formula failed to converge!"};
 inline constexpr ResourceString rsErrSamePoints   {"rsErrSamePoints",    "unit1.rserrsamepoints",    "Points are the same! Zero distance!"};
 inline constexpr ResourceString rsErrExportValues {"rsErrExportValues",  "unit1.rserrexportvalues",  "ERROR!!! Unable to export values!"};
@@ -142,13 +150,13 @@ inline constexpr ResourceString rsPickThisTile{"rsPickThisTile", "tfmap.rspickth
 // The map's choice of notation for positions: degrees, UTM or MGRS.
 inline constexpr ResourceString rsPositionNotation{"rsPositionNotation", "tfmap.rspositionnotation", "Show positions as"};
 inline constexpr ResourceString rsNotationDegrees{"rsNotationDegrees", "tfmap.rsnotationdegrees", "Degrees"};
-inline constexpr ResourceString rsTilesSaved{"rsTilesSaved", "tfmap.rstilessaved", "Saved %1 tiles to %2"};
+inline constexpr ResourceString rsTilesSaved{"rsTilesSaved", "tfmap.rstilessaved", "Saved %1 tile to %2", "Saved %1 tiles to %2"};
 inline constexpr ResourceString rsZoomLevel{"rsZoomLevel", "tfmap.rszoomlevel", "Zoom %1"};
 inline constexpr ResourceString rsGridFromZoom{"rsGridFromZoom", "tfmap.rsgridfromzoom", "The tile grid shows from zoom %1"};
 inline constexpr ResourceString rsScaleMetres{"rsScaleMetres", "tfmap.rsscalemetres", "%1 m"};
 inline constexpr ResourceString rsScaleKm{"rsScaleKm", "tfmap.rsscalekm", "%1 km"};
-inline constexpr ResourceString rsPathMeasure{"rsPathMeasure", "tfmap.rspathmeasure", "Path: %1 km, %2 tiles"};
-inline constexpr ResourceString rsLineInfo{"rsLineInfo", "tfmap.rslineinfo", "%1: %2 km, %3 points"};
+inline constexpr ResourceString rsPathMeasure{"rsPathMeasure", "tfmap.rspathmeasure", "Path: %1 km, %2 tile", "Path: %1 km, %2 tiles"};
+inline constexpr ResourceString rsLineInfo{"rsLineInfo", "tfmap.rslineinfo", "%1: %2 km, %3 point", "%1: %2 km, %3 points"};
 // The map window's title beside the name of the line shown; the same text as its caption.
 inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Tilor map"};
 // The map window's heights and terrain: the height under the mouse (%1 in
@@ -159,12 +167,24 @@ inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Ti
 // clang-format off
 inline constexpr ResourceString rsHeightHere{"rsHeightHere", "tfmap.rsheighthere", "Height %1 m"};
 inline constexpr ResourceString rsElevationLeftOut{"rsElevationLeftOut", "tfmap.rselevationleftout", "Elevation files left out (missing, unreadable or without a coordinate system): %1"};
-inline constexpr ResourceString rsTerrainSaved{"rsTerrainSaved", "tfmap.rsterrainsaved", "Saved %1 terrain tiles to %2"};
+inline constexpr ResourceString rsTerrainSaved{"rsTerrainSaved", "tfmap.rsterrainsaved", "Saved %1 terrain tile to %2", "Saved %1 terrain tiles to %2"};
 inline constexpr ResourceString rsTerrainNotSaved{"rsTerrainNotSaved", "tfmap.rsterrainnotsaved", "The terrain could not be saved:\n%1"};
-inline constexpr ResourceString rsTerrainUncovered{"rsTerrainUncovered", "tfmap.rsterrainuncovered", "No elevation file covers %1 of the tiles, which got no file: %2"};
-inline constexpr ResourceString rsSavingTerrain{"rsSavingTerrain", "tfmap.rssavingterrain", "Saving the terrain of %1 tiles…"};
+inline constexpr ResourceString rsTerrainUncovered{"rsTerrainUncovered", "tfmap.rsterrainuncovered", "No elevation file covers %1 tile, which got no file: %2", "No elevation file covers %1 of the tiles, which got no file: %2"};
+inline constexpr ResourceString rsTerrainCancelled{"rsTerrainCancelled", "tfmap.rsterraincancelled", "Cancelled: %1 terrain tile saved to %2", "Cancelled: %1 terrain tiles saved to %2"};
+inline constexpr ResourceString rsTerrainSaveFailed{"rsTerrainSaveFailed", "tfmap.rsterrainsavefailed", "Saving the terrain failed: %1 tile saved to %2", "Saving the terrain failed: %1 tiles saved to %2"};
+inline constexpr ResourceString rsTerrainVoidsLeft{"rsTerrainVoidsLeft", "tfmap.rsterrainvoidsleft", "%1 sample lies in a void too large to fill and holds the no-data value.", "%1 samples lie in voids too large to fill and hold the no-data value."};
+inline constexpr ResourceString rsTerrainNoFile{"rsTerrainNoFile", "tfmap.rsterrainnofile", "%1 tile has no elevation file.", "%1 tiles have no elevation file."};
+inline constexpr ResourceString rsTerrainCellsToFetch{"rsTerrainCellsToFetch", "tfmap.rsterraincellstofetch", "The 1°×1° cells to fetch:"};
+inline constexpr ResourceString rsTerrainTiles{"rsTerrainTiles", "tfmap.rsterraintiles", "Tiles:"};
+inline constexpr ResourceString rsTerrainOfLines{"rsTerrainOfLines", "tfmap.rsterrainoflines", "%1 tile of the open lines", "%1 tiles of the open lines"};
+inline constexpr ResourceString rsTerrainPickedTile{"rsTerrainPickedTile", "tfmap.rsterrainpickedtile", "The picked tile %1"};
+inline constexpr ResourceString rsCreateFolder{"rsCreateFolder", "tfmap.rscreatefolder", "The folder %1 does not exist. Create it?"};
+inline constexpr ResourceString rsFolderNotCreated{"rsFolderNotCreated", "tfmap.rsfoldernotcreated", "The folder %1 could not be created."};
+inline constexpr ResourceString rsErrNotAFolder{"rsErrNotAFolder", "tfmap.rserrnotafolder", "A file of that name stands where the folder should be."};
+inline constexpr ResourceString rsSavingTerrain{"rsSavingTerrain", "tfmap.rssavingterrain", "Saving the terrain of %1 tile…", "Saving the terrain of %1 tiles…"};
 inline constexpr ResourceString rsNoTerrainTiles{"rsNoTerrainTiles", "tfmap.rsnoterraintiles", "Pick a tile or open a line first: the terrain of its tiles is saved."};
 inline constexpr ResourceString rsElevationTitle{"rsElevationTitle", "tfmap.rselevationtitle", "Elevation files"};
+inline constexpr ResourceString rsElevationIntro{"rsElevationIntro", "tfmap.rselevationintro", "The heights come from elevation files: SRTM .hgt, GeoTIFF and other rasters with a coordinate system (%1). Add files, or folders, which are searched with their subfolders."};
 inline constexpr ResourceString rsAddFiles{"rsAddFiles", "tfmap.rsaddfiles", "Add files…"};
 inline constexpr ResourceString rsAddFolder{"rsAddFolder", "tfmap.rsaddfolder", "Add folder…"};
 inline constexpr ResourceString rsRemovePaths{"rsRemovePaths", "tfmap.rsremovepaths", "Remove"};
@@ -194,7 +214,7 @@ inline constexpr ResourceString rsColName{"rsColName", "tfmap.rscolname", "Name"
 inline constexpr ResourceString rsColLength{"rsColLength", "tfmap.rscollength", "Length"};
 inline constexpr ResourceString rsAllRailways{"rsAllRailways", "tfmap.rsallrailways", "All railways of the file"};
 inline constexpr ResourceString rsRailHover{"rsRailHover", "tfmap.rsrailhover", "km %1 · radius %2 · gradient %3"};
-inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "straight"};
+inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "∞ (straight)"};
 inline constexpr ResourceString rsRailGradient{"rsRailGradient", "tfmap.rsrailgradient", "%1 ‰"};
 inline constexpr ResourceString rsRailNoHeight{"rsRailNoHeight", "tfmap.rsrailnoheight", "no heights"};
 inline constexpr ResourceString rsProfileLegend{"rsProfileLegend", "tfmap.rsprofilelegend", "Height %1–%2 m, gradient up to %3 ‰"};
@@ -208,7 +228,7 @@ inline constexpr ResourceString rsCmdGeocoder{"rsCmdGeocoder", "unit1.rscmdgeoco
 inline constexpr ResourceString rsGeocoderRefused{"rsGeocoderRefused", "unit1.rsgeocoderrefused", "The place search \"%1\" is not an http(s) address with {query}: Go to reads coordinates only."};
 inline constexpr ResourceString rsSearching{"rsSearching", "tfmap.rssearching", "Searching for \"%1\"…"};
 inline constexpr ResourceString rsSearchNothing{"rsSearchNothing", "tfmap.rssearchnothing", "No place named \"%1\" was found."};
-inline constexpr ResourceString rsSearchChoose{"rsSearchChoose", "tfmap.rssearchchoose", "%1 places found: choose one."};
+inline constexpr ResourceString rsSearchChoose{"rsSearchChoose", "tfmap.rssearchchoose", "%1 place found: choose one.", "%1 places found: choose one."};
 inline constexpr ResourceString rsSearchFound{"rsSearchFound", "tfmap.rssearchfound", "Found: %1 (%2)"};
 inline constexpr ResourceString rsSearchUnreachable{"rsSearchUnreachable", "tfmap.rssearchunreachable", "The place search could not reach its server."};
 inline constexpr ResourceString rsSearchTimeout{"rsSearchTimeout", "tfmap.rssearchtimeout", "The place search server did not answer in time."};
@@ -233,7 +253,7 @@ inline constexpr std::array<ResourceString, tracks::kTrackProblemTexts.size()>
 inline constexpr std::array kNamedTexts = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
     &rsEnglish,          &rsCoordSep,      &rsCPSigns,         &rsNorthSgn,
-    &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,
+    &rsSouthSgn,         &rsEastSgn,       &rsWestSgn,         &rsMeterSign,        &rsDecimalSign,
     &rsErrFormulaFailed, &rsErrSamePoints, &rsErrExportValues, &rsErrMathOver,
     &rsErrTileOutOfMap,  &rsErrUndef1,     &rsErrUndef2,       &rsErrOutOfWorld,
     &rsDatasetName,      &rsEnterDataName, &rsGPX_files,       &rsKML_files,
@@ -277,9 +297,21 @@ inline constexpr std::array kNamedTexts = {
     &rsTerrainSaved,
     &rsTerrainNotSaved,
     &rsTerrainUncovered,
+    &rsTerrainCancelled,
+    &rsTerrainSaveFailed,
+    &rsTerrainVoidsLeft,
+    &rsTerrainNoFile,
+    &rsTerrainCellsToFetch,
+    &rsTerrainTiles,
+    &rsTerrainOfLines,
+    &rsTerrainPickedTile,
+    &rsCreateFolder,
+    &rsFolderNotCreated,
+    &rsErrNotAFolder,
     &rsSavingTerrain,
     &rsNoTerrainTiles,
     &rsElevationTitle,
+    &rsElevationIntro,
     &rsAddFiles,
     &rsAddFolder,
     &rsRemovePaths,
@@ -344,8 +376,15 @@ inline constexpr auto kResourceStrings = [] {
 // The current value: the translation applied last, or the English default.
 const std::string& Current(const ResourceString& text);
 
+// Of a count message, the current form for the count n (its placeholders
+// still to fill); of any other text, Current(text).
+const std::string& ForCount(const ResourceString& text, std::uint64_t n);
+
 // Used by the translation service.
 void SetCurrent(const ResourceString& text, std::string value);
+// A count message's forms and the rule that picks one for a count.
+void SetCurrentForms(const ResourceString& text, std::vector<std::string> forms,
+                     const PluralForms& rule);
 void ResetAllToEnglish();
 
 }  // namespace tilor::i18n

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,7 +65,16 @@ ElevationDialog::ElevationDialog(const QStringList& paths, QWidget* parent)
   auto* middle = new QHBoxLayout;
   middle->addWidget(list_, 1);
   middle->addLayout(side);
+  // What the dialog takes, said once above the list.
+  QStringList extensions;
+  for (const std::string_view extension : terrain::kElevationExtensions) {
+    extensions << QString::fromUtf8(extension.data(), qsizetype(extension.size()));
+  }
+  auto* intro = new QLabel(Q(i18n::rsElevationIntro).arg(extensions.join(' ')), this);
+  intro->setObjectName("ElevationIntro");
+  intro->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(intro);
   layout->addLayout(middle, 1);
   layout->addWidget(buttons);
   resize(560, 300);

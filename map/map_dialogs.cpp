@@ -38,12 +38,19 @@ bool QtMapDialogs::ChooseElevationPaths(QStringList& paths) {
   return true;
 }
 
-bool QtMapDialogs::ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) {
-  TerrainSaveDialog dialog(folder, format, parent_);
+bool QtMapDialogs::ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format,
+                                       const std::vector<TerrainSaveChoice>& choices,
+                                       size_t& chosen) {
+  TerrainSaveDialog dialog(folder, format, choices, chosen, parent_);
   if (dialog.exec() != QDialog::Accepted) return false;
   folder = dialog.Folder();
   format = dialog.Format();
+  chosen = dialog.Chosen();
   return true;
+}
+
+bool QtMapDialogs::Ask(const QString& question) {
+  return QMessageBox::question(parent_, parent_->windowTitle(), question) == QMessageBox::Yes;
 }
 
 bool QtMapDialogs::ChooseRailway(const QString& fileName,

@@ -15,6 +15,13 @@ class QWidget;
 
 namespace tilor::map {
 
+// One set of tiles Save terrain… can save, as its dialog names it.
+struct TerrainSaveChoice {
+  QString label;      // "21 tiles of the open lines", "The picked tile w-…"
+  QString uncovered;  // "3 tiles have no elevation file.", or empty
+  QString cells;      // the 1° cells the elevation files lack, one a line
+};
+
 class MapDialogs {
  public:
   virtual ~MapDialogs() = default;
@@ -30,9 +37,14 @@ class MapDialogs {
   // "Elevation…": true with the chosen elevation files and folders in
   // `paths`, which holds the current ones as the dialog opens.
   virtual bool ChooseElevationPaths(QStringList& paths) = 0;
-  // "Save terrain…": true with the chosen folder and format; both hold the
-  // ones used last as the dialog opens.
-  virtual bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) = 0;
+  // "Save terrain…": true with the chosen folder and format, and the index
+  // in `choices` of the tiles to save; all three hold the ones proposed as
+  // the dialog opens.
+  virtual bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format,
+                                   const std::vector<TerrainSaveChoice>& choices,
+                                   size_t& chosen) = 0;
+  // A question answered with Yes (true) or No.
+  virtual bool Ask(const QString& question) = 0;
   // true with the index in `entries` of the railway chosen, or nothing in
   // `chosen` for all of them; `fileName` names the OSM file they are from.
   virtual bool ChooseRailway(const QString& fileName, const std::vector<osm::RailwayEntry>& entries,
@@ -48,7 +60,9 @@ class QtMapDialogs : public MapDialogs {
   bool ChooseFileToSave(const QStringList& filters, const QString& suggested, QString& path,
                         int& filterIndex) override;
   bool ChooseElevationPaths(QStringList& paths) override;
-  bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format) override;
+  bool ChooseTerrainOutput(QString& folder, terrain::TerrainFormat& format,
+                           const std::vector<TerrainSaveChoice>& choices, size_t& chosen) override;
+  bool Ask(const QString& question) override;
   bool ChooseRailway(const QString& fileName, const std::vector<osm::RailwayEntry>& entries,
                      std::optional<size_t>& chosen) override;
 

@@ -128,6 +128,18 @@ void MapWidget::MarkTile(const geodesy::TileNumbers& tile) {
   update();
 }
 
+int MapWidget::PickedTileZoom() const {
+  if (!picked_) return view_.zoom;
+  geodesy::LatLon southWest = picked_->corners[0];
+  geodesy::LatLon northEast = picked_->corners[0];
+  for (const geodesy::LatLon& corner : picked_->corners) {
+    southWest = {std::min(southWest.lat, corner.lat), std::min(southWest.lon, corner.lon)};
+    northEast = {std::max(northEast.lat, corner.lat), std::max(northEast.lon, corner.lon)};
+  }
+  return ZoomToFill(southWest, northEast, std::max(1, width()), std::max(1, height()),
+                    kTileShareOfWindow);
+}
+
 void MapWidget::ShowTile(const geodesy::TileNumbers& tile) {
   MarkTile(tile);
   if (!picked_) return;

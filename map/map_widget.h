@@ -63,6 +63,9 @@ class MapWidget : public QWidget {
   // the window.
   void ShowTile(const geodesy::TileNumbers& tile);
   std::optional<geodesy::TileNumbers> PickedTile() const;
+  // The zoom at which ShowTile shows the picked tile when it moves the view
+  // (the view's zoom when nothing is picked).
+  int PickedTileZoom() const;
 
   // Overlays by name, drawn in name order under the picked tile.
   void SetOverlay(const QString& name, const MapOverlay& overlay);

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -43,6 +44,7 @@
 #include "map/open_lines_panel.h"
 #include "map/place_finder.h"
 #include "map/place_search.h"
+#include "map/position_text.h"
 #include "map/profile_strip.h"
 #include "map/ruler.h"
 #include "map/terrain_controls.h"
@@ -151,12 +153,8 @@ MapWindow::MapWindow(const QString& tileServer,
   terrain_ = new TerrainControls(
       *map_,
       {[this]() -> MapDialogs& { return *dialogs_; },
-       [this] {
-         if (!lines_.Empty()) return lines_.Tiles();
-         const std::optional<geodesy::TileNumbers> picked = map_->PickedTile();
-         return picked ? std::vector{*picked} : std::vector<geodesy::TileNumbers>{};
-       },
-       saveMessage_},
+       [this] { return lines_.Empty() ? std::vector<geodesy::TileNumbers>{} : lines_.Tiles(); },
+       [this] { return map_->PickedTile(); }, saveMessage_},
       this);
   connect(terrain_, &TerrainControls::HeightFound, this, &MapWindow::RefreshStatus);
   // The railway's profile takes its heights from the elevation files chosen.
@@ -195,16 +193,17 @@ MapWindow::MapWindow(const QString& tileServer,
   gapNotice_->setPalette(gapPalette);
   gapNotice_->hide();
 
-  // Ctrl+L goes to the Go to field; Escape and Ctrl+W close the window.
+  // Ctrl+L goes to the Go to field; Ctrl+W closes the window, and so does
+  // Escape but in Go to, where it takes back what was typed (EscapePressed).
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this,
           [this] {
             goTo_->setFocus(Qt::ShortcutFocusReason);
             goTo_->selectAll();
           });
-  for (const QKeySequence& keys :
-       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
-  }
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+          &QWidget::close);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &MapWindow::EscapePressed);
 
   auto* top = new QHBoxLayout;
   top->addWidget(goToLabel);
@@ -368,6 +367,7 @@ void MapWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) {
     ShowTileCount();
+    ShowPathMeasure();
     ShowSourceProblem();
     ShowLineInfo();
     if (gapNotice_->isVisible()) gapNotice_->setText(Q(i18n::rsMapGap));
@@ -400,6 +400,14 @@ void MapWindow::UseGeocoder(const GeocoderChoice& geocoder) {
   delete finder_;
   finder_ = new PlaceFinder(
       geocoder, goTo_, map_, [this](const geodesy::LatLon& position) { GoTo(position); }, this);
+  // A notice of the search is the answer to the text searched for; what the
+  // user does next makes it old.
+  connect(map_, &MapWidget::PlaceClicked, finder_, [this] {
+    if (finder_->Notice() != nullptr) finder_->Notice()->hide();
+  });
+  connect(goTo_, &QLineEdit::textEdited, finder_, [this] {
+    if (finder_->Notice() != nullptr) finder_->Notice()->hide();
+  });
 }
 
 void MapWindow::ShowSourceProblem() {
@@ -423,13 +431,44 @@ void MapWindow::FillRecentLines() {
 }
 
 QString MapWindow::PositionText(const geodesy::LatLon& position) const {
+  if (positionNotation_ == PositionNotation::kDegrees) {
+    return Q(MapPositionText(position, map_->View().zoom, notation_()));
+  }
   return PositionInNotation(position, positionNotation_, notation_());
+}
+
+void MapWindow::EscapePressed() {
+  if (!goTo_->hasFocus()) {
+    close();
+    return;
+  }
+  // In Go to: first the list of places goes, then the text typed; the
+  // window stays.
+  if (finder_->List() != nullptr && finder_->List()->isVisible()) {
+    finder_->List()->close();
+    return;
+  }
+  if (!goTo_->text().isEmpty()) {
+    goTo_->clear();
+    goToMessage_->clear();
+    finder_->Forget();
+    return;
+  }
+  map_->setFocus(Qt::ShortcutFocusReason);
 }
 
 QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
   const geodesy::LatLon position = map_->View().LatLonAt(at.x(), at.y());
-  QMenu* menu = PlaceMenu({PositionText(position), TileAt(position),
-                           [this, position] { PickAt(position); }, positionNotation_,
+  QString positionText = PositionText(position);
+  // With the ground height where the elevation files know it.
+  if (const std::shared_ptr<const services::TerrainService> terrain = TerrainService()) {
+    if (const std::optional<double> height = terrain->HeightAt(position)) {
+      positionText += Q(notation_().coordSeparator) + QString::number(std::lround(*height)) + ' ' +
+                      Q(i18n::rsMeterSign);
+    }
+  }
+  QMenu* menu = PlaceMenu({positionText, TileAt(position), [this, position] { PickAt(position); },
+                           positionNotation_,
                            [this](PositionNotation notation) {
                              positionNotation_ = notation;
                              SavePositionNotation(*OpenTilorSettings(), notation);
@@ -468,15 +507,17 @@ void MapWindow::ShowPathMeasure() {
     return;
   }
   const PathMeasure measure = MeasurePath(path);
-  // Distances are written with a point, as everywhere in Tilor.
-  measureLabel_->setText(Q(i18n::rsPathMeasure)
-                             .arg(QString::number(measure.metres / kMetresPerKm, 'f', kKmDecimals))
+  // In the language's decimal sign, as the rest of the window's texts.
+  measureLabel_->setText(Q(i18n::rsPathMeasure, static_cast<qint64>(measure.tiles))
+                             .arg(i18n::DecimalText(measure.metres / kMetresPerKm, kKmDecimals))
                              .arg(measure.tiles));
 }
 
 void MapWindow::RefreshStatus() {
-  if (const std::optional<geodesy::LatLon> position = map_->PlaceUnderMouse())
-    ShowStatus(*position);
+  // Away from the map, the status tells of the middle of the view, which
+  // Go to and a line just opened have moved.
+  const std::optional<geodesy::LatLon> position = map_->PlaceUnderMouse();
+  ShowStatus(position ? *position : map_->View().LatLonAt(map_->width() / 2, map_->height() / 2));
 }
 
 void MapWindow::PickAt(const geodesy::LatLon& position) {
@@ -506,6 +547,13 @@ void MapWindow::GoTo(const geodesy::LatLon& position) {
   map_->CenterOn(position, map_->View().zoom);
   map_->SetMarker(position);
   PickAt(position);
+  // From far out the place's tile is not to be seen: closer in, as
+  // Calculate shows a tile, still centred on the place.
+  const int tileZoom = map_->PickedTileZoom();
+  if (map_->PickedTile() == TileAt(position) && map_->View().zoom < tileZoom) {
+    map_->CenterOn(position, tileZoom);
+  }
+  RefreshStatus();
 }
 
 void MapWindow::GoToEntered() {
@@ -735,8 +783,9 @@ void MapWindow::SaveTilesClicked() {
     // Every open line, with the tiles they need together.
     services::WriteCoverageFile(choice.format, lines_.Names().join(kListSeparator).toStdString(),
                                 lines_.Shapes(), tiles, services::FileTarget::Path(path));
-    saveMessage_->setText(
-        Q(i18n::rsTilesSaved).arg(tiles.size()).arg(QDir::toNativeSeparators(choice.path)));
+    saveMessage_->setText(Q(i18n::rsTilesSaved, static_cast<qint64>(tiles.size()))
+                              .arg(tiles.size())
+                              .arg(QDir::toNativeSeparators(choice.path)));
   } catch (const services::FileCreateError& error) {
     busy.reset();
     // The cause in the user's language, as the main window's saves give it.

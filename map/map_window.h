@@ -140,6 +140,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   // that the tile crosses a gap of the map.
   void PickAt(const geodesy::LatLon& position);
   void GoToEntered();
+  void EscapePressed();
   void SaveGeometry() const;
   void OpenLineClicked();
   void StartLineRead(const QString& path);

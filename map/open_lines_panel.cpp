@@ -26,9 +26,9 @@ constexpr char kRemoveSign[] = "×";
 }  // namespace
 
 QString LineSummary(const QString& name, double lengthMetres, std::size_t points) {
-  return Q(i18n::rsLineInfo)
+  return Q(i18n::rsLineInfo, static_cast<qint64>(points))
       .arg(name)
-      .arg(QString::number(lengthMetres / kMetresPerKm, 'f', kKmDecimals))
+      .arg(i18n::DecimalText(lengthMetres / kMetresPerKm, kKmDecimals))
       .arg(points);
 }
 

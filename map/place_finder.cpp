@@ -136,7 +136,9 @@ void PlaceFinder::Answered(const SearchAnswer& answer) {
     return;
   }
   listed_ = answer.places;
-  ShowNotice(Q(i18n::rsSearchChoose).arg(answer.places.size()), false);
+  ShowNotice(
+      Q(i18n::rsSearchChoose, static_cast<qint64>(answer.places.size())).arg(answer.places.size()),
+      false);
   list_->ShowUnder(field_, listed_, Credit());
 }
 

@@ -188,12 +188,12 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignTop, highText);
   painter.drawText(QRectF(kMargin, plot.bottom() - kLegendHeight, kAxisWidth - 4, kLegendHeight),
                    Qt::AlignRight | Qt::AlignBottom, lowText);
-  painter.drawText(
-      QRectF(plot.left(), kMargin, plot.width(), kLegendHeight), Qt::AlignLeft | Qt::AlignVCenter,
-      Q(i18n::rsProfileLegend).arg(lowText, highText, QString::number(steepest, 'f', 1)));
+  painter.drawText(QRectF(plot.left(), kMargin, plot.width(), kLegendHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   Q(i18n::rsProfileLegend).arg(lowText, highText, i18n::DecimalText(steepest, 1)));
   painter.drawText(QRectF(plot.left(), kMargin, plot.width(), kLegendHeight),
                    Qt::AlignRight | Qt::AlignVCenter,
-                   Q(i18n::rsScaleKm).arg(QString::number(length / kMetresPerKm, 'f', 1)));
+                   Q(i18n::rsScaleKm).arg(i18n::DecimalText(length / kMetresPerKm, 1)));
 }
 
 }  // namespace tilor::map

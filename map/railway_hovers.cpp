@@ -49,10 +49,10 @@ QString RailwayHovers::Text(const geodesy::LatLon& position, int zoom) const {
                              : Q(i18n::rsRailStraight);
   const QString gradient =
       point.gradient
-          ? Q(i18n::rsRailGradient).arg(QString::number(*point.gradient, 'f', kGradientDecimals))
+          ? Q(i18n::rsRailGradient).arg(i18n::DecimalText(*point.gradient, kGradientDecimals))
           : Q(i18n::rsRailNoHeight);
   return Q(i18n::rsRailHover)
-      .arg(QString::number(nearest->chainage / kMetresPerKm, 'f', kKmDecimals), radius, gradient);
+      .arg(i18n::DecimalText(nearest->chainage / kMetresPerKm, kKmDecimals), radius, gradient);
 }
 
 }  // namespace tilor::map

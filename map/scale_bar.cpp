@@ -24,6 +24,11 @@ constexpr int kMetresPerKm = 1000;
 const QColor kInk(30, 30, 30);
 const QColor kHalo(255, 255, 255, 200);
 
+// The height of the scale's box with `lines` lines of text in metrics.
+int ScaleBoxHeight(const QFontMetrics& metrics, int lines) {
+  return metrics.height() * lines + kTickHeight + 3 * kMargin;
+}
+
 }  // namespace
 
 ScaleBar RoundScaleBar(double metresPerPixel, double maxPixels) {
@@ -49,6 +54,13 @@ QString ScaleText(double metres) {
   return Q(i18n::rsScaleMetres).arg(metres);
 }
 
+int ScaleRoomAbove(const QFont& font) {
+  QFont scaleFont = font;
+  scaleFont.setPixelSize(kTextPixels);
+  // Two lines below the grid's zoom.
+  return ScaleBoxHeight(QFontMetrics(scaleFont), 2);
+}
+
 void PaintScale(QPainter& painter, const QRect& area, const MapView& view, int gridMinZoom) {
   const ScaleBar bar = RoundScaleBar(MetresPerPixel(view), kMaxBarPixels);
   QFont font = painter.font();
@@ -62,7 +74,7 @@ void PaintScale(QPainter& painter, const QRect& area, const MapView& view, int g
   const int textWidth = std::max(metrics.horizontalAdvance(lines.value(0)),
                                  metrics.horizontalAdvance(lines.value(1)));
   const int width = std::max(textWidth, static_cast<int>(std::ceil(bar.pixels))) + 2 * kMargin;
-  const int height = lineHeight * static_cast<int>(lines.size()) + kTickHeight + 3 * kMargin;
+  const int height = ScaleBoxHeight(metrics, static_cast<int>(lines.size()));
   const QRect box(area.left(), area.bottom() - height + 1, width, height);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(box, kHalo);

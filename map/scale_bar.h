@@ -7,6 +7,7 @@
 #include "map/web_mercator.h"
 
 class QPainter;
+class QFont;
 class QRect;
 
 namespace tilor::map {
@@ -30,5 +31,9 @@ QString ScaleText(double metres);
 // Paints the bar, "Zoom N" and, below gridMinZoom, the grid hint in the
 // bottom-left corner of `area`.
 void PaintScale(QPainter& painter, const QRect& area, const MapView& view, int gridMinZoom);
+
+// The most room PaintScale takes above the map's bottom edge (px): what a
+// notice down there leaves free.
+int ScaleRoomAbove(const QFont& font);
 
 }  // namespace tilor::map

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -23,6 +24,8 @@
 #include "map/map_settings.h"
 #include "map/map_widget.h"
 #include "map/relief_layer.h"
+#include "map/scale_bar.h"
+#include "map/terrain_coverage.h"
 #include "map/terrain_save_run.h"
 #include "services/terrain_service.h"
 #include "terrain/terrain_format.h"
@@ -39,8 +42,8 @@ constexpr const char* kTerrainFormatKey = "map_window/terrain_format";
 // Tiles named in a message before the rest is left to "…".
 constexpr size_t kNamedTiles = 10;
 constexpr int kNoticeMargin = 4;  // px from the map's edges
-// Room kept under the notice for the scale bar and the credit.
-constexpr int kNoticeBottom = 40;  // px
+// Between the sentences of the status after a save: its first ends in a folder.
+constexpr char kStatusJoin[] = " — ";
 
 TerrainFormat SavedFormat(const QSettings& settings) {
   // The format names in the settings are the command line's.
@@ -73,7 +76,9 @@ class NoticePlacer : public QObject {
     const int width = std::max(1, map_->width() - 2 * kNoticeMargin);
     notice_->setFixedWidth(width);
     notice_->setFixedHeight(std::max(1, notice_->heightForWidth(width)));
-    notice_->move(kNoticeMargin, map_->height() - notice_->height() - kNoticeBottom);
+    // Above the scale bar and the credit, which it would hide.
+    const int room = ScaleRoomAbove(map_->font()) + kNoticeMargin;
+    notice_->move(kNoticeMargin, map_->height() - notice_->height() - room);
   }
 
  protected:
@@ -214,23 +219,61 @@ void TerrainControls::ShowLeftOut() {
   placeNotice_();
 }
 
+namespace {
+
+// The dialog's entry for a set of tiles: its name and what the elevation
+// files lack for it.
+TerrainSaveChoice ChoiceOf(QString label, const std::vector<geodesy::TileNumbers>& tiles,
+                           const services::TerrainService& service) {
+  TerrainSaveChoice choice{std::move(label), {}, {}};
+  const TerrainCoverage coverage = CoverageOf(tiles, service);
+  if (coverage.uncoveredTiles > 0) {
+    const auto count = static_cast<qint64>(coverage.uncoveredTiles);
+    choice.uncovered = Q(i18n::rsTerrainNoFile, count).arg(count);
+  }
+  if (!coverage.missingCells.empty()) {
+    QStringList cells;
+    for (const std::string& cell : coverage.missingCells) cells << Q(cell);
+    choice.uncovered += (choice.uncovered.isEmpty() ? "" : " ") + Q(i18n::rsTerrainCellsToFetch);
+    choice.cells = cells.join('\n');
+  }
+  return choice;
+}
+
+}  // namespace
+
 void TerrainControls::SaveTerrainClicked() {
   const std::shared_ptr<const services::TerrainService> service = Service();
   if (!service || saveRun_ != nullptr) return;
-  std::vector<geodesy::TileNumbers> tiles = hooks_.tilesToSave();
-  if (tiles.empty()) {
+  // What can be saved: the open lines' tiles and the picked one, the picked
+  // one proposed, since picking it came after the lines were open or it is
+  // all there is.
+  std::vector<std::vector<geodesy::TileNumbers>> sets;
+  std::vector<TerrainSaveChoice> choices;
+  const std::vector<geodesy::TileNumbers> lineTiles = hooks_.lineTiles();
+  if (!lineTiles.empty()) {
+    const auto count = static_cast<qint64>(lineTiles.size());
+    choices.push_back(ChoiceOf(Q(i18n::rsTerrainOfLines, count).arg(count), lineTiles, *service));
+    sets.push_back(lineTiles);
+  }
+  if (const std::optional<geodesy::TileNumbers> picked = hooks_.pickedTile()) {
+    choices.push_back(ChoiceOf(Q(i18n::rsTerrainPickedTile).arg(Q(geodesy::TileName(*picked))),
+                               {*picked}, *service));
+    sets.push_back({*picked});
+  }
+  if (sets.empty()) {
     hooks_.dialogs().ShowMessage(Q(i18n::rsNoTerrainTiles));
     return;
   }
+  size_t chosen = sets.size() - 1;
   QString folder = saveFolder_;
   TerrainFormat format = SavedFormat(*OpenTilorSettings());
-  if (!hooks_.dialogs().ChooseTerrainOutput(folder, format)) return;
-  saveFolder_ = folder;
-  const std::unique_ptr<QSettings> settings = OpenTilorSettings();
-  settings->setValue(kTerrainFolderKey, folder);
-  settings->setValue(kTerrainFormatKey, FormatName(format));
+  if (!hooks_.dialogs().ChooseTerrainOutput(folder, format, choices, chosen)) return;
+  if (chosen >= sets.size() || !FolderReady(folder)) return;
+  runFolder_ = folder;
+  runFormat_ = FormatName(format);
   TerrainSaveRequest request;
-  request.tiles = std::move(tiles);
+  request.tiles = std::move(sets[chosen]);
   request.output.folder = QFile::encodeName(folder).toStdString();
   request.output.format = format;
   saveTerrain_->setEnabled(false);
@@ -238,13 +281,53 @@ void TerrainControls::SaveTerrainClicked() {
   connect(saveRun_, &TerrainSaveRun::Finished, this, &TerrainControls::TerrainSaved);
 }
 
+bool TerrainControls::FolderReady(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isDir()) return true;
+  const QString shown = QDir::toNativeSeparators(folder);
+  // A file of that name: the save would fail on its first tile; said now.
+  if (info.exists() || !hooks_.dialogs().Ask(Q(i18n::rsCreateFolder).arg(shown))) {
+    if (info.exists()) {
+      hooks_.dialogs().ShowError(Q(i18n::rsTerrainNotSaved).arg(Q(i18n::rsErrNotAFolder)));
+    }
+    return false;
+  }
+  if (QDir().mkpath(folder)) return true;
+  hooks_.dialogs().ShowError(Q(i18n::rsFolderNotCreated).arg(shown));
+  return false;
+}
+
 void TerrainControls::TerrainSaved(const TerrainSaveOutcome& outcome) {
   saveRun_->deleteLater();
   saveRun_ = nullptr;
   saveTerrain_->setEnabled(Service() != nullptr);
-  const QString folder = QDir::toNativeSeparators(saveFolder_);
-  if (hooks_.saveMessage != nullptr && (outcome.saved > 0 || !outcome.fileError)) {
-    hooks_.saveMessage->setText(Q(i18n::rsTerrainSaved).arg(outcome.saved).arg(folder));
+  const QString folder = QDir::toNativeSeparators(runFolder_);
+  const auto saved = static_cast<qint64>(outcome.saved);
+  const bool failed = outcome.fileError || outcome.outOfMemory || !outcome.otherError.empty();
+  // The status line says how it ended; no earlier message stays.
+  QStringList status;
+  if (failed) {
+    status << Q(i18n::rsTerrainSaveFailed, saved).arg(saved).arg(folder);
+  } else if (outcome.cancelled) {
+    status << Q(i18n::rsTerrainCancelled, saved).arg(saved).arg(folder);
+  } else {
+    status << Q(i18n::rsTerrainSaved, saved).arg(saved).arg(folder);
+  }
+  if (outcome.voidsLeft > 0) {
+    const auto voids = static_cast<qint64>(outcome.voidsLeft);
+    status << Q(i18n::rsTerrainVoidsLeft, voids).arg(voids);
+  }
+  if (!outcome.uncovered.empty()) {
+    const auto uncovered = static_cast<qint64>(outcome.uncovered.size());
+    status << Q(i18n::rsTerrainNoFile, uncovered).arg(uncovered);
+  }
+  if (hooks_.saveMessage != nullptr) hooks_.saveMessage->setText(status.join(kStatusJoin));
+  // Only a folder that took the files is proposed next time.
+  if (!failed) {
+    saveFolder_ = runFolder_;
+    const std::unique_ptr<QSettings> settings = OpenTilorSettings();
+    settings->setValue(kTerrainFolderKey, runFolder_);
+    settings->setValue(kTerrainFormatKey, runFormat_);
   }
   if (outcome.fileError) {
     const exports::FileCreateError& error = *outcome.fileError;
@@ -258,9 +341,9 @@ void TerrainControls::TerrainSaved(const TerrainSaveOutcome& outcome) {
     hooks_.dialogs().ShowError(Q(i18n::rsTerrainNotSaved).arg(Q(outcome.otherError)));
   }
   if (!outcome.uncovered.empty()) {
-    hooks_.dialogs().ShowMessage(Q(i18n::rsTerrainUncovered)
-                                     .arg(outcome.uncovered.size())
-                                     .arg(TileNames(outcome.uncovered)));
+    const auto uncovered = static_cast<qint64>(outcome.uncovered.size());
+    hooks_.dialogs().ShowMessage(
+        Q(i18n::rsTerrainUncovered, uncovered).arg(uncovered).arg(TileNames(outcome.uncovered)));
   }
 }
 

@@ -38,8 +38,10 @@ class TerrainControls : public QObject {
  public:
   struct Hooks {
     std::function<MapDialogs&()> dialogs;
-    // The tiles "Save terrain…" writes: the line's, else the picked one.
-    std::function<std::vector<geodesy::TileNumbers>()> tilesToSave;
+    // The tiles "Save terrain…" offers: those of the open lines, and the
+    // picked one.
+    std::function<std::vector<geodesy::TileNumbers>()> lineTiles;
+    std::function<std::optional<geodesy::TileNumbers>()> pickedTile;
     // Where the message after a save goes.
     QLabel* saveMessage = nullptr;
   };
@@ -77,6 +79,8 @@ class TerrainControls : public QObject {
   void ElevationLoaded();
   void ShowLeftOut();
   void SaveTerrainClicked();
+  // Whether the folder exists, or has been made at the user's word.
+  bool FolderReady(const QString& folder);
   void TerrainSaved(const TerrainSaveOutcome& outcome);
 
   MapWidget& map_;
@@ -91,6 +95,9 @@ class TerrainControls : public QObject {
   ReliefLayer* reliefLayer_;
   TerrainSaveRun* saveRun_ = nullptr;
   QString saveFolder_;
+  // The folder and format of the save under way, kept once it succeeds.
+  QString runFolder_;
+  QString runFormat_;
   // The last height found and where.
   std::optional<geodesy::LatLon> heightAt_;
   std::optional<double> height_;

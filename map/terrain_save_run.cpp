@@ -20,7 +20,7 @@ TerrainSaveRun::TerrainSaveRun(std::shared_ptr<const services::TerrainService> s
   const int tiles = static_cast<int>(request.tiles.size());
   // Qt's own dialog: its Cancel button takes Qt's translation.
   progress_->setObjectName("TerrainProgress");
-  progress_->setLabelText(i18n::Q(i18n::rsSavingTerrain).arg(tiles));
+  progress_->setLabelText(i18n::Q(i18n::rsSavingTerrain, tiles).arg(tiles));
   progress_->setRange(0, tiles);
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(kProgressDelay);
@@ -35,7 +35,10 @@ TerrainSaveRun::TerrainSaveRun(std::shared_ptr<const services::TerrainService> s
   writer_ = std::thread([this, service = std::move(service), request = std::move(request)] {
     const TerrainSaveOutcome outcome = SaveTerrain(*service, request, cancel_, [this](size_t done) {
       QMetaObject::invokeMethod(
-          this, [this, done] { progress_->setValue(static_cast<int>(done)); },
+          this,
+          [this, done] {
+            if (progress_ != nullptr) progress_->setValue(static_cast<int>(done));
+          },
           Qt::QueuedConnection);
     });
     QMetaObject::invokeMethod(
@@ -46,13 +49,16 @@ TerrainSaveRun::TerrainSaveRun(std::shared_ptr<const services::TerrainService> s
 TerrainSaveRun::~TerrainSaveRun() {
   Cancel();
   if (writer_.joinable()) writer_.join();
-  delete progress_;
+  delete progress_;  // null once the run has ended
 }
 
 void TerrainSaveRun::Done(const TerrainSaveOutcome& outcome) {
   if (writer_.joinable()) writer_.join();
-  progress_->disconnect(this);
-  progress_->hide();
+  // Gone before anything else shows: kept, even hidden, its timer would show
+  // it over the message that follows, where a message box's own event loop
+  // runs. No signal of the dialog's is being delivered here.
+  delete progress_;
+  progress_ = nullptr;
   emit Finished(outcome);
 }
 

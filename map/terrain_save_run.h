@@ -27,6 +27,7 @@ class TerrainSaveRun : public QObject {
 
   // Stops after the tile being written; Finished() follows.
   void Cancel() { cancel_.store(true); }
+  // The progress dialog while the run lasts; null once it has ended.
   QProgressDialog* Progress() const { return progress_; }
 
  signals:

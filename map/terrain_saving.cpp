@@ -23,6 +23,7 @@ TerrainSaveOutcome SaveTerrain(const services::TerrainService& service,
     switch (tile.state) {
       case services::TerrainTileState::kWritten:
         ++outcome.saved;
+        outcome.voidsLeft += tile.terrain.voids.left;
         break;
       case services::TerrainTileState::kUncovered:
         outcome.uncovered.push_back(tile.terrain.tile);

@@ -28,6 +28,9 @@ struct TerrainSaveOutcome {
   size_t saved = 0;  // tiles whose files are written
   // The tiles that no elevation file covers: they get no file.
   std::vector<geodesy::TileNumbers> uncovered;
+  // Samples of the saved tiles in voids too large to fill: they hold the
+  // no-data value.
+  size_t voidsLeft = 0;
   bool cancelled = false;
   // The first file that could not be written.
   std::optional<exports::FileCreateError> fileError;

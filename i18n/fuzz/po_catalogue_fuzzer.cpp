@@ -20,6 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view prefix = bytes.substr(0, 16);
   (void)catalogue.FindById(prefix);
   (void)catalogue.FindByMsgid(prefix);
+  (void)catalogue.PluralTranslation(prefix, prefix);
+  // The header's plural rule, and the input itself as one: always a form
+  // within its count, whatever the expression.
+  for (const tilor::i18n::PluralForms& rule :
+       {catalogue.Plural(),
+        tilor::i18n::PluralForms::Parse(bytes).value_or(tilor::i18n::PluralForms())}) {
+    for (const std::uint64_t n : {0ull, 1ull, 2ull, 5ull, 11ull, 21ull, 101ull, ~0ull}) {
+      if (rule.Index(n) >= rule.Count()) std::abort();
+    }
+  }
 
   // The language list's selective read must name the language as the whole
   // catalogue does, and so must a read that stops early once it is certain.

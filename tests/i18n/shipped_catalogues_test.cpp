@@ -165,8 +165,14 @@ std::vector<std::string> GettextFaults(const std::string& path) {
     context.clear();
     size_t next = i + 1;
     for (; next < lines.size() && lines[next].rfind('"', 0) == 0; ++next) entry += lines[next];
+    // A plural entry: its English plural, then msgstr[0], msgstr[1], ...
+    const bool plural = next < lines.size() && lines[next].rfind("msgid_plural ", 0) == 0;
+    if (plural) {
+      for (++next; next < lines.size() && lines[next].rfind('"', 0) == 0; ++next) {
+      }
+    }
     const std::string where = "line " + std::to_string(i + 1);
-    if (next == lines.size() || lines[next].rfind("msgstr ", 0) != 0) {
+    if (next == lines.size() || lines[next].rfind(plural ? "msgstr[0] " : "msgstr ", 0) != 0) {
       faults.push_back(where + ": no msgstr");
     }
     if (!entries.insert(entry).second) faults.push_back(where + ": msgid again");

@@ -41,11 +41,21 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
     paths = *elevationPaths;
     return true;
   }
-  bool ChooseTerrainOutput(QString& folder, tilor::terrain::TerrainFormat& format) override {
+  bool ChooseTerrainOutput(QString& folder, tilor::terrain::TerrainFormat& format,
+                           const std::vector<tilor::map::TerrainSaveChoice>& choices,
+                           size_t& chosen) override {
+    offeredFolders.push_back(folder);
+    terrainChoices = choices;
+    proposedTerrainChoice = chosen;
     if (!terrainFolder) return false;
     folder = *terrainFolder;
     format = terrainFormat;
+    if (terrainChoice) chosen = *terrainChoice;
     return true;
+  }
+  bool Ask(const QString& question) override {
+    questions.push_back(question);
+    return answer;
   }
   bool ChooseRailway(const QString& fileName, const std::vector<tilor::osm::RailwayEntry>& entries,
                      std::optional<size_t>& chosen) override {
@@ -69,6 +79,13 @@ class FakeMapDialogs : public tilor::map::MapDialogs {
   std::optional<QStringList> elevationPaths;  // none: the dialog is cancelled
   std::optional<QString> terrainFolder;       // none: the dialog is cancelled
   tilor::terrain::TerrainFormat terrainFormat = tilor::terrain::TerrainFormat::kTiff;
+  std::optional<size_t> terrainChoice;  // none: the one proposed
+  // What the last Save terrain… dialog offered, and the folders it proposed.
+  std::vector<tilor::map::TerrainSaveChoice> terrainChoices;
+  size_t proposedTerrainChoice = 0;
+  QStringList offeredFolders;
+  QStringList questions;
+  bool answer = true;  // to every question
   // The railway to choose in each list shown (nothing: all); none left: Cancel.
   std::deque<std::optional<size_t>> railwayChoices;
   QStringList railwayFiles;

@@ -306,7 +306,7 @@ TEST_F(MapRailwayTest, HoveringTheLineShowsItsChainageRadiusAndGradient) {
   OpenRailway(0);
   window->Map()->CenterOn({At(kStraight, 0).lat, At(kStraight, 0).lon}, 15);
   const QRegularExpression figures(
-      QString::fromUtf8("km (\\d+\\.\\d+) · radius (\\d+ m|straight) · gradient (.+)$"));
+      QString::fromUtf8("km (\\d+\\.\\d+) · radius (\\d+ m|∞ \\(straight\\)) · gradient (.+)$"));
   // Halfway along the curve: the circle's radius, and no heights yet.
   const double angle = std::numbers::pi / 4;
   QRegularExpressionMatch match = figures.match(
@@ -320,7 +320,7 @@ TEST_F(MapRailwayTest, HoveringTheLineShowsItsChainageRadiusAndGradient) {
   match = figures.match(StatusAt(At(300, 0)));
   ASSERT_TRUE(match.hasMatch());
   EXPECT_NEAR(match.captured(1).toDouble(), 0.3, 0.005);
-  EXPECT_EQ(match.captured(2), "straight");
+  EXPECT_EQ(match.captured(2), QString::fromUtf8("∞ (straight)"));
   EXPECT_TRUE(figures.match(StatusAt(At(300, 10))).hasMatch());  // 10 m: about 3 px at zoom 15
   EXPECT_FALSE(figures.match(StatusAt(At(300, 200))).hasMatch());
 }

@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <cmath>
@@ -17,6 +23,8 @@
 #include <memory>
 
 #include "fake_map_dialogs.h"
+#include "geodesy/tile_name.h"
+#include "i18n/qt_text.h"
 #include "i18n/translation_service.h"
 #include "map/elevation_setting.h"
 #include "map/elevation_source.h"
@@ -168,6 +176,29 @@ TEST_F(MapTerrainTest, TheStatusLineShowsTheGroundHeightUnderTheMouse) {
   EXPECT_EQ(window->TerrainService()->FileCount(), 1u);
 }
 
+TEST_F(MapTerrainTest, CopyPositionAddsTheGroundHeightWhereTheFilesKnowIt) {
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  map::MapWidget* map = window->Map();
+  const struct {
+    geodesy::LatLon centre;
+    bool known;
+  } cases[] = {{{50.4, 14.7}, true}, {{48, 10}, false}};
+  for (const auto& c : cases) {
+    map->CenterOn(c.centre, 14);
+    const QPoint at(300, 200);
+    const geodesy::LatLon place = map->View().LatLonAt(at.x(), at.y());
+    QMenu* menu = window->ShowPlaceMenu(at);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    menu->actions().front()->trigger();
+    menu->close();
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QString height = QString(", %1 m").arg(std::lround(Plane(place.lat, place.lon)));
+    EXPECT_EQ(copied.endsWith(height), c.known) << copied.toStdString();
+    EXPECT_EQ(copied.endsWith(" m"), c.known) << copied.toStdString();
+  }
+}
+
 TEST(HillShadingTest, SlopesAreShadedByTheirFacingAndFlatGroundStaysClear) {
   // A map tile at zoom 12 in the middle of a model: each case's heights come
   // from a function of the sample's position.
@@ -261,7 +292,7 @@ TEST_F(MapTerrainTest, SaveTerrainWritesThePickedTileReadableWithGdal) {
   EXPECT_EQ(Entries(folder.File("out")),
             std::vector<std::string>{std::filesystem::path(file).filename().string()});
   EXPECT_EQ(window->SaveMessage()->text(),
-            QString("Saved 1 terrain tiles to %1").arg(QDir::toNativeSeparators(Path("out"))));
+            QString("Saved 1 terrain tile to %1").arg(QDir::toNativeSeparators(Path("out"))));
   GDALDatasetH dataset = GDALOpen(file.c_str(), GA_ReadOnly);
   ASSERT_NE(dataset, nullptr);
   EXPECT_EQ(GDALGetRasterXSize(dataset), terrain::kDefaultSamples);
@@ -276,16 +307,145 @@ TEST_F(MapTerrainTest, SaveTerrainWritesThePickedTileReadableWithGdal) {
   const geodesy::LatLon& centre = samples[128 * terrain::kDefaultSamples + 128];
   EXPECT_NEAR(middle, Plane(centre.lat, centre.lon), 0.01);
 
-  // A folder that is gone: the cause in the user's language, and no message of success.
-  window->SaveMessage()->clear();
-  dialogs.terrainFolder = Path("gone");
+  // A folder that does not exist is made at the user's word, and only then.
+  for (const bool answer : {false, true}) {
+    dialogs.answer = answer;
+    dialogs.terrainFolder = Path("new/terrain");
+    window->Terrain().SaveTerrainButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+    ASSERT_EQ(dialogs.questions.size(), answer ? 2u : 1u);
+    EXPECT_TRUE(dialogs.questions.back().contains(QDir::toNativeSeparators(Path("new/terrain"))));
+    EXPECT_EQ(
+        std::filesystem::exists(folder.File("new/terrain/") +
+                                services::TerrainFileName(*tile, terrain::TerrainFormat::kTiff)),
+        answer);
+  }
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(MapTerrainTest, AFailedSaveSaysSoAloneAndItsFolderIsNotProposedAgain) {
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  window->ShowTile(*map::TileAt({50.5, 14.5}));
+  const geodesy::TileNumbers tile = *window->Map()->PickedTile();
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  ASSERT_TRUE(window->SaveMessage()->text().startsWith("Saved 1 terrain tile"));
+  // A folder where the tile's file cannot be written: a folder holds its name.
+  const std::string file = services::TerrainFileName(tile, terrain::TerrainFormat::kTiff);
+  folder.MakeDir("blocked");
+  folder.MakeDir("blocked/" + file);
+  dialogs.terrainFolder = Path("blocked");
+  // While the error is open its event loop runs past the moment the progress
+  // dialog would show itself: it must not come up over the error. A loop of
+  // its own, as a message box runs: it deletes nothing left to delete later.
+  bool progressShown = false;
+  bool progressLeft = false;
+  dialogs.whileErrorShows = [&] {
+    // Not even hidden: its timer could still bring it up.
+    progressLeft = !window->findChildren<QProgressDialog*>().isEmpty();
+    QEventLoop loop;
+    QTimer::singleShot(700, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+      progressShown = progressShown || (qobject_cast<const QProgressDialog*>(widget) != nullptr &&
+                                        widget->isVisible());
+    }
+  };
   window->Terrain().SaveTerrainButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(dialogs.errors[0].startsWith("The terrain could not be saved:\n"));
-  EXPECT_TRUE(dialogs.errors[0].contains("The folder does not exist."))
+  EXPECT_TRUE(dialogs.errors[0].contains("A folder of that name exists."))
       << dialogs.errors[0].toStdString();
-  EXPECT_TRUE(window->SaveMessage()->text().isEmpty());
+  EXPECT_FALSE(progressLeft);
+  EXPECT_FALSE(progressShown);
+  // No word of success stays, and the folder that took the files is the one
+  // proposed next.
+  EXPECT_EQ(window->SaveMessage()->text(), QString("Saving the terrain failed: 0 tiles saved to %1")
+                                               .arg(QDir::toNativeSeparators(Path("blocked"))));
+  dialogs.terrainFolder.reset();
+  window->Terrain().SaveTerrainButton()->click();
+  EXPECT_EQ(dialogs.offeredFolders.back(), Path("out"));
+}
+
+TEST_F(MapTerrainTest, TheStatusLineNamesTilesLeftWithoutAFile) {
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  // A tile far from the model.
+  window->ShowTile(*map::TileAt({-30.5, 140.5}));
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  // Said before: in the dialog; and after: in the status line.
+  ASSERT_EQ(dialogs.terrainChoices.size(), 1u);
+  EXPECT_EQ(dialogs.terrainChoices[0].uncovered,
+            QString::fromUtf8("1 tile has no elevation file. The 1°×1° cells to fetch:"));
+  EXPECT_EQ(dialogs.terrainChoices[0].cells, "S31E140");
+  EXPECT_EQ(window->SaveMessage()->text(),
+            QString::fromUtf8("Saved 0 terrain tiles to %1 — 1 tile has no elevation file.")
+                .arg(QDir::toNativeSeparators(Path("out"))));
+  EXPECT_TRUE(Entries(folder.File("out")).empty());
+}
+
+TEST_F(MapTerrainTest, TheStatusLineNamesSamplesLeftInVoids) {
+  // A 3" cell whose southern half is a void far too large to fill.
+  terrain::testing::WriteHgt(folder.File("N50E014.hgt"), [](int row, int) {
+    return row >= 600 ? terrain::testing::kHgtVoid : static_cast<int16_t>(400);
+  });
+  OpenWindow();
+  ChooseElevation({Path("N50E014.hgt")});
+  window->ShowTile(*map::TileAt({50.2, 14.5}));
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  const QString status = window->SaveMessage()->text();
+  EXPECT_TRUE(status.startsWith("Saved 1 terrain tile to ")) << status.toStdString();
+  EXPECT_TRUE(status.contains(QRegularExpression(QString::fromUtf8(
+      " — \\d+ samples lie in voids too large to fill and hold the no-data value\\.$"))))
+      << status.toStdString();
+}
+
+TEST_F(MapTerrainTest, TheDialogNamesTheTilesOnOfferAndWhatTheFilesLack) {
+  // A line from inside the model eastwards beyond it.
+  folder.Write("line.gpx",
+               "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+               "<trk><trkseg><trkpt lat=\"50.5\" lon=\"14.95\"/><trkpt lat=\"50.5\" "
+               "lon=\"15.05\"/></trkseg></trk></gpx>");
+  OpenWindow();
+  ChooseElevation({Path("plane.tif")});
+  dialogs.openPaths = {Path("line.gpx")};
+  window->OpenLineButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Lines().Empty(); }, 20000));
+  const size_t lineTiles = window->Lines().Tiles().size();
+  ASSERT_GT(lineTiles, 1u);
+  // Then a tile picked, inside the model.
+  window->ShowTile(*map::TileAt({50.2, 14.2}));
+  const geodesy::TileNumbers picked = *window->Map()->PickedTile();
+  folder.MakeDir("out");
+  dialogs.terrainFolder = Path("out");
+  window->Terrain().SaveTerrainButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Terrain().SaveRun() == nullptr; }, 60000));
+  ASSERT_EQ(dialogs.terrainChoices.size(), 2u);
+  const map::TerrainSaveChoice& line = dialogs.terrainChoices[0];
+  const map::TerrainSaveChoice& tile = dialogs.terrainChoices[1];
+  EXPECT_EQ(line.label, QString("%1 tiles of the open lines").arg(lineTiles));
+  EXPECT_EQ(tile.label, QString("The picked tile %1").arg(i18n::Q(geodesy::TileName(picked))));
+  // The picked tile is proposed, and is what was saved.
+  EXPECT_EQ(dialogs.proposedTerrainChoice, 1u);
+  EXPECT_EQ(Entries(folder.File("out")), std::vector<std::string>{services::TerrainFileName(
+                                             picked, terrain::TerrainFormat::kTiff)});
+  EXPECT_TRUE(tile.uncovered.isEmpty());
+  EXPECT_TRUE(tile.cells.isEmpty());
+  // The line leaves the model eastwards: its tiles there have no file, and
+  // the cell east of the model is the one to fetch.
+  EXPECT_TRUE(
+      line.uncovered.contains(QRegularExpression("^\\d+ tiles? (has|have) no elevation file\\.")))
+      << line.uncovered.toStdString();
+  EXPECT_EQ(line.cells, "N50E015");
 }
 
 TEST(TerrainSavingTest, CancelStopsBetweenTilesAndTilesWithoutAFileAreNamed) {

@@ -5,9 +5,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <cmath>
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
+#include "map/position_text.h"
 #include "map/world_tile_grid.h"
 #include "map_window_fixture.h"
 
@@ -98,7 +101,73 @@ TEST_F(MapWindowTest, EscapeAndCtrlWCloseTheMapAndCtrlLGoesToGoTo) {
     map->Map()->setFocus();
     QTest::keySequence(map, QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_TRUE(map->GoToField()->hasFocus());
-    QTest::keySequence(map->GoToField(), keys);
+    map->Map()->setFocus();
+    QTest::keySequence(map->Map(), keys);
     EXPECT_FALSE(map->isVisible()) << keys.toString().toStdString();
+  }
+  // In Go to, Escape takes back the text typed, then leaves the field; only
+  // then does it close the window. Ctrl+W closes it from the field at once.
+  map::MapWindow* map = OpenMap();
+  QApplication::setActiveWindow(map);
+  QTest::keySequence(map, QKeySequence(Qt::CTRL | Qt::Key_L));
+  QTest::keyClicks(map->GoToField(), "50.0872 14.4211");
+  QTest::keyClick(map->GoToField(), Qt::Key_Escape);
+  EXPECT_TRUE(map->isVisible());
+  EXPECT_TRUE(map->GoToField()->text().isEmpty());
+  EXPECT_TRUE(map->GoToField()->hasFocus());
+  QTest::keyClick(map->GoToField(), Qt::Key_Escape);
+  EXPECT_TRUE(map->isVisible());
+  EXPECT_FALSE(map->GoToField()->hasFocus());
+  QTest::keyClick(map->Map(), Qt::Key_Escape);
+  EXPECT_FALSE(map->isVisible());
+  map = OpenMap();
+  QApplication::setActiveWindow(map);
+  QTest::keySequence(map, QKeySequence(Qt::CTRL | Qt::Key_L));
+  QTest::keyClicks(map->GoToField(), "Praha");
+  QTest::keySequence(map->GoToField(), QKeySequence("Ctrl+W"));
+  EXPECT_FALSE(map->isVisible());
+}
+
+TEST_F(MapWindowTest, GoToFromFarOutZoomsInToItsTileAndTheStatusFollows) {
+  map::MapWindow* map = OpenMap();
+  map->Map()->CenterOn({20, 0}, 3);
+  // The mouse away from the map: the status line tells of where Go to went.
+  const struct {
+    int zoomBefore;
+    const char* typed;
+    geodesy::LatLon place;
+  } cases[] = {{3, "47.1 9.52", {47.1, 9.52}},
+               {2, "-33.8688 151.2093", {-33.8688, 151.2093}},
+               {16, "50.0872 14.4211", {50.0872, 14.4211}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    map->Map()->CenterOn({0, 0}, c.zoomBefore);
+    map->GoToField()->setText(c.typed);
+    QTest::keyClick(map->GoToField(), Qt::Key_Return);
+    const std::optional<geodesy::TileNumbers> tile = map::TileAt(c.place);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(map->Map()->PickedTile(), tile);
+    // Close enough to see the tile, as a calculated tile is shown; never
+    // farther out than the user was.
+    EXPECT_EQ(map->Map()->View().zoom, std::max(c.zoomBefore, map->Map()->PickedTileZoom()));
+    EXPECT_GE(map->Map()->View().zoom, map::kGridMinZoom);
+    const QString status = map->StatusLine()->text();
+    EXPECT_TRUE(status.startsWith(QString("X %1   Z %2   ").arg(tile->x).arg(tile->z)))
+        << status.toStdString();
+    // Each coordinate with the decimals a pixel tells apart, none of them noise.
+    const QRegularExpression number("(\\d+)\\.(\\d+)([NSEW])");
+    int found = 0;
+    for (const QRegularExpressionMatch& m : number.globalMatch(status)) {
+      ++found;
+      EXPECT_EQ(m.captured(2).size(), map::PositionDecimals(map->Map()->View().zoom))
+          << status.toStdString();
+      const double value = (m.captured(1) + "." + m.captured(2)).toDouble();
+      const double expected = m.captured(3) == "N" || m.captured(3) == "S" ? std::fabs(c.place.lat)
+                                                                           : std::fabs(c.place.lon);
+      // The middle of the view is the place to within a pixel.
+      const double degreesPerPixel = 360.0 / (256 << map->Map()->View().zoom);
+      EXPECT_NEAR(value, expected, degreesPerPixel + std::pow(10.0, -m.captured(2).size()));
+    }
+    EXPECT_EQ(found, 2) << status.toStdString();
   }
 }

@@ -221,6 +221,14 @@ TEST_F(PlaceSearchTest, FailuresAreSaidOnTheMapAndAskedAgainOnTheNextEnter) {
   Open(closed);
   Enter("Praha");
   EXPECT_TRUE(WaitForNotice(Q(i18n::rsSearchUnreachable)));
+  // The notice answers that search only: a click on the map, or more typing,
+  // takes it away.
+  QTest::mouseClick(map->Map(), Qt::LeftButton, {}, QPoint(200, 200));
+  EXPECT_FALSE(map->Finder().Notice()->isVisible());
+  Enter("Praha");
+  ASSERT_TRUE(WaitForNotice(Q(i18n::rsSearchUnreachable)));
+  QTest::keyClicks(map->GoToField(), "x");
+  EXPECT_FALSE(map->Finder().Notice()->isVisible());
 
   // A failure is not remembered: the same text asks again, once it may.
   geocoder.answer = Answer::kPlaces;

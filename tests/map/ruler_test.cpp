@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "i18n/translation_service.h"
 #include "map_window_fixture.h"
+#include "support/test_files.h"
 
 using namespace tilor;
 
@@ -76,6 +78,14 @@ TEST_F(MapWindowTest, AShiftDragDrawsAPathAndShowsItsLengthWithoutMovingOrPickin
   EXPECT_EQ(measure.tiles, 2u);
   EXPECT_EQ(map->MeasureLabel()->text(),
             QString("Path: %1 km, 2 tiles").arg(measure.metres / 1000, 0, 'f', 3));
+  // In German: its decimal comma, and its plural.
+  auto& service = i18n::TranslationService::Instance();
+  service.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
+  ASSERT_TRUE(service.SetDefaultLang("de"));
+  QApplication::processEvents();
+  EXPECT_EQ(map->MeasureLabel()->text(),
+            QString("Weg: %1 km, 2 Kacheln")
+                .arg(QString::number(measure.metres / 1000, 'f', 3).replace('.', ',')));
   // The tool button measures without Shift; switching it off clears the path.
   map->MeasureButton()->setChecked(true);
   QTest::mousePress(map->Map(), Qt::LeftButton, {}, to);
