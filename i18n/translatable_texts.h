@@ -180,7 +180,6 @@ inline constexpr ResourceString rsTerrainOfLines{"rsTerrainOfLines", "tfmap.rste
 inline constexpr ResourceString rsTerrainPickedTile{"rsTerrainPickedTile", "tfmap.rsterrainpickedtile", "The picked tile %1"};
 inline constexpr ResourceString rsCreateFolder{"rsCreateFolder", "tfmap.rscreatefolder", "The folder %1 does not exist. Create it?"};
 inline constexpr ResourceString rsFolderNotCreated{"rsFolderNotCreated", "tfmap.rsfoldernotcreated", "The folder %1 could not be created."};
-inline constexpr ResourceString rsErrNotAFolder{"rsErrNotAFolder", "tfmap.rserrnotafolder", "A file of that name stands where the folder should be."};
 inline constexpr ResourceString rsSavingTerrain{"rsSavingTerrain", "tfmap.rssavingterrain", "Saving the terrain of %1 tile…", "Saving the terrain of %1 tiles…"};
 inline constexpr ResourceString rsNoTerrainTiles{"rsNoTerrainTiles", "tfmap.rsnoterraintiles", "Pick a tile or open a line first: the terrain of its tiles is saved."};
 inline constexpr ResourceString rsElevationTitle{"rsElevationTitle", "tfmap.rselevationtitle", "Elevation files"};
@@ -307,7 +306,6 @@ inline constexpr std::array kNamedTexts = {
     &rsTerrainPickedTile,
     &rsCreateFolder,
     &rsFolderNotCreated,
-    &rsErrNotAFolder,
     &rsSavingTerrain,
     &rsNoTerrainTiles,
     &rsElevationTitle,

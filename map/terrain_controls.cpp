@@ -288,7 +288,7 @@ bool TerrainControls::FolderReady(const QString& folder) {
   // A file of that name: the save would fail on its first tile; said now.
   if (info.exists() || !hooks_.dialogs().Ask(Q(i18n::rsCreateFolder).arg(shown))) {
     if (info.exists()) {
-      hooks_.dialogs().ShowError(Q(i18n::rsTerrainNotSaved).arg(Q(i18n::rsErrNotAFolder)));
+      hooks_.dialogs().ShowError(Q(i18n::rsTerrainNotSaved).arg(Q(i18n::rsErrNotFolder)));
     }
     return false;
   }
