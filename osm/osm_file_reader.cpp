@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "osm/route_members.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
 
@@ -68,11 +69,15 @@ bool ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter
   osmium::io::Reader reader{file, osmium::osm_entity_bits::way | osmium::osm_entity_bits::relation,
                             osmium::io::read_meta::no};
   const bool sorted = SortedByType(reader.header());
+  std::vector<int64_t> routeMemberWays;
   while (osmium::memory::Buffer buffer = reader.read()) {
     StopIfCancelled(cancel);
     Report(progress, reader, 0);
     for (const osmium::Way& way : buffer.select<osmium::Way>()) {
       const osmium::TagList& tags = way.tags();
+      if (MayBeRouteMember(TagOf(tags, "railway"), TagOf(tags, "public_transport"))) {
+        routeMemberWays.push_back(way.id());
+      }
       if (!filter.KeepsWay(
               {TagOf(tags, "railway"), TagOf(tags, "service"), TagOf(tags, "usage")})) {
         continue;
@@ -102,6 +107,7 @@ bool ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter
     }
   }
   reader.close();
+  CountMissingMembers(std::move(routeMemberWays), data.relations);
   return sorted;
 }
 

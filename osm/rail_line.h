@@ -29,6 +29,10 @@ struct RailLine {
   std::vector<int64_t> ways;  // the ways it is made of, in order
   std::vector<LineGap> gaps;
   double length = 0;  // m, the gaps' straight jumps included
+  // A route's member ways, and how many of them the file does not hold: the
+  // line is then only the part of the route that the file holds.
+  size_t members = 0;
+  size_t membersMissing = 0;
 };
 
 // The metres from the start of `line` to each of its points.

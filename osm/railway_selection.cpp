@@ -96,7 +96,8 @@ std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySel
   for (const RailRelation* route : ChosenRoutes(data, selection)) {
     const RailLine line = OrderRelation(*route, byId);
     if (line.points.empty()) continue;
-    entries.push_back({route->id, route->ref, route->name, line.length, 1, line.gaps.size()});
+    entries.push_back({route->id, route->ref, route->name, line.length, 1, line.gaps.size(),
+                       line.members, line.membersMissing});
   }
   const auto byRefAndName = [](const RailwayEntry& a, const RailwayEntry& b) {
     return std::tie(a.ref, a.name, a.relation) < std::tie(b.ref, b.name, b.relation);

@@ -39,9 +39,11 @@ struct RailwayEntry {
   int64_t relation = 0;  // 0 for ways without a route
   std::string ref;
   std::string name;
-  double length = 0;  // m
-  size_t pieces = 0;  // lines the ways form (a route: 1)
-  size_t gaps = 0;    // a route's gaps
+  double length = 0;          // m
+  size_t pieces = 0;          // lines the ways form (a route: 1)
+  size_t gaps = 0;            // a route's gaps
+  size_t members = 0;         // a route's member ways
+  size_t membersMissing = 0;  // of them, those the file does not hold
 };
 
 // The routes (first) and then the lines of the file that the selection
