@@ -10,8 +10,10 @@
 #include <unordered_set>
 
 #include "osm/route_members.h"
+#include "osm/xml_token_limit.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
+#include "tracks/xml_stream.h"
 
 namespace tilor::osm {
 namespace {
@@ -26,6 +28,7 @@ constexpr std::string_view kBzip2Magic = "BZh";
 constexpr std::string_view kGzipMagic = "\x1f\x8b";
 constexpr std::string_view kXmlOsmRoot = "<osm";
 constexpr std::string_view kOverpassElements = "\"elements\"";
+constexpr int kMiBShift = 20;
 
 std::string_view TagOf(const osmium::TagList& tags, const char* key) {
   const char* value = tags[key];
@@ -211,6 +214,7 @@ OsmFormat DetectOsmFormat(std::string_view head) {
 RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter,
                         const ReadProgress& progress, const std::atomic<bool>* cancel) {
   RailwayData data;
+  LimitOsmXmlTokens();
   try {
     const osmium::io::File file{path, LibosmiumFormat(format)};
     const bool sortedByType = ReadWaysAndRoutes(file, filter, data, progress, cancel);
@@ -222,6 +226,9 @@ RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const Railway
     throw;
   } catch (const tracks::ReadCancelled&) {
     throw;
+  } catch (const XmlTokenTooLong&) {
+    throw tracks::TrackReadLimitError(path, 0, TrackProblem::kXmlMarkupTooLong,
+                                      {std::to_string(tracks::kMaxMarkupBytes >> kMiBShift)});
   } catch (const std::exception& error) {
     // libosmium's own words: truncated data, a corrupt block, malformed XML.
     throw TrackReadError(path, 0, TrackProblem::kOsmUnreadable, {error.what()});

@@ -1,6 +1,7 @@
 #include "osm/railway_selection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -87,6 +88,16 @@ std::vector<RailLine> SelectLines(const RailwayData& data, const RailwaySelectio
   if (selection.oneTrack) return KeepOneTrack(std::move(lines));
   LongestFirst(lines);
   return lines;
+}
+
+std::string RailwayTitle(const std::string& ref, const std::string& name) {
+  if (ref.empty() || name.empty()) return ref + name;
+  // The ref as the name's first word, not as the start of a longer one.
+  if (name.starts_with(ref) &&
+      (name.size() == ref.size() || !std::isalnum(static_cast<unsigned char>(name[ref.size()])))) {
+    return name;
+  }
+  return ref + ' ' + name;
 }
 
 std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySelection& selection) {

@@ -46,6 +46,10 @@ struct RailwayEntry {
   size_t membersMissing = 0;  // of them, those the file does not hold
 };
 
+// "010 Praha - Brno" for a railway's ref and name, or the name alone where it
+// starts with the ref, as route names often do ("R2: Feldkirch => Buchs").
+std::string RailwayTitle(const std::string& ref, const std::string& name);
+
 // The routes (first) and then the lines of the file that the selection
 // allows, each group ordered by ref and name.
 std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySelection& selection);

@@ -134,11 +134,26 @@ TEST(LineStitchingTest, ARouteInOrderRunsFromItsFirstMember) {
   EXPECT_TRUE(line.gaps.empty());
 }
 
+// A route's title names its ref once, also where its name starts with it.
+TEST(LineStitchingTest, ATitleNamesTheRefOnce) {
+  const struct {
+    std::string ref, name, title;
+  } cases[] = {
+      {"R2", "R2: Feldkirch => Buchs", "R2: Feldkirch => Buchs"},
+      {"R2", "R2", "R2"},
+      {"R2", "R23 Bregenz", "R2 R23 Bregenz"},
+      {"010", "Praha - Brno", "010 Praha - Brno"},
+      {"", "Praha - Brno", "Praha - Brno"},
+      {"010", "", "010"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RailwayTitle(c.ref, c.name), c.title) << c.name;
+}
+
 // Ordering and pairing look ends up by node: a route of many members that
 // never touch, and a node where thousands of ways end, take a moment, not
 // the square of their count (the test's time limit catches a relapse).
 TEST(LineStitchingTest, ManyMembersAndAStarJoinWithoutComparingEveryPair) {
-  constexpr int64_t kDisjoint = 100'000;
+  constexpr int64_t kDisjoint = 200'000;
   std::vector<RailWay> apart;
   apart.reserve(kDisjoint);
   RailRelation route;
@@ -157,7 +172,7 @@ TEST(LineStitchingTest, ManyMembersAndAStarJoinWithoutComparingEveryPair) {
 
   // Spokes every 360/kSpokes degrees: only spokes k and k + kSpokes/2 run on
   // straight, so exactly one pair joins and the others end at the hub.
-  constexpr int64_t kSpokes = 10'000;
+  constexpr int64_t kSpokes = 20'000;
   std::vector<RailWay> star;
   star.reserve(kSpokes);
   for (int64_t k = 0; k < kSpokes; ++k) {
