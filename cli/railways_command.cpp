@@ -55,8 +55,7 @@ std::string EntryText(const osm::RailwayEntry& entry) {
 }
 
 std::string LineName(const osm::RailLine& line) {
-  std::string name = line.ref;
-  if (!line.name.empty()) name += (name.empty() ? "" : " ") + line.name;
+  const std::string name = osm::RailwayTitle(line.ref, line.name);
   return name.empty() ? "railway" : name;
 }
 

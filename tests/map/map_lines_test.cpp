@@ -23,6 +23,7 @@
 #include <numbers>
 
 #include "fake_map_dialogs.h"
+#include "i18n/qt_text.h"
 #include "i18n/translation_service.h"
 #include "map/elevation_setting.h"
 #include "map/line_loading.h"
@@ -231,11 +232,20 @@ TEST_F(MapLinesTest, ADroppedFileIsAddedBesideTheOpenOne) {
 }
 
 TEST(RailwayChoiceDialogTest, ListsTheRailwaysAsTheCommandLineDoesAndGivesTheChoice) {
-  const std::vector<osm::RailwayEntry> entries = {{100, "010", "Praha - Brno", 1785.4, 1, 0},
-                                                  {0, "020", "Other", 2000, 1, 0}};
+  const std::vector<osm::RailwayEntry> entries = {
+      {100, "010", "Praha - Brno", 1785.4, 1, 2},
+      {0, "020", "Other", 2000, 3, 0},
+      {7, "R2", "R2: Feldkirch => Buchs", 9877, 1, 0, 2260, 2150}};
   map::RailwayChoiceDialog dialog("scene.osm", entries);
   QTreeWidget* list = dialog.List();
-  ASSERT_EQ(list->topLevelItemCount(), 2);
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  // Beside the length, what the listing of the command line says too: gaps,
+  // pieces, and the members missing from a route the file holds in part.
+  EXPECT_EQ(list->topLevelItem(0)->text(4), i18n::Q(i18n::rsRailwayGaps).arg(2));
+  EXPECT_EQ(list->topLevelItem(1)->text(4), i18n::Q(i18n::rsRailwayPieces).arg(3));
+  EXPECT_TRUE(
+      list->topLevelItem(2)->text(4).contains(i18n::Q(i18n::rsRailwayInPart).arg(2150).arg(2260)))
+      << list->topLevelItem(2)->text(4).toStdString();
   const QStringList first{list->topLevelItem(0)->text(0), list->topLevelItem(0)->text(1),
                           list->topLevelItem(0)->text(2), list->topLevelItem(0)->text(3)};
   EXPECT_EQ(first, (QStringList{"100", "010", "Praha - Brno", "1.785 km"}));
