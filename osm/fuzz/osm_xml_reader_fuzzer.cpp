@@ -18,11 +18,22 @@
 
 namespace {
 
+// The file each input is written to, removed when the fuzzer ends.
+struct InputFile {
+  InputFile()
+      : path((std::filesystem::temp_directory_path() /
+              ("tilor-fuzz-" + std::to_string(::getpid()) + ".osm"))
+                 .string()) {}
+  ~InputFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  std::string path;
+};
+
 const std::string& InputPath() {
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("tilor-fuzz-" + std::to_string(::getpid()) + ".osm"))
-                                      .string();
-  return path;
+  static const InputFile file;
+  return file.path;
 }
 
 }  // namespace
