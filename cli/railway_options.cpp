@@ -155,11 +155,11 @@ std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& da
       return std::nullopt;
     }
     for (const osm::RailLine& line : lines) {
-      if (line.length > kLongestRailway) {
+      if (line.length > osm::kLongestRailway) {
         err << "Refused: the railway " << LineTitle(line) << " is "
             << FixedText(line.length / kMetresPerKilometre, 0)
             << " km long, longer than any railway on Earth ("
-            << FixedText(kLongestRailway / kMetresPerKilometre, 0)
+            << FixedText(osm::kLongestRailway / kMetresPerKilometre, 0)
             << " km); the file's nodes cannot be right.\n";
         return std::nullopt;
       }

@@ -63,11 +63,6 @@ std::string FixedText(double value, int decimals);
 // does not hold, of all its member ways.
 std::string MissingMembersText(size_t missing, size_t members);
 
-// A line longer than this (m) is no railway but a file's error (nodes far
-// apart joined by a way): it is refused before its profile or tiles run
-// into millions of points.
-inline constexpr double kLongestRailway = 30'000'000;
-
 // The help lines of the options above.
 std::string RailwayOptionsHelp();
 

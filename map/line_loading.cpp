@@ -108,8 +108,10 @@ std::shared_ptr<LoadedLine> LoadRailway(const osm::RailwayData& railways,
       sink.BeginLine();
       for (const geodesy::LatLon& point : rail.points) sink.AddPoint(point);
       sink.EndShape();
-      line->railway.push_back(
-          {rail, osm::ComputeProfile(rail, railways.stations, nullptr, osm::ProfileOptions{})});
+      line->railway.push_back({rail, rail.length > osm::kLongestRailway
+                                         ? osm::RailProfile{}
+                                         : osm::ComputeProfile(rail, railways.stations, nullptr,
+                                                               osm::ProfileOptions{})});
     }
   });
   if (line->outcome == LoadedLine::Outcome::kRead) PrepareDrawing(*line);

@@ -11,6 +11,12 @@
 
 namespace tilor::osm {
 
+// A line longer than this (m) is no railway but a file's error (nodes far
+// apart joined by a way, 24 million km of them in 2,000 nodes): the command
+// line refuses it and the map draws it without a profile, before a point
+// every few metres runs into the billions.
+inline constexpr double kLongestRailway = 30'000'000;
+
 // Where a route's member ways do not meet: the line goes straight from the
 // end of one to the start of the next.
 struct LineGap {

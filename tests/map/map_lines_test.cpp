@@ -396,6 +396,28 @@ TEST_F(MapRailwayTest, AFileWithoutRailwaysOrAChoiceGivenUpAddsNothing) {
   EXPECT_EQ(dialogs.errors.size(), 1u);
 }
 
+// A "railway" of nodes half the world apart (a file's error) is drawn, but
+// gets no profile: a point every 25 m of its 60,000 km would be billions.
+TEST_F(MapRailwayTest, ALineLongerThanAnyRailwayIsDrawnWithoutAProfile) {
+  TestMap zigzag;
+  std::vector<int64_t> nodes;
+  for (int64_t id = 1; id <= 4; ++id) {
+    zigzag.nodes.push_back({id, {0.0, id % 2 == 0 ? 179.0 : 0.0}, {}});
+    nodes.push_back(id);
+  }
+  zigzag.ways = {{1, nodes, {{"railway", "rail"}}}};
+  zigzag.Write(folder.File("zigzag.osm.pbf"));
+  dialogs.railwayChoices.push_back(0);
+  Open(folder.File("zigzag.osm.pbf"));
+  WaitForReading();
+  ASSERT_EQ(window->Lines().Lines().size(), 1u);
+  const map::OpenLine& line = window->Lines().Lines()[0];
+  ASSERT_EQ(line.line->railway.size(), 1u);
+  EXPECT_GT(line.line->railway[0].line.length, osm::kLongestRailway);
+  EXPECT_TRUE(line.line->railway[0].profile.points.empty());
+  EXPECT_EQ(Overlay(line)->drawing->PointCount(), 4u);
+}
+
 TEST(ElevationSettingTest, PathsAreSeparatedBySemicolonsWhateverTheyHold) {
   tilor::testing::TemporaryFolder folder;
   QSettings settings(QString::fromStdString(folder.File("t.conf")), QSettings::IniFormat);
