@@ -2,6 +2,7 @@
 // --step metres the chainage, position, tile, curve radius, height and
 // gradient, and the stations beside the line.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "cli/profile_tile_frame.h"
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
+#include "cli/standard_output.h"
+#include "cli/terminal_text.h"
 #include "geodesy/tile_name.h"
 #include "osm/rail_profile.h"
 #include "services/terrain_heights.h"
@@ -73,41 +76,68 @@ const char* StructureText(osm::Structure structure) {
   return "";
 }
 
-// The station at a point: the one whose chainage lies within half a step.
-std::string StationAt(const osm::RailProfile& profile, double chainage, double step) {
-  for (const osm::ProfileStation& station : profile.stations) {
-    if (std::abs(station.chainage - chainage) <= step / 2) return station.station.name;
+// The station at a point: the first whose chainage lies within half a step.
+// `stations` are in the order of their chainage.
+std::string StationAt(const std::vector<osm::ProfileStation>& stations, double chainage,
+                      double step) {
+  const auto first =
+      std::lower_bound(stations.begin(), stations.end(), chainage - step / 2,
+                       [](const osm::ProfileStation& s, double c) { return s.chainage < c; });
+  if (first != stations.end() && first->chainage <= chainage + step / 2) {
+    return first->station.name;
   }
   return "";
 }
 
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + '"';
 }
 
-void WriteCsv(const osm::RailProfile& profile, double step, std::ostream& out) {
+// Ends the writing once the output is lost (a closed pipe, a full disk): the
+// rest of a long profile would go nowhere.
+void StopIfLost(std::ostream& out) {
+  if (!out) throw StandardOutputError(FinishOutput(out));
+}
+
+// Writes each point of `rows` as it comes, through `write`, with its
+// neighbours' positions (null at the ends): one point is read ahead.
+template <typename WritePoint>
+void EachPoint(osm::ProfileRows& rows, std::ostream& out, WritePoint write) {
+  std::optional<osm::ProfilePoint> previous;
+  std::optional<osm::ProfilePoint> current = rows.Next();
+  while (current) {
+    std::optional<osm::ProfilePoint> next = rows.Next();
+    write(*current, TileFrameNeighbours{previous ? &previous->point : nullptr,
+                                        next ? &next->point : nullptr});
+    StopIfLost(out);
+    previous = std::move(current);
+    current = std::move(next);
+  }
+}
+
+void WriteCsv(osm::ProfileRows& rows, const std::vector<osm::ProfileStation>& stations, double step,
+              std::ostream& out) {
   out << "chainage_km,lat,lon,tile_x,tile_z,tile,radius_m,height_m,gradient_permille,structure,"
          "station"
       << kTileFrameCsvHeader << '\n';
-  for (const osm::ProfilePoint& p : profile.points) {
+  EachPoint(rows, out, [&](const osm::ProfilePoint& p, const TileFrameNeighbours& around) {
     out << Km(p.chainage) << ',' << FixedText(p.point.lat, kDegreeDecimals) << ','
         << FixedText(p.point.lon, kDegreeDecimals) << ',' << TileText(p.tile, ',') << ','
         << RadiusText(p.radius) << ',' << Optional(p.height, kMetreDecimals) << ','
         << Optional(p.gradient, kMetreDecimals) << ',' << StructureText(p.structure) << ','
-        << CsvField(StationAt(profile, p.chainage, step))
-        << TileFrameCsv(profile.points, static_cast<std::size_t>(&p - profile.points.data()))
-        << '\n';
-  }
+        << CsvField(StationAt(stations, p.chainage, step)) << TileFrameCsv(p.point, around) << '\n';
+  });
 }
 
-void WriteText(const osm::RailProfile& profile, const osm::RailLine& line, std::ostream& out) {
-  out << "line " << (line.ref.empty() ? "-" : line.ref) << ' '
-      << (line.name.empty() ? "-" : line.name) << ", " << Km(line.length) << " km\n";
+void WriteText(osm::ProfileRows& rows, const std::vector<osm::ProfileStation>& stations,
+               const osm::RailLine& line, std::ostream& out) {
+  out << "line " << TerminalText(line.ref.empty() ? "-" : line.ref) << ' '
+      << TerminalText(line.name.empty() ? "-" : line.name) << ", " << Km(line.length) << " km\n";
   out << "km\tlat\tlon\ttile\tradius m\theight m\tgradient ‰\n";
-  for (const osm::ProfilePoint& p : profile.points) {
+  EachPoint(rows, out, [&](const osm::ProfilePoint& p, const TileFrameNeighbours&) {
     out << Km(p.chainage) << '\t' << FixedText(p.point.lat, kDegreeDecimals) << '\t'
         << FixedText(p.point.lon, kDegreeDecimals) << '\t'
         << (p.tile ? geodesy::TileName(*p.tile) : "-") << '\t' << RadiusText(p.radius) << '\t'
@@ -115,10 +145,10 @@ void WriteText(const osm::RailProfile& profile, const osm::RailLine& line, std::
         << (p.gradient ? FixedText(*p.gradient, kMetreDecimals) : "-");
     if (p.structure != osm::Structure::kGround) out << '\t' << StructureText(p.structure);
     out << '\n';
-  }
-  for (const osm::ProfileStation& s : profile.stations) {
+  });
+  for (const osm::ProfileStation& s : stations) {
     out << "station\t" << Km(s.chainage) << " km\t"
-        << (s.station.name.empty() ? "-" : s.station.name) << '\t'
+        << TerminalText(s.station.name.empty() ? "-" : s.station.name) << '\t'
         << (s.tile ? geodesy::TileName(*s.tile) : "-") << '\n';
   }
   for (const osm::LineGap& gap : line.gaps) {
@@ -138,26 +168,12 @@ std::string JsonTile(const std::optional<geodesy::TileNumbers>& tile) {
                      {"name", JsonString(geodesy::TileName(*tile))}});
 }
 
-void WriteJson(const osm::RailProfile& profile, const osm::RailLine& line, std::ostream& out) {
-  std::vector<std::string> points;
-  points.reserve(profile.points.size());
-  for (const osm::ProfilePoint& p : profile.points) {
-    std::vector<JsonMember> members = {{"km", JsonNumber(p.chainage / kMetresPerKilometre)},
-                                       {"lat", JsonNumber(p.point.lat)},
-                                       {"lon", JsonNumber(p.point.lon)},
-                                       {"tile", JsonTile(p.tile)},
-                                       {"radius", JsonOptional(p.radius)},
-                                       {"height", JsonOptional(p.height)},
-                                       {"gradient", JsonOptional(p.gradient)},
-                                       {"structure", JsonString(StructureText(p.structure))}};
-    for (JsonMember& member :
-         TileFrameJson(profile.points, static_cast<std::size_t>(&p - profile.points.data()))) {
-      members.push_back(std::move(member));
-    }
-    points.push_back(JsonObject(members));
-  }
+// One JSON object, written as its points come: the members before the points
+// as JsonObject writes them, then the points, then the members after them.
+void WriteJson(osm::ProfileRows& rows, const std::vector<osm::ProfileStation>& profileStations,
+               const osm::RailLine& line, std::ostream& out) {
   std::vector<std::string> stations;
-  for (const osm::ProfileStation& s : profile.stations) {
+  for (const osm::ProfileStation& s : profileStations) {
     stations.push_back(JsonObject({{"id", JsonInteger(s.station.id)},
                                    {"name", JsonString(s.station.name)},
                                    {"km", JsonNumber(s.chainage / kMetresPerKilometre)},
@@ -169,14 +185,34 @@ void WriteJson(const osm::RailProfile& profile, const osm::RailLine& line, std::
     gaps.push_back(JsonObject({{"km", JsonNumber(gap.chainage / kMetresPerKilometre)},
                                {"length", JsonNumber(gap.length)}}));
   }
-  out << JsonObject({{"relation", JsonInteger(line.relation)},
-                     {"ref", JsonString(line.ref)},
-                     {"name", JsonString(line.name)},
-                     {"length_km", JsonNumber(line.length / kMetresPerKilometre)},
-                     {"points", JsonArray(points)},
-                     {"stations", JsonArray(stations)},
-                     {"gaps", JsonArray(gaps)}})
-      << '\n';
+  std::vector<JsonMember> head = {{"relation", JsonInteger(line.relation)},
+                                  {"ref", JsonString(line.ref)},
+                                  {"name", JsonString(line.name)},
+                                  {"length_km", JsonNumber(line.length / kMetresPerKilometre)}};
+  if (line.membersMissing > 0) {
+    head.push_back({"members", JsonInteger(static_cast<int64_t>(line.members))});
+    head.push_back({"members_missing", JsonInteger(static_cast<int64_t>(line.membersMissing))});
+  }
+  std::string opening = JsonObject(head);
+  opening.pop_back();  // the closing brace: the points follow
+  out << opening << ", " << JsonString("points") << ": [";
+  bool first = true;
+  EachPoint(rows, out, [&](const osm::ProfilePoint& p, const TileFrameNeighbours& around) {
+    if (!first) out << ", ";
+    first = false;
+    std::vector<JsonMember> members = {{"km", JsonNumber(p.chainage / kMetresPerKilometre)},
+                                       {"lat", JsonNumber(p.point.lat)},
+                                       {"lon", JsonNumber(p.point.lon)},
+                                       {"tile", JsonTile(p.tile)},
+                                       {"radius", JsonOptional(p.radius)},
+                                       {"height", JsonOptional(p.height)},
+                                       {"gradient", JsonOptional(p.gradient)},
+                                       {"structure", JsonString(StructureText(p.structure))}};
+    for (JsonMember& member : TileFrameJson(p.point, around)) members.push_back(std::move(member));
+    out << JsonObject(members);
+  });
+  out << "], " << JsonString("stations") << ": " << JsonArray(stations) << ", "
+      << JsonString("gaps") << ": " << JsonArray(gaps) << "}\n";
 }
 
 }  // namespace
@@ -226,12 +262,22 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
         << " lines match; this is the longest (narrow the choice with --relation, --ref, "
            "--name, --bbox or --one-track)\n";
   }
-  const osm::RailProfile profile =
-      osm::ComputeProfile(line, data->stations, heights ? &*heights : nullptr, profileOptions);
-  if (file) return WriteProfileFile(*file, line, profile, out, err);
-  if (output == Output::kCsv) WriteCsv(profile, profileOptions.step, out);
-  if (output == Output::kJson) WriteJson(profile, line, out);
-  if (output == Output::kText) WriteText(profile, line, out);
+  if (line.membersMissing > 0) {
+    err << kWarningPrefix << "the route is only in part in this file: " << Km(line.length)
+        << " km in this file; " << MissingMembersText(line.membersMissing, line.members) << '\n';
+  }
+  if (file) {
+    // A file of the railway needs the whole profile; the line's length is
+    // bounded, so is its profile.
+    const osm::RailProfile profile =
+        osm::ComputeProfile(line, data->stations, heights ? &*heights : nullptr, profileOptions);
+    return WriteProfileFile(*file, line, profile, out, err);
+  }
+  const std::vector<osm::ProfileStation> stations = osm::StationsBeside(line, data->stations);
+  osm::ProfileRows rows(line, heights ? &*heights : nullptr, profileOptions);
+  if (output == Output::kCsv) WriteCsv(rows, stations, profileOptions.step, out);
+  if (output == Output::kJson) WriteJson(rows, stations, line, out);
+  if (output == Output::kText) WriteText(rows, stations, line, out);
   return kExitSuccess;
 }
 

@@ -11,25 +11,24 @@ namespace {
 
 constexpr int kHeadingDecimals = 2;
 
-std::optional<geodesy::TileFramePoint> FrameAt(const std::vector<osm::ProfilePoint>& points,
-                                               std::size_t i) {
-  const geodesy::LatLon* previous = i > 0 ? &points[i - 1].point : nullptr;
-  const geodesy::LatLon* next = i + 1 < points.size() ? &points[i + 1].point : nullptr;
-  return geodesy::TileFrameOf(previous, points[i].point, next);
+std::optional<geodesy::TileFramePoint> FrameAt(const geodesy::LatLon& point,
+                                               const TileFrameNeighbours& around) {
+  return geodesy::TileFrameOf(around.previous, point, around.next);
 }
 
 }  // namespace
 
-std::string TileFrameCsv(const std::vector<osm::ProfilePoint>& points, std::size_t i) {
-  const std::optional<geodesy::TileFramePoint> frame = FrameAt(points, i);
+std::string TileFrameCsv(const geodesy::LatLon& point, const TileFrameNeighbours& around) {
+  const std::optional<geodesy::TileFramePoint> frame = FrameAt(point, around);
   if (!frame) return ",,,";
   return ',' + geodesy::DistanceText(frame->tile.east) + ',' +
          geodesy::DistanceText(frame->tile.north) + ',' +
          (frame->heading ? FixedText(*frame->heading, kHeadingDecimals) : std::string());
 }
 
-std::vector<JsonMember> TileFrameJson(const std::vector<osm::ProfilePoint>& points, std::size_t i) {
-  const std::optional<geodesy::TileFramePoint> frame = FrameAt(points, i);
+std::vector<JsonMember> TileFrameJson(const geodesy::LatLon& point,
+                                      const TileFrameNeighbours& around) {
+  const std::optional<geodesy::TileFramePoint> frame = FrameAt(point, around);
   if (!frame) return {{"east", kJsonNull}, {"north", kJsonNull}, {"heading", kJsonNull}};
   return {{"east", JsonNumber(frame->tile.east)},
           {"north", JsonNumber(frame->tile.north)},

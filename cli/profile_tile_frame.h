@@ -15,11 +15,18 @@ namespace tilor::cli {
 // ",east_m,north_m,heading_deg": the CSV header's end.
 inline constexpr char kTileFrameCsvHeader[] = ",east_m,north_m,heading_deg";
 
-// ",1024.000,7.000,93.21" for point `i` of `points`; empty fields where the
-// point lies outside the world.
-std::string TileFrameCsv(const std::vector<osm::ProfilePoint>& points, std::size_t i);
+// A point's neighbours along the line; null at its ends.
+struct TileFrameNeighbours {
+  const geodesy::LatLon* previous = nullptr;
+  const geodesy::LatLon* next = nullptr;
+};
 
-// {"east", "north", "heading"} for point `i`, null where unknown.
-std::vector<JsonMember> TileFrameJson(const std::vector<osm::ProfilePoint>& points, std::size_t i);
+// ",1024.000,7.000,93.21" for `point` between its neighbours; empty fields
+// where the point lies outside the world.
+std::string TileFrameCsv(const geodesy::LatLon& point, const TileFrameNeighbours& around);
+
+// {"east", "north", "heading"} for `point`, null where unknown.
+std::vector<JsonMember> TileFrameJson(const geodesy::LatLon& point,
+                                      const TileFrameNeighbours& around);
 
 }  // namespace tilor::cli

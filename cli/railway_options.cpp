@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "geodesy/lat_lon_limits.h"
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
@@ -59,6 +60,31 @@ int64_t ReadRelationId(const std::string& text) {
                      " needs a relation's id, a positive number: " + Quoted(text));
   }
   return id;
+}
+
+constexpr double kMetresPerKilometre = 1000;
+constexpr size_t kDigitGroup = 3;
+
+// "2,260": a count with its thousands set apart, as English writes them.
+std::string GroupedCount(size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % kDigitGroup == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+// "route 12345 (R2 Feldkirch - Buchs)" or "R2 Feldkirch - Buchs", its own
+// characters shown as the terminal can take them.
+std::string LineTitle(const osm::RailLine& line) {
+  std::string text = line.ref;
+  if (!line.name.empty()) text += (text.empty() ? "" : " ") + line.name;
+  text = TerminalText(text);
+  if (line.relation == 0) return text.empty() ? "-" : text;
+  const std::string route = "route " + std::to_string(line.relation);
+  return text.empty() ? route : route + " (" + text + ")";
 }
 
 }  // namespace
@@ -128,6 +154,16 @@ std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& da
       err << kNoRailwayFound << '\n';
       return std::nullopt;
     }
+    for (const osm::RailLine& line : lines) {
+      if (line.length > osm::kLongestRailway) {
+        err << "Refused: the railway " << LineTitle(line) << " is "
+            << FixedText(line.length / kMetresPerKilometre, 0)
+            << " km long, longer than any railway on Earth ("
+            << FixedText(osm::kLongestRailway / kMetresPerKilometre, 0)
+            << " km); the file's nodes cannot be right.\n";
+        return std::nullopt;
+      }
+    }
     return lines;
   } catch (const osm::SelectionError& error) {
     err << "No railway found: " << error.what() << ".\n";
@@ -148,6 +184,10 @@ bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
     sink.EndShape();
   }
   return true;
+}
+
+std::string MissingMembersText(size_t missing, size_t members) {
+  return GroupedCount(missing) + " of " + GroupedCount(members) + " members missing";
 }
 
 std::string FixedText(double value, int decimals) {

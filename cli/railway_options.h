@@ -59,6 +59,10 @@ bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
 // the point and no exponent whatever the locale.
 std::string FixedText(double value, int decimals);
 
+// "2,150 of 2,260 members missing": the member ways of a route that the file
+// does not hold, of all its member ways.
+std::string MissingMembersText(size_t missing, size_t members);
+
 // The help lines of the options above.
 std::string RailwayOptionsHelp();
 

@@ -15,6 +15,7 @@
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
 #include "cli/standard_output.h"
+#include "cli/terminal_text.h"
 #include "i18n/file_messages.h"
 #include "osm/rail_profile.h"
 #include "osm/railway_selection.h"
@@ -36,12 +37,17 @@ constexpr double kMetresPerKilometre = 1000;
 constexpr int kKilometreDecimals = 3;
 
 // "route 12345  010  Praha - Brno  164.230 km  2 gaps" or
-// "line  010  Praha - Brno  12.345 km  3 pieces", fields separated by tabs.
+// "line  010  Praha - Brno  12.345 km  3 pieces", fields separated by tabs;
+// a route the file holds only in part: "9.877 km in this file; 2,150 of 2,260
+// members missing".
 std::string EntryText(const osm::RailwayEntry& entry) {
   std::string text = entry.relation != 0 ? "route " + std::to_string(entry.relation) : "line";
-  text += '\t' + (entry.ref.empty() ? std::string("-") : entry.ref);
-  text += '\t' + (entry.name.empty() ? std::string("-") : entry.name);
+  text += '\t' + (entry.ref.empty() ? std::string("-") : TerminalText(entry.ref));
+  text += '\t' + (entry.name.empty() ? std::string("-") : TerminalText(entry.name));
   text += '\t' + FixedText(entry.length / kMetresPerKilometre, kKilometreDecimals) + " km";
+  if (entry.membersMissing > 0) {
+    text += " in this file; " + MissingMembersText(entry.membersMissing, entry.members);
+  }
   if (entry.relation != 0) {
     text += '\t' + std::to_string(entry.gaps) + (entry.gaps == 1 ? " gap" : " gaps");
   } else {
@@ -51,8 +57,7 @@ std::string EntryText(const osm::RailwayEntry& entry) {
 }
 
 std::string LineName(const osm::RailLine& line) {
-  std::string name = line.ref;
-  if (!line.name.empty()) name += (name.empty() ? "" : " ") + line.name;
+  const std::string name = osm::RailwayTitle(line.ref, line.name);
   return name.empty() ? "railway" : name;
 }
 

@@ -212,6 +212,10 @@ inline constexpr ResourceString rsColRef{"rsColRef", "tfmap.rscolref", "Ref"};
 inline constexpr ResourceString rsColName{"rsColName", "tfmap.rscolname", "Name"};
 inline constexpr ResourceString rsColLength{"rsColLength", "tfmap.rscollength", "Length"};
 inline constexpr ResourceString rsAllRailways{"rsAllRailways", "tfmap.rsallrailways", "All railways of the file"};
+inline constexpr ResourceString rsColNotes{"rsColNotes", "tfmap.rscolnotes", "Notes"};
+inline constexpr ResourceString rsRailwayGaps{"rsRailwayGaps", "tfmap.rsrailwaygaps", "gaps: %1"};
+inline constexpr ResourceString rsRailwayPieces{"rsRailwayPieces", "tfmap.rsrailwaypieces", "pieces: %1"};
+inline constexpr ResourceString rsRailwayInPart{"rsRailwayInPart", "tfmap.rsrailwayinpart", "only in part in this file: %1 of %2 members missing"};
 inline constexpr ResourceString rsRailHover{"rsRailHover", "tfmap.rsrailhover", "km %1 · radius %2 · gradient %3"};
 inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "∞ (straight)"};
 inline constexpr ResourceString rsRailGradient{"rsRailGradient", "tfmap.rsrailgradient", "%1 ‰"};
@@ -343,6 +347,10 @@ inline constexpr std::array kNamedTexts = {
     &rsColName,
     &rsColLength,
     &rsAllRailways,
+    &rsColNotes,
+    &rsRailwayGaps,
+    &rsRailwayPieces,
+    &rsRailwayInPart,
     &rsRailHover,
     &rsRailStraight,
     &rsRailGradient,

@@ -7,6 +7,7 @@
 #include "i18n/translatable_texts.h"
 #include "map/ruler.h"
 #include "osm/railway_file.h"
+#include "osm/railway_selection.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
@@ -90,19 +91,13 @@ std::shared_ptr<LoadedLine> LoadRailwayFile(const std::string& path,
   return line;
 }
 
-// "010 Praha - Brno" for a railway's ref and name.
-std::string RailwayName(const std::string& ref, const std::string& name) {
-  if (ref.empty() || name.empty()) return ref + name;
-  return ref + ' ' + name;
-}
-
 }  // namespace
 
 std::shared_ptr<LoadedLine> LoadRailway(const osm::RailwayData& railways,
                                         const std::optional<osm::RailwayEntry>& entry,
                                         const std::atomic<bool>& cancel) {
   auto line = std::make_shared<LoadedLine>();
-  if (entry) line->name = RailwayName(entry->ref, entry->name);
+  if (entry) line->name = osm::RailwayTitle(entry->ref, entry->name);
   line->railwayChoice = !entry                 ? "all"
                         : entry->relation != 0 ? "relation " + std::to_string(entry->relation)
                                                : "ways " + line->name;
@@ -113,8 +108,10 @@ std::shared_ptr<LoadedLine> LoadRailway(const osm::RailwayData& railways,
       sink.BeginLine();
       for (const geodesy::LatLon& point : rail.points) sink.AddPoint(point);
       sink.EndShape();
-      line->railway.push_back(
-          {rail, osm::ComputeProfile(rail, railways.stations, nullptr, osm::ProfileOptions{})});
+      line->railway.push_back({rail, rail.length > osm::kLongestRailway
+                                         ? osm::RailProfile{}
+                                         : osm::ComputeProfile(rail, railways.stations, nullptr,
+                                                               osm::ProfileOptions{})});
     }
   });
   if (line->outcome == LoadedLine::Outcome::kRead) PrepareDrawing(*line);

@@ -81,6 +81,7 @@ void PlaceSearch::Ask() {
   if (running_ || !waiting_) return;
   asked_ = *std::exchange(waiting_, std::nullopt);
   abort_ = Abort::kNone;
+  body_.clear();
   QNetworkRequest request(SearchUrl(asked_.query));
   request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
   if (!asked_.language.isEmpty()) request.setRawHeader("Accept-Language", asked_.language.toUtf8());
@@ -89,6 +90,9 @@ void PlaceSearch::Ask() {
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   QNetworkReply* reply = manager_->get(request);
   running_ = reply;
+  // Qt reads no further ahead than this, so that the bytes of an answer too
+  // large are refused as they come instead of gathered in the background.
+  reply->setReadBufferSize(kMaxSearchReplyBytes + 1);
   connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
   // A body too large for a list of places is refused as soon as its announced
   // length or the bytes received show it.
@@ -101,6 +105,16 @@ void PlaceSearch::Ask() {
     refuseLarge(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
   });
   connect(reply, &QNetworkReply::downloadProgress, this, refuseLarge);
+  // The bytes are taken and counted as they arrive, whatever the transfer
+  // encoding: a chunked answer announces no length, and the progress signal
+  // may trail behind what the reply already holds.
+  connect(reply, &QNetworkReply::readyRead, this, [this, reply, refuseLarge] {
+    if (reply != running_ || abort_ != Abort::kNone) return;
+    body_ += reply->read(kMaxSearchReplyBytes + 1 - body_.size());
+    if (reply->bytesAvailable() > 0 || body_.size() > kMaxSearchReplyBytes) {
+      refuseLarge(kMaxSearchReplyBytes + 1, 0);
+    }
+  });
   // However slowly the bytes come, the whole answer has one deadline.
   QTimer::singleShot(deadlineMs_, reply, [this, reply] {
     if (abort_ == Abort::kNone) abort_ = Abort::kTimeout;
@@ -120,7 +134,7 @@ SearchAnswer PlaceSearch::AnswerOf(QNetworkReply* reply) const {
   } else if (reply->error() != QNetworkReply::NoError) {
     answer.failure = SearchAnswer::Failure::kUnreachable;
   } else if (std::optional<std::vector<FoundPlace>> places =
-                 ReadPlaceSearchReply(reply->readAll().toStdString())) {
+                 ReadPlaceSearchReply((body_ + reply->readAll()).toStdString())) {
     answer.places = std::move(*places);
   } else {
     answer.failure = SearchAnswer::Failure::kBadReply;

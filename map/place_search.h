@@ -107,6 +107,7 @@ class PlaceSearch : public QObject {
   QPointer<QNetworkReply> running_;
   Question asked_;  // the question of the running request
   Abort abort_ = Abort::kNone;
+  QByteArray body_;    // of the running request's answer, as far as it has come
   QString wantedKey_;  // the latest search, the only one answered
   QCache<QString, std::vector<FoundPlace>> answers_;
 };

@@ -87,7 +87,8 @@ void ProfileStrip::StopWorker() {
 void ProfileStrip::Compute() {
   StopWorker();
   Show(nullptr);
-  if (!terrain_ || !line_) return;
+  // A line longer than any railway is a file's error: no profile for it.
+  if (!terrain_ || !line_ || line_->length > osm::kLongestRailway) return;
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   // The thread shares what it reads and the flag, never the strip: its
   // result comes back as a queued call, which Qt drops if the strip is gone.

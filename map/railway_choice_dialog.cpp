@@ -16,12 +16,29 @@ namespace {
 
 constexpr double kMetresPerKm = 1000;
 constexpr int kKmDecimals = 3;    // as the command line lists them
-constexpr int kFirstWidth = 640;  // px
+constexpr int kFirstWidth = 760;  // px
 constexpr int kFirstHeight = 420;
+constexpr char kNotesSeparator[] = "; ";
 
 }  // namespace
 
 using i18n::Q;
+
+namespace {
+
+// What the command line's listing says beside the length: a route's gaps and
+// the members the file lacks, a line's pieces.
+QString NotesOf(const osm::RailwayEntry& entry) {
+  if (entry.relation == 0) return Q(i18n::rsRailwayPieces).arg(entry.pieces);
+  QString notes = Q(i18n::rsRailwayGaps).arg(entry.gaps);
+  if (entry.membersMissing > 0) {
+    notes +=
+        kNotesSeparator + Q(i18n::rsRailwayInPart).arg(entry.membersMissing).arg(entry.members);
+  }
+  return notes;
+}
+
+}  // namespace
 
 RailwayChoiceDialog::RailwayChoiceDialog(const QString& fileName,
                                          const std::vector<osm::RailwayEntry>& entries,
@@ -31,8 +48,8 @@ RailwayChoiceDialog::RailwayChoiceDialog(const QString& fileName,
   auto* intro = new QLabel(Q(i18n::rsRailwayListIntro).arg(fileName), this);
   list_->setRootIsDecorated(false);
   list_->setAllColumnsShowFocus(true);
-  list_->setHeaderLabels(
-      {Q(i18n::rsColRelation), Q(i18n::rsColRef), Q(i18n::rsColName), Q(i18n::rsColLength)});
+  list_->setHeaderLabels({Q(i18n::rsColRelation), Q(i18n::rsColRef), Q(i18n::rsColName),
+                          Q(i18n::rsColLength), Q(i18n::rsColNotes)});
   for (const osm::RailwayEntry& entry : entries) {
     auto* item = new QTreeWidgetItem(list_);
     if (entry.relation != 0) item->setText(0, QString::number(entry.relation));
@@ -41,6 +58,7 @@ RailwayChoiceDialog::RailwayChoiceDialog(const QString& fileName,
     item->setText(
         3, Q(i18n::rsScaleKm).arg(QString::number(entry.length / kMetresPerKm, 'f', kKmDecimals)));
     item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(4, NotesOf(entry));
   }
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->header()->setStretchLastSection(false);

@@ -1,7 +1,8 @@
 #pragma once
 // The choice among the railways of an OSM file: its routes and lines listed
 // as the command line's railways listing shows them (route relation, ref,
-// name, length), one to choose, or all of them.
+// name, length, and a route's gaps and missing members or a line's pieces),
+// one to choose, or all of them.
 
 #include <QDialog>
 #include <optional>

@@ -14,6 +14,14 @@ constexpr double kFlattening = 1 / 298.257223563;
 constexpr double kEccentricity2 = kFlattening * (2 - kFlattening);
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
+// The longitude `lon` as -180..180: a step east across the 180th meridian
+// reaches -179.9..., not 180.1.
+double WrappedLongitude(double lon) {
+  if (lon > 180) return lon - 360;
+  if (lon < -180) return lon + 360;
+  return lon;
+}
+
 }  // namespace
 
 LocalPlane::LocalPlane(geodesy::LatLon origin) : origin_(origin) {
@@ -34,7 +42,8 @@ PlanePoint LocalPlane::ToPlane(geodesy::LatLon point) const {
 }
 
 geodesy::LatLon LocalPlane::ToGeo(PlanePoint point) const {
-  return {origin_.lat + point.y / metresPerDegreeLat_, origin_.lon + point.x / metresPerDegreeLon_};
+  return {origin_.lat + point.y / metresPerDegreeLat_,
+          WrappedLongitude(origin_.lon + point.x / metresPerDegreeLon_)};
 }
 
 double SurfaceDistance(geodesy::LatLon a, geodesy::LatLon b) {
@@ -53,7 +62,7 @@ geodesy::LatLon Interpolate(geodesy::LatLon a, geodesy::LatLon b, double t) {
   double dLon = b.lon - a.lon;
   if (dLon > 180) dLon -= 360;
   if (dLon < -180) dLon += 360;
-  return {a.lat + (b.lat - a.lat) * t, a.lon + dLon * t};
+  return {a.lat + (b.lat - a.lat) * t, WrappedLongitude(a.lon + dLon * t)};
 }
 
 }  // namespace tilor::osm

@@ -32,10 +32,11 @@ double OutwardBearing(const RailWay& way, bool atEnd) {
   return std::atan2(d.x, d.y) * 180 / std::numbers::pi;
 }
 
-// How far (degrees) a train turns going from one way into the other: two ends
-// that leave their node in opposite directions continue straight (0).
-double TurnBetween(const RailWay& a, bool aAtEnd, const RailWay& b, bool bAtEnd) {
-  double between = std::fabs(OutwardBearing(a, aAtEnd) - OutwardBearing(b, bAtEnd));
+// How far (degrees) a train turns going from one way into the other, given
+// the bearings in which they leave their shared node: two ends that leave it
+// in opposite directions continue straight (0).
+double TurnBetween(double bearingA, double bearingB) {
+  double between = std::fabs(bearingA - bearingB);
   if (between > 180) between = 360 - between;
   return 180 - between;
 }
@@ -73,6 +74,59 @@ void Measure(RailLine& line) {
   }
 }
 
+// The two ends at one node that continue most nearly straight, if they turn
+// by less than kMaxJoinTurn. The ends are sorted by the bearing they leave
+// in, so that each finds its straightest partner next to the opposite
+// bearing: a node where thousands of ways end costs a sort, not every pair.
+std::optional<std::pair<WayEnd, WayEnd>> StraightestPair(const std::vector<WayEnd>& ends,
+                                                         const std::vector<const RailWay*>& ways) {
+  if (ends.size() < 2) return std::nullopt;
+  if (ends.size() == 2) {
+    if (ends[0].way == ends[1].way) return std::nullopt;  // a closed way does not join itself
+    return std::pair{ends[0], ends[1]};
+  }
+  struct Leaving {
+    double bearing;
+    size_t end;  // index in `ends`
+  };
+  std::vector<Leaving> around;
+  around.reserve(ends.size());
+  for (size_t i = 0; i < ends.size(); ++i) {
+    around.push_back({OutwardBearing(*ways[ends[i].way], ends[i].atEnd), i});
+  }
+  const auto byBearing = [](const Leaving& a, const Leaving& b) {
+    return a.bearing < b.bearing || (a.bearing == b.bearing && a.end < b.end);
+  };
+  std::sort(around.begin(), around.end(), byBearing);
+  // Beside the opposite bearing lie at most two ends to pass over: the end
+  // itself and the other end of its own way.
+  constexpr long kBefore = 3;
+  constexpr long kAfter = 3;
+  const auto n = static_cast<long>(around.size());
+  std::optional<std::pair<size_t, size_t>> best;  // indices in `ends`, the smaller first
+  double bestTurn = kMaxJoinTurn;
+  for (const Leaving& from : around) {
+    double opposite = from.bearing + 180;
+    if (opposite > 180) opposite -= 360;
+    const long at =
+        std::lower_bound(around.begin(), around.end(), Leaving{opposite, 0}, byBearing) -
+        around.begin();
+    for (long offset = -kBefore; offset < kAfter; ++offset) {
+      const Leaving& to = around[static_cast<size_t>(((at + offset) % n + n) % n)];
+      if (ends[to.end].way == ends[from.end].way) continue;
+      const double turn = TurnBetween(from.bearing, to.bearing);
+      const std::pair<size_t, size_t> pair = std::minmax(from.end, to.end);
+      // Of equally straight pairs, the first in the file's order.
+      if (turn < bestTurn || (best && turn == bestTurn && pair < *best)) {
+        bestTurn = turn;
+        best = pair;
+      }
+    }
+  }
+  if (!best) return std::nullopt;
+  return std::pair{ends[best->first], ends[best->second]};
+}
+
 // Which end joins which at every node where ways end.
 std::vector<std::optional<WayEnd>> PairEnds(const std::vector<const RailWay*>& ways) {
   std::unordered_map<int64_t, std::vector<WayEnd>> endsAt;
@@ -81,29 +135,44 @@ std::vector<std::optional<WayEnd>> PairEnds(const std::vector<const RailWay*>& w
   }
   std::vector<std::optional<WayEnd>> partner(2 * ways.size());
   for (const auto& [node, ends] : endsAt) {
-    std::optional<std::pair<WayEnd, WayEnd>> best;
-    double bestTurn = kMaxJoinTurn;
-    for (size_t a = 0; a < ends.size(); ++a) {
-      for (size_t b = a + 1; b < ends.size(); ++b) {
-        if (ends[a].way == ends[b].way) continue;  // a closed way does not join itself
-        if (ends.size() == 2) {
-          best = {ends[a], ends[b]};
-          continue;
-        }
-        const double turn =
-            TurnBetween(*ways[ends[a].way], ends[a].atEnd, *ways[ends[b].way], ends[b].atEnd);
-        if (turn < bestTurn) {
-          bestTurn = turn;
-          best = {ends[a], ends[b]};
-        }
-      }
-    }
+    const std::optional<std::pair<WayEnd, WayEnd>> best = StraightestPair(ends, ways);
     if (!best) continue;
     partner[best->first.Index()] = best->second;
     partner[best->second.Index()] = best->first;
   }
   return partner;
 }
+
+// The members of a route that end at each node, in the route's order, each
+// list walked once from its front as its members are used.
+class MembersByEndNode {
+ public:
+  explicit MembersByEndNode(const std::vector<const RailWay*>& members) {
+    for (size_t k = 0; k < members.size(); ++k) {
+      lists_[members[k]->nodes.front()].members.push_back(k);
+      if (members[k]->nodes.back() != members[k]->nodes.front()) {
+        lists_[members[k]->nodes.back()].members.push_back(k);
+      }
+    }
+  }
+
+  // The first member not yet used that ends at `node`.
+  std::optional<size_t> FirstUnused(int64_t node, const std::vector<bool>& used) {
+    const auto found = lists_.find(node);
+    if (found == lists_.end()) return std::nullopt;
+    List& list = found->second;
+    while (list.front < list.members.size() && used[list.members[list.front]]) ++list.front;
+    if (list.front == list.members.size()) return std::nullopt;
+    return list.members[list.front];
+  }
+
+ private:
+  struct List {
+    std::vector<size_t> members;
+    size_t front = 0;  // the members before it are used
+  };
+  std::unordered_map<int64_t, List> lists_;
+};
 
 }  // namespace
 
@@ -176,11 +245,10 @@ RailLine OrderRelation(const RailRelation& relation, const WaysById& byId) {
   auto touches = [&](size_t k, int64_t node) {
     return members[k]->nodes.front() == node || members[k]->nodes.back() == node;
   };
+  MembersByEndNode byEndNode(members);
   while (firstUnused < members.size()) {
     std::optional<size_t> next;
-    for (size_t k = firstUnused; endNode && k < members.size() && !next; ++k) {
-      if (!used[k] && touches(k, *endNode)) next = k;
-    }
+    if (endNode) next = byEndNode.FirstUnused(*endNode, used);
     bool reversed = false;
     if (next) {
       reversed = members[*next]->nodes.back() == *endNode;
@@ -208,6 +276,8 @@ RailLine OrderRelation(const RailRelation& relation, const WaysById& byId) {
     endNode = reversed ? way.nodes.front() : way.nodes.back();
     while (firstUnused < members.size() && used[firstUnused]) ++firstUnused;
   }
+  line.members = relation.wayMembers.size();
+  line.membersMissing = relation.membersMissing;
   if (!relation.ref.empty()) line.ref = relation.ref;
   if (!relation.name.empty()) line.name = relation.name;
   Measure(line);

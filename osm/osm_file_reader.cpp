@@ -9,8 +9,11 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "osm/route_members.h"
+#include "osm/xml_token_limit.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
+#include "tracks/xml_stream.h"
 
 namespace tilor::osm {
 namespace {
@@ -25,6 +28,7 @@ constexpr std::string_view kBzip2Magic = "BZh";
 constexpr std::string_view kGzipMagic = "\x1f\x8b";
 constexpr std::string_view kXmlOsmRoot = "<osm";
 constexpr std::string_view kOverpassElements = "\"elements\"";
+constexpr int kMiBShift = 20;
 
 std::string_view TagOf(const osmium::TagList& tags, const char* key) {
   const char* value = tags[key];
@@ -68,11 +72,15 @@ bool ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter
   osmium::io::Reader reader{file, osmium::osm_entity_bits::way | osmium::osm_entity_bits::relation,
                             osmium::io::read_meta::no};
   const bool sorted = SortedByType(reader.header());
+  std::vector<int64_t> routeMemberWays;
   while (osmium::memory::Buffer buffer = reader.read()) {
     StopIfCancelled(cancel);
     Report(progress, reader, 0);
     for (const osmium::Way& way : buffer.select<osmium::Way>()) {
       const osmium::TagList& tags = way.tags();
+      if (MayBeRouteMember(TagOf(tags, "railway"), TagOf(tags, "public_transport"))) {
+        routeMemberWays.push_back(way.id());
+      }
       if (!filter.KeepsWay(
               {TagOf(tags, "railway"), TagOf(tags, "service"), TagOf(tags, "usage")})) {
         continue;
@@ -102,6 +110,7 @@ bool ReadWaysAndRoutes(const osmium::io::File& file, const RailwayFilter& filter
     }
   }
   reader.close();
+  CountMissingMembers(std::move(routeMemberWays), data.relations);
   return sorted;
 }
 
@@ -205,6 +214,7 @@ OsmFormat DetectOsmFormat(std::string_view head) {
 RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const RailwayFilter& filter,
                         const ReadProgress& progress, const std::atomic<bool>* cancel) {
   RailwayData data;
+  LimitOsmXmlTokens();
   try {
     const osmium::io::File file{path, LibosmiumFormat(format)};
     const bool sortedByType = ReadWaysAndRoutes(file, filter, data, progress, cancel);
@@ -216,6 +226,9 @@ RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const Railway
     throw;
   } catch (const tracks::ReadCancelled&) {
     throw;
+  } catch (const XmlTokenTooLong&) {
+    throw tracks::TrackReadLimitError(path, 0, TrackProblem::kXmlMarkupTooLong,
+                                      {std::to_string(tracks::kMaxMarkupBytes >> kMiBShift)});
   } catch (const std::exception& error) {
     // libosmium's own words: truncated data, a corrupt block, malformed XML.
     throw TrackReadError(path, 0, TrackProblem::kOsmUnreadable, {error.what()});

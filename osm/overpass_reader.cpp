@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "geodesy/lat_lon_limits.h"
+#include "osm/route_members.h"
 #include "tracks/track_read_error.h"
 
 namespace tilor::osm {
@@ -33,6 +34,8 @@ class OverpassReader {
       : fileName_(fileName), filter_(filter), data_(data) {}
 
   void ReadElement(dom::object element);
+  // Once every element is read.
+  void Finish() { CountMissingMembers(std::move(routeMemberWays_), data_.relations); }
 
  private:
   [[noreturn]] void Fail(TrackProblem problem, std::vector<std::string> values = {}) const {
@@ -46,6 +49,7 @@ class OverpassReader {
   const std::string& fileName_;
   const RailwayFilter& filter_;
   RailwayData& data_;
+  std::vector<int64_t> routeMemberWays_;
 };
 
 geodesy::LatLon OverpassReader::ReadPoint(dom::object object) const {
@@ -61,6 +65,9 @@ void OverpassReader::ReadNode(dom::object element, dom::object tags) {
 }
 
 void OverpassReader::ReadWay(dom::object element, dom::object tags) {
+  if (MayBeRouteMember(TextOf(tags, "railway"), TextOf(tags, "public_transport"))) {
+    routeMemberWays_.push_back(int64_t(element["id"]));
+  }
   if (!filter_.KeepsWay(
           {TextOf(tags, "railway"), TextOf(tags, "service"), TextOf(tags, "usage")})) {
     return;
@@ -148,6 +155,7 @@ RailwayData ReadOverpassJson(std::string bytes, const std::string& fileName,
       throw TrackReadError(fileName, 0, TrackProblem::kOverpassNoElements);
     }
     for (dom::object element : elements) reader.ReadElement(element);
+    reader.Finish();
   } catch (const simdjson::simdjson_error& error) {
     throw TrackReadError(fileName, 0, TrackProblem::kOverpassInvalid, {error.what()});
   }

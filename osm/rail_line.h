@@ -11,6 +11,12 @@
 
 namespace tilor::osm {
 
+// A line longer than this (m) is no railway but a file's error (nodes far
+// apart joined by a way, 24 million km of them in 2,000 nodes): the command
+// line refuses it and the map draws it without a profile, before a point
+// every few metres runs into the billions.
+inline constexpr double kLongestRailway = 30'000'000;
+
 // Where a route's member ways do not meet: the line goes straight from the
 // end of one to the start of the next.
 struct LineGap {
@@ -29,6 +35,10 @@ struct RailLine {
   std::vector<int64_t> ways;  // the ways it is made of, in order
   std::vector<LineGap> gaps;
   double length = 0;  // m, the gaps' straight jumps included
+  // A route's member ways, and how many of them the file does not hold: the
+  // line is then only the part of the route that the file holds.
+  size_t members = 0;
+  size_t membersMissing = 0;
 };
 
 // The metres from the start of `line` to each of its points.

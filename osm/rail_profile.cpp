@@ -187,22 +187,76 @@ std::vector<Station> StationsNear(const RailLine& line, const std::vector<Statio
   return near;
 }
 
-// Every step from the start, and the end: a last step shorter than
-// kShortestLastStep of a step is merged into the one before, so that the
-// rounding of the nodes' coordinates does not add a point beside the end.
-std::vector<double> SampleChainages(double length, double step) {
-  std::vector<double> chainages;
-  const auto count = static_cast<size_t>(std::floor(length / step));
-  for (size_t i = 0; i <= count; ++i) chainages.push_back(double(i) * step);
-  if (length - chainages.back() < kShortestLastStep * step && chainages.size() > 1) {
-    chainages.back() = length;
-  } else if (chainages.back() < length) {
-    chainages.push_back(length);
+// How many points a profile has: one every step from the start, and the
+// end. A last step shorter than kShortestLastStep of a step is merged into
+// the one before, so that the rounding of the nodes' coordinates does not add
+// a point beside the end.
+struct Sampling {
+  Sampling(double length, double step) : length(length), step(step) {
+    const double steps = std::floor(length / step);
+    count = static_cast<size_t>(steps) + 1;
+    const double lastStart = steps * step;
+    if (lastStart < length && (length - lastStart >= kShortestLastStep * step || count == 1)) {
+      ++count;
+    }
   }
-  return chainages;
-}
+
+  // The chainage of point `i` < count; the last is the end.
+  double At(size_t i) const { return i + 1 == count ? length : double(i) * step; }
+
+  double length;
+  double step;
+  size_t count = 1;
+};
 
 }  // namespace
+
+struct ProfileRows::State {
+  State(const RailLine& line, const HeightSource* heights, const ProfileOptions& options)
+      : walk(line),
+        headings(Headings(line)),
+        sampling(walk.Length(), options.step),
+        gradeBase(options.gradeBase) {
+    if (heights != nullptr) track.emplace(walk, line, *heights);
+  }
+
+  LineWalk walk;
+  std::vector<double> headings;
+  std::optional<TrackHeights> track;
+  Sampling sampling;
+  double gradeBase;
+  size_t next = 0;
+};
+
+ProfileRows::ProfileRows(const RailLine& line, const HeightSource* heights,
+                         const ProfileOptions& options) {
+  if (line.points.size() >= 2) state_ = std::make_unique<State>(line, heights, options);
+}
+
+ProfileRows::~ProfileRows() = default;
+
+size_t ProfileRows::Count() const {
+  return state_ ? state_->sampling.count : 0;
+}
+
+std::optional<ProfilePoint> ProfileRows::Next() {
+  if (!state_ || state_->next >= state_->sampling.count) return std::nullopt;
+  const State& s = *state_;
+  const double chainage = s.sampling.At(state_->next++);
+  ProfilePoint point;
+  point.chainage = chainage;
+  point.point = s.walk.PointAt(chainage);
+  point.tile = TileOf(point.point);
+  point.radius = RadiusAt(s.walk, s.headings, chainage);
+  point.structure = s.walk.StructureAt(chainage);
+  if (s.track) {
+    point.height = s.track->At(chainage);
+    point.gradient = GradientAt(*s.track, s.walk.Length(), chainage, s.gradeBase);
+  }
+  return point;
+}
+
+namespace {}  // namespace
 
 std::optional<geodesy::TileNumbers> TileOf(geodesy::LatLon point) {
   const geodesy::PointLocation located = geodesy::LocatePoint(point.lat, point.lon);
@@ -213,26 +267,10 @@ std::optional<geodesy::TileNumbers> TileOf(geodesy::LatLon point) {
 RailProfile ComputeProfile(const RailLine& line, const std::vector<Station>& stations,
                            const HeightSource* heights, const ProfileOptions& options) {
   RailProfile profile;
-  if (line.points.size() < 2) return profile;
-  const LineWalk walk(line);
-  const double length = walk.Length();
-  const std::vector<double> headings = Headings(line);
-  std::optional<TrackHeights> track;
-  if (heights != nullptr) track.emplace(walk, line, *heights);
-  for (const double chainage : SampleChainages(length, options.step)) {
-    ProfilePoint point;
-    point.chainage = chainage;
-    point.point = walk.PointAt(chainage);
-    point.tile = TileOf(point.point);
-    point.radius = RadiusAt(walk, headings, chainage);
-    point.structure = walk.StructureAt(chainage);
-    if (track) {
-      point.height = track->At(chainage);
-      point.gradient = GradientAt(*track, length, chainage, options.gradeBase);
-    }
-    profile.points.push_back(point);
-  }
-  profile.stations = StationsAlong(line, walk, StationsNear(line, stations));
+  ProfileRows rows(line, heights, options);
+  profile.points.reserve(rows.Count());
+  while (std::optional<ProfilePoint> point = rows.Next()) profile.points.push_back(*point);
+  profile.stations = StationsBeside(line, stations);
   return profile;
 }
 

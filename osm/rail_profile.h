@@ -14,6 +14,8 @@
 // of the structure to that at the other. Gradient: the rise over `gradeBase`
 // metres centred on the point (shorter at the line's ends), in per mille.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,7 +60,31 @@ struct RailProfile {
   std::vector<ProfileStation> stations;  // by chainage
 };
 
-// The profile of `line`; `heights` may be null (no heights, no gradients).
+// The points of a profile one at a time, from the line's start to its end.
+// A point needs only the stretch of line around it, so that producing them
+// costs no memory beyond the line's own, however many a long line and a
+// short step make; the command line writes each as it comes.
+class ProfileRows {
+ public:
+  // `line` and `heights` (may be null: no heights, no gradients) must outlive
+  // the rows.
+  ProfileRows(const RailLine& line, const HeightSource* heights, const ProfileOptions& options);
+  ~ProfileRows();
+  ProfileRows(const ProfileRows&) = delete;
+  ProfileRows& operator=(const ProfileRows&) = delete;
+
+  // How many points the profile has in all (none for a line of one point).
+  size_t Count() const;
+  // The next point, or nothing after the last.
+  std::optional<ProfilePoint> Next();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The profile of `line` at once; `heights` may be null (no heights, no
+// gradients).
 RailProfile ComputeProfile(const RailLine& line, const std::vector<Station>& stations,
                            const HeightSource* heights, const ProfileOptions& options);
 

@@ -4,6 +4,7 @@
 // ways in order, and the stations. Everything else in the file is skipped
 // while reading, so memory grows with the railways, not with the file.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct RailRelation {
   std::string ref;
   std::string name;
   std::vector<int64_t> wayMembers;  // the member ways' ids in the relation's order
+  // Member ways the file does not hold at all (an extract cut at a border
+  // through an international route), as against those it holds but that are
+  // not railways of the chosen kinds.
+  size_t membersMissing = 0;
 };
 
 // A railway=station|halt or public_transport=station node.

@@ -1,6 +1,7 @@
 #include "osm/railway_selection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -89,6 +90,16 @@ std::vector<RailLine> SelectLines(const RailwayData& data, const RailwaySelectio
   return lines;
 }
 
+std::string RailwayTitle(const std::string& ref, const std::string& name) {
+  if (ref.empty() || name.empty()) return ref + name;
+  // The ref as the name's first word, not as the start of a longer one.
+  if (name.starts_with(ref) &&
+      (name.size() == ref.size() || !std::isalnum(static_cast<unsigned char>(name[ref.size()])))) {
+    return name;
+  }
+  return ref + ' ' + name;
+}
+
 std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySelection& selection) {
   const std::vector<const RailWay*> ways = WaysInBox(data, selection);
   std::vector<RailwayEntry> entries;
@@ -96,7 +107,8 @@ std::vector<RailwayEntry> ListRailways(const RailwayData& data, const RailwaySel
   for (const RailRelation* route : ChosenRoutes(data, selection)) {
     const RailLine line = OrderRelation(*route, byId);
     if (line.points.empty()) continue;
-    entries.push_back({route->id, route->ref, route->name, line.length, 1, line.gaps.size()});
+    entries.push_back({route->id, route->ref, route->name, line.length, 1, line.gaps.size(),
+                       line.members, line.membersMissing});
   }
   const auto byRefAndName = [](const RailwayEntry& a, const RailwayEntry& b) {
     return std::tie(a.ref, a.name, a.relation) < std::tie(b.ref, b.name, b.relation);

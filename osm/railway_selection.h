@@ -39,10 +39,16 @@ struct RailwayEntry {
   int64_t relation = 0;  // 0 for ways without a route
   std::string ref;
   std::string name;
-  double length = 0;  // m
-  size_t pieces = 0;  // lines the ways form (a route: 1)
-  size_t gaps = 0;    // a route's gaps
+  double length = 0;          // m
+  size_t pieces = 0;          // lines the ways form (a route: 1)
+  size_t gaps = 0;            // a route's gaps
+  size_t members = 0;         // a route's member ways
+  size_t membersMissing = 0;  // of them, those the file does not hold
 };
+
+// "010 Praha - Brno" for a railway's ref and name, or the name alone where it
+// starts with the ref, as route names often do ("R2: Feldkirch => Buchs").
+std::string RailwayTitle(const std::string& ref, const std::string& name);
 
 // The routes (first) and then the lines of the file that the selection
 // allows, each group ordered by ref and name.

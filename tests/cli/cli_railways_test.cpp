@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,98 @@ TEST_F(CliRailwaysTest, ProfileTakesHeightsFromElevationFiles) {
     EXPECT_NEAR(std::stod(fields[8]), slope, 0.1) << fields[0];
   }
   EXPECT_EQ(row, 4u);
+}
+
+// Names and refs with control characters are shown escaped, and a route
+// whose member ways the file holds only in part says how many are missing,
+// in the listing and once in the profile; a complete route says nothing more.
+TEST_F(CliRailwaysTest, HostileTextIsEscapedAndARouteInPartSaysWhatIsMissing) {
+  TestMap map = TwoLines();
+  map.ways.push_back({30, {101, 102, 103}, {{"railway", "rail"}}});
+  map.relations.push_back({300,
+                           {30, 998, 999},
+                           {{"type", "route"},
+                            {"route", "train"},
+                            {"ref", "R\x1b]0;owned\a2"},
+                            {"name", "A\tB\r\nC\\"}}});
+  const std::string path = folder_.File("partial.osm.pbf");  // XML cannot hold them
+  map.Write(path);
+
+  const auto list = RunCommand({"railways", path});
+  ASSERT_EQ(list.status, kExitSuccess) << list.err;
+  EXPECT_NE(list.out.find("route 100\t010\tMain\t3.000 km\t0 gaps\n"), std::string::npos)
+      << list.out;
+  EXPECT_NE(list.out.find("route 300\tR\\x1B]0;owned\\x072\tA\\x09B\\x0D\\x0AC\\\\\t0.200 km in "
+                          "this file; 2 of 3 members missing\t0 gaps\n"),
+            std::string::npos)
+      << list.out;
+  for (const char control : {'\x1b', '\a', '\r'}) {
+    EXPECT_EQ(list.out.find(control), std::string::npos) << int(control);
+  }
+
+  const auto text = RunCommand({"profile", path, "--relation", "300"});
+  ASSERT_EQ(text.status, kExitSuccess) << text.err;
+  EXPECT_TRUE(text.out.starts_with("line R\\x1B]0;owned\\x072 A\\x09B")) << text.out;
+  const std::string warning = "0.200 km in this file; 2 of 3 members missing";
+  const size_t first = text.err.find(warning);
+  ASSERT_NE(first, std::string::npos) << text.err;
+  EXPECT_EQ(text.err.find(warning, first + 1), std::string::npos) << text.err;
+  const auto json = RunCommand({"profile", path, "--relation", "300", "--json"});
+  EXPECT_NE(json.out.find("\"members\": 3, \"members_missing\": 2"), std::string::npos)
+      << json.out.substr(0, 300);
+  EXPECT_NE(json.out.find("\"name\": \"A\\u0009B\\u000d\\u000aC\\\\\""), std::string::npos)
+      << json.out.substr(0, 300);
+  const auto complete = RunCommand({"profile", pbf_, "--relation", "100"});
+  EXPECT_EQ(complete.err.find("missing"), std::string::npos) << complete.err;
+  const auto csv = RunCommand({"profile", path, "--relation", "300", "--csv"});
+  EXPECT_EQ(csv.status, kExitSuccess) << csv.err;
+}
+
+// Nodes half the world apart joined by one way make a "railway" of tens of
+// thousands of km: refused, by name, before its profile or tiles are made.
+TEST_F(CliRailwaysTest, ARailwayLongerThanAnyOnEarthIsRefused) {
+  TestMap map;
+  std::vector<int64_t> zigzag;
+  for (int64_t id = 1; id <= 4; ++id) {
+    map.nodes.push_back({id, {0.0, id % 2 == 0 ? 179.0 : 0.0}, {}});
+    zigzag.push_back(id);
+  }
+  map.ways = {{1, zigzag, {{"railway", "rail"}, {"ref", "Z9"}}}};
+  const std::string path = folder_.File("zigzag.osm");
+  map.Write(path);
+  for (const std::string command : {"profile", "cover"}) {
+    const auto run = RunCommand({command, path, "--ref", "Z9"});
+    EXPECT_EQ(run.status, kExitRefused) << command;
+    EXPECT_NE(run.err.find("the railway Z9 is 59"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("longer than any railway on Earth"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+// A buffer that takes nothing: the output is lost from the first byte, as
+// behind a closed pipe.
+class LostOutput : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+// Once the output is lost, the profile stops: a railway of 20,000 km at a
+// point a metre would otherwise run for long (the test's time limit).
+TEST_F(CliRailwaysTest, AProfileStopsWhenItsOutputIsLost) {
+  TestMap map;
+  map.nodes = {{1, {0.0, 0.0}, {}}, {2, {0.0, 179.5}, {}}};
+  map.ways = {{1, {1, 2}, {{"railway", "rail"}}}};
+  const std::string path = folder_.File("long.osm");
+  map.Write(path);
+  for (const std::string format : {"--csv", "--json", "--text"}) {
+    LostOutput lost;
+    std::ostream out(&lost);
+    std::ostringstream err;
+    std::vector<std::string> args = {"profile", path, "--step", "1"};
+    if (format != "--text") args.push_back(format);
+    EXPECT_EQ(RunCli(args, out, err), kExitRefused) << format;
+    EXPECT_FALSE(err.str().empty());
+  }
 }
 
 TEST_F(CliRailwaysTest, RefusalsSayWhy) {

@@ -1,7 +1,9 @@
 #pragma once
 // A place search server on 127.0.0.1 for the map tests: answers each search
 // with the JSON list set for its text (an empty list for any other), an HTTP
-// 500, text that is no JSON, a body too large for a list, or not at all;
+// 500, text that is no JSON, a body too large for a list (announced, or
+// compressed to a few kilobytes and sent in chunks without a length), or not
+// at all;
 // records each request with its headers and when it arrived.
 
 #include <QElapsedTimer>
@@ -14,7 +16,7 @@
 
 class LoopbackGeocoder : public QObject {
  public:
-  enum class Answer { kPlaces, kError500, kGarbage, kHugeBody, kStall };
+  enum class Answer { kPlaces, kError500, kGarbage, kHugeBody, kStall, kHugeChunkedBody };
 
   struct Request {
     QString query;  // the searched text, decoded
@@ -40,6 +42,10 @@ class LoopbackGeocoder : public QObject {
   Answer answer = Answer::kPlaces;
   QHash<QString, QByteArray> places;  // the JSON answer for a searched text
   std::vector<Request> requests;
+  // Of a chunked answer: all it would be, and how much of it was written.
+  static constexpr qint64 kChunkedAnswerBytes = qint64{256} * 1024 * 1024;
+  static constexpr qsizetype kChunkBytes = 64 * 1024;
+  qint64 chunkedBytesSent = 0;
 
  private:
   void Accept() {
@@ -90,9 +96,32 @@ class LoopbackGeocoder : public QObject {
       case Answer::kHugeBody:
         body = "[" + QByteArray(2 * 1024 * 1024, ' ') + "]";
         break;
+      case Answer::kHugeChunkedBody:
+        RespondInChunks(socket);
+        return;
     }
     socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
                   QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body);
+  }
+
+  // No length announced: the size shows only as the chunks arrive. The
+  // chunks are written as the client takes them, up to kChunkedAnswerBytes,
+  // so that chunkedBytesSent tells how far the client let the answer come.
+  void RespondInChunks(QTcpSocket* socket) {
+    chunkedBytesSent = 0;
+    socket->write(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+        "Connection: close\r\n\r\n");
+    const auto more = [this, socket] {
+      if (socket->state() != QAbstractSocket::ConnectedState) return;
+      if (chunkedBytesSent >= kChunkedAnswerBytes || socket->bytesToWrite() > kChunkBytes) return;
+      const QByteArray chunk(kChunkBytes, chunkedBytesSent == 0 ? '[' : ' ');
+      socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+      chunkedBytesSent += chunk.size();
+      if (chunkedBytesSent >= kChunkedAnswerBytes) socket->write("1\r\n]\r\n0\r\n\r\n");
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, more);
+    more();
   }
 
   QTcpServer server_;

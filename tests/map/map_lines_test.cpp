@@ -23,6 +23,7 @@
 #include <numbers>
 
 #include "fake_map_dialogs.h"
+#include "i18n/qt_text.h"
 #include "i18n/translation_service.h"
 #include "map/elevation_setting.h"
 #include "map/line_loading.h"
@@ -231,11 +232,20 @@ TEST_F(MapLinesTest, ADroppedFileIsAddedBesideTheOpenOne) {
 }
 
 TEST(RailwayChoiceDialogTest, ListsTheRailwaysAsTheCommandLineDoesAndGivesTheChoice) {
-  const std::vector<osm::RailwayEntry> entries = {{100, "010", "Praha - Brno", 1785.4, 1, 0},
-                                                  {0, "020", "Other", 2000, 1, 0}};
+  const std::vector<osm::RailwayEntry> entries = {
+      {100, "010", "Praha - Brno", 1785.4, 1, 2},
+      {0, "020", "Other", 2000, 3, 0},
+      {7, "R2", "R2: Feldkirch => Buchs", 9877, 1, 0, 2260, 2150}};
   map::RailwayChoiceDialog dialog("scene.osm", entries);
   QTreeWidget* list = dialog.List();
-  ASSERT_EQ(list->topLevelItemCount(), 2);
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  // Beside the length, what the listing of the command line says too: gaps,
+  // pieces, and the members missing from a route the file holds in part.
+  EXPECT_EQ(list->topLevelItem(0)->text(4), i18n::Q(i18n::rsRailwayGaps).arg(2));
+  EXPECT_EQ(list->topLevelItem(1)->text(4), i18n::Q(i18n::rsRailwayPieces).arg(3));
+  EXPECT_TRUE(
+      list->topLevelItem(2)->text(4).contains(i18n::Q(i18n::rsRailwayInPart).arg(2150).arg(2260)))
+      << list->topLevelItem(2)->text(4).toStdString();
   const QStringList first{list->topLevelItem(0)->text(0), list->topLevelItem(0)->text(1),
                           list->topLevelItem(0)->text(2), list->topLevelItem(0)->text(3)};
   EXPECT_EQ(first, (QStringList{"100", "010", "Praha - Brno", "1.785 km"}));
@@ -384,6 +394,28 @@ TEST_F(MapRailwayTest, AFileWithoutRailwaysOrAChoiceGivenUpAddsNothing) {
   EXPECT_EQ(dialogs.railwayLists.size(), 1u);
   EXPECT_TRUE(window->Lines().Empty());
   EXPECT_EQ(dialogs.errors.size(), 1u);
+}
+
+// A "railway" of nodes half the world apart (a file's error) is drawn, but
+// gets no profile: a point every 25 m of its 60,000 km would be billions.
+TEST_F(MapRailwayTest, ALineLongerThanAnyRailwayIsDrawnWithoutAProfile) {
+  TestMap zigzag;
+  std::vector<int64_t> nodes;
+  for (int64_t id = 1; id <= 4; ++id) {
+    zigzag.nodes.push_back({id, {0.0, id % 2 == 0 ? 179.0 : 0.0}, {}});
+    nodes.push_back(id);
+  }
+  zigzag.ways = {{1, nodes, {{"railway", "rail"}}}};
+  zigzag.Write(folder.File("zigzag.osm.pbf"));
+  dialogs.railwayChoices.push_back(0);
+  Open(folder.File("zigzag.osm.pbf"));
+  WaitForReading();
+  ASSERT_EQ(window->Lines().Lines().size(), 1u);
+  const map::OpenLine& line = window->Lines().Lines()[0];
+  ASSERT_EQ(line.line->railway.size(), 1u);
+  EXPECT_GT(line.line->railway[0].line.length, osm::kLongestRailway);
+  EXPECT_TRUE(line.line->railway[0].profile.points.empty());
+  EXPECT_EQ(Overlay(line)->drawing->PointCount(), 4u);
 }
 
 TEST(ElevationSettingTest, PathsAreSeparatedBySemicolonsWhateverTheyHold) {

@@ -199,6 +199,7 @@ TEST_F(PlaceSearchTest, FailuresAreSaidOnTheMapAndAskedAgainOnTheNextEnter) {
       {Answer::kError500, Q(i18n::rsSearchServerError).arg(500)},
       {Answer::kGarbage, Q(i18n::rsSearchBadReply)},
       {Answer::kHugeBody, Q(i18n::rsSearchBadReply)},
+      {Answer::kHugeChunkedBody, Q(i18n::rsSearchBadReply)},
       {Answer::kStall, Q(i18n::rsSearchTimeout)},
   };
   for (const auto& c : cases) {
@@ -211,6 +212,10 @@ TEST_F(PlaceSearchTest, FailuresAreSaidOnTheMapAndAskedAgainOnTheNextEnter) {
     Enter("Praha");
     EXPECT_TRUE(WaitForNotice(c.message));
     EXPECT_TRUE(picks.empty());
+    // A chunked answer is cut off near the limit, not taken whole first.
+    if (c.answer == Answer::kHugeChunkedBody) {
+      EXPECT_LT(geocoder.chunkedBytesSent, LoopbackGeocoder::kChunkedAnswerBytes / 4);
+    }
   }
   // No server at all.
   QString closed;

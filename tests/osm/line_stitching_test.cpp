@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "osm/one_track.h"
 #include "osm/railway_selection.h"
@@ -131,6 +132,67 @@ TEST(LineStitchingTest, ARouteInOrderRunsFromItsFirstMember) {
   const RailLine line = OrderRelation(route, Pointers(ways));
   EXPECT_EQ(Eastings(line), (std::vector<long>{0, 100, 200, 300, 400}));
   EXPECT_TRUE(line.gaps.empty());
+}
+
+// A route's title names its ref once, also where its name starts with it.
+TEST(LineStitchingTest, ATitleNamesTheRefOnce) {
+  const struct {
+    std::string ref, name, title;
+  } cases[] = {
+      {"R2", "R2: Feldkirch => Buchs", "R2: Feldkirch => Buchs"},
+      {"R2", "R2", "R2"},
+      {"R2", "R23 Bregenz", "R2 R23 Bregenz"},
+      {"010", "Praha - Brno", "010 Praha - Brno"},
+      {"", "Praha - Brno", "Praha - Brno"},
+      {"010", "", "010"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RailwayTitle(c.ref, c.name), c.title) << c.name;
+}
+
+// Ordering and pairing look ends up by node: a route of many members that
+// never touch, and a node where thousands of ways end, take a moment, not
+// the square of their count (the test's time limit catches a relapse).
+TEST(LineStitchingTest, ManyMembersAndAStarJoinWithoutComparingEveryPair) {
+  constexpr int64_t kDisjoint = 200'000;
+  std::vector<RailWay> apart;
+  apart.reserve(kDisjoint);
+  RailRelation route;
+  route.id = 5;
+  for (int64_t i = 0; i < kDisjoint; ++i) {
+    RailWay way;
+    way.id = i + 1;
+    way.nodes = {2 * i + 1, 2 * i + 2};
+    way.points = {At(0, 10.0 * double(i)), At(5, 10.0 * double(i))};
+    apart.push_back(std::move(way));
+    route.wayMembers.push_back(i + 1);
+  }
+  const RailLine line = OrderRelation(route, Pointers(apart));
+  EXPECT_EQ(line.ways.size(), size_t(kDisjoint));
+  EXPECT_EQ(line.gaps.size(), size_t(kDisjoint - 1));
+
+  // Spokes every 360/kSpokes degrees: only spokes k and k + kSpokes/2 run on
+  // straight, so exactly one pair joins and the others end at the hub.
+  constexpr int64_t kSpokes = 20'000;
+  std::vector<RailWay> star;
+  star.reserve(kSpokes);
+  for (int64_t k = 0; k < kSpokes; ++k) {
+    const double angle = 2 * std::numbers::pi * double(k) / kSpokes;
+    RailWay way;
+    way.id = k + 1;
+    way.nodes = {0, k + 1};
+    way.points = {At(0, 0), At(1000 * std::cos(angle), 1000 * std::sin(angle))};
+    star.push_back(std::move(way));
+  }
+  const std::vector<RailLine> lines = StitchWays(Pointers(star));
+  ASSERT_EQ(lines.size(), size_t(kSpokes - 1));
+  size_t joined = 0;
+  for (const RailLine& l : lines) {
+    if (l.ways.size() == 2) {
+      ++joined;
+      EXPECT_NEAR(l.length, 2000, 1);
+    }
+  }
+  EXPECT_EQ(joined, 1u);
 }
 
 TEST(LineStitchingTest, SelectionByRouteRefAndBox) {

@@ -130,6 +130,30 @@ TEST(RailProfileTest, PointsEveryStepAndTheLastAtTheEnd) {
   }
 }
 
+// A line across the 180th meridian, or past a pole's neighbourhood, has its
+// points between -180 and 180 degrees and a tile wherever the grid has one.
+TEST(RailProfileTest, PointsAcrossTheAntimeridianKeepTheirLongitudeInRange) {
+  const std::vector<std::vector<geodesy::LatLon>> lines = {
+      {{-17.0, 179.999}, {-17.0, -179.999}},  // east across the meridian
+      {{-17.0, -179.999}, {-17.0, 179.999}},  // west across it
+      {{89.9, 179.99}, {89.9, -179.99}},      // near the pole
+  };
+  for (const std::vector<geodesy::LatLon>& points : lines) {
+    SCOPED_TRACE(points.front().lon);
+    const RailLine line = LineThrough(points);
+    ProfileRows rows(line, nullptr, {.step = 1});
+    size_t count = 0;
+    while (const std::optional<ProfilePoint> point = rows.Next()) {
+      ++count;
+      EXPECT_LE(std::fabs(point->point.lon), 180.0) << point->chainage;
+      EXPECT_EQ(point->tile, TileOf(point->point)) << point->chainage;
+    }
+    EXPECT_EQ(count, rows.Count());
+    EXPECT_GT(count, 2u);
+  }
+  EXPECT_TRUE(TileOf({-17.0, 179.9999}).has_value());
+}
+
 TEST(RailProfileTest, StationsBesideTheLineWithTheirChainage) {
   const RailLine line = OverTheValley(Structure::kGround);
   const std::vector<Station> stations = {{2, At(1500, -120), "Second"},

@@ -2,6 +2,7 @@
 // ways, routes and stations from each, the tag filter, and clear errors for
 // files that are not OSM data or are cut short.
 
+#include <bzlib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "support/test_files.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
+#include "tracks/xml_stream.h"
 
 namespace tilor::osm {
 namespace {
@@ -85,6 +87,66 @@ TEST(RailwayReaderTest, EveryFormatKeepsTheSameRailways) {
     EXPECT_NEAR(data.ways[1].points[2].lat, map.nodes[3].point.lat, 1e-7);
     EXPECT_NEAR(data.ways[1].points[2].lon, map.nodes[3].point.lon, 1e-7);
   }
+}
+
+// A route's member ways that the file lacks are counted in every format; a
+// member the file holds as a railway of another kind is not missing.
+TEST(RailwayReaderTest, MembersMissingFromTheFileAreCounted) {
+  TestMap map = MixedScene();
+  map.relations.push_back(
+      {102, {11, 12, 998, 10, 999}, {{"type", "route"}, {"route", "train"}, {"ref", "R2"}}});
+  for (const char* name : kFormats) {
+    SCOPED_TRACE(name);
+    const RailwayData data = ReadScene(map, name, RailwayFilter({}));
+    ASSERT_EQ(data.relations.size(), 2u);
+    EXPECT_EQ(data.relations[0].membersMissing, 0u);
+    EXPECT_EQ(data.relations[1].membersMissing, 2u);
+  }
+}
+
+// The bytes of `xml` compressed with bzip2.
+std::string Bzip2(const std::string& xml) {
+  unsigned int size = static_cast<unsigned int>(xml.size() + xml.size() / 100 + 600);
+  std::string compressed(size, '\0');
+  std::string input = xml;
+  EXPECT_EQ(BZ2_bzBuffToBuffCompress(compressed.data(), &size, input.data(),
+                                     static_cast<unsigned int>(input.size()), 9, 0, 0),
+            BZ_OK);
+  compressed.resize(size);
+  return compressed;
+}
+
+// A token of OSM XML (an attribute's value, a run of text) longer than the
+// line readers' markup limit is refused, plain or compressed, before the XML
+// parser has to hold it; a long run well below the limit still reads.
+TEST(RailwayReaderTest, AnOverlongXmlTokenIsRefused) {
+  const TemporaryFolder folder;
+  MixedScene().Write(folder.File("scene.osm"));
+  const std::string scene = tilor::testing::ReadFile(folder.File("scene.osm"));
+  const size_t wayEnd = scene.find("</way>");
+  ASSERT_NE(wayEnd, std::string::npos);
+  // Inserted into the first way, or between two elements.
+  auto with = [&](const std::string& inserted) {
+    return scene.substr(0, wayEnd) + inserted + scene.substr(wayEnd);
+  };
+  const size_t tooLong = tracks::kMaxMarkupBytes + 1024;
+  const std::string longValue = with("<tag k=\"note\" v=\"" + std::string(tooLong, 'x') + "\"/>");
+  const std::string longText = with(std::string(tooLong, ' '));
+  folder.Write("value.osm", longValue);
+  folder.Write("value.osm.bz2", Bzip2(longValue));
+  folder.Write("text.osm", longText);
+  folder.Write("text.osm.bz2", Bzip2(longText));
+  for (const char* name : {"value.osm", "value.osm.bz2", "text.osm", "text.osm.bz2"}) {
+    SCOPED_TRACE(name);
+    try {
+      ReadRailwayFile(folder.File(name), RailwayFilter({}));
+      ADD_FAILURE() << "read without error";
+    } catch (const TrackReadError& error) {
+      EXPECT_EQ(error.id(), TrackProblem::kXmlMarkupTooLong) << error.what();
+    }
+  }
+  folder.Write("fine.osm.bz2", Bzip2(with(std::string(tracks::kMaxMarkupBytes / 2, ' '))));
+  EXPECT_EQ(ReadRailwayFile(folder.File("fine.osm.bz2"), RailwayFilter({})).ways.size(), 2u);
 }
 
 // A reading the window gives up stops as cancelled in every format, never
