@@ -150,6 +150,7 @@ inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Ti
 // of the elevation files).
 // clang-format off
 inline constexpr ResourceString rsHeightHere{"rsHeightHere", "tfmap.rsheighthere", "Height %1 m"};
+inline constexpr ResourceString rsNoHeightData{"rsNoHeightData", "tfmap.rsnoheightdata", "no height data"};
 inline constexpr ResourceString rsElevationLeftOut{"rsElevationLeftOut", "tfmap.rselevationleftout", "Elevation files left out (missing, unreadable or without a coordinate system): %1"};
 inline constexpr ResourceString rsTerrainSaved{"rsTerrainSaved", "tfmap.rsterrainsaved", "Saved %1 terrain tiles to %2"};
 inline constexpr ResourceString rsTerrainNotSaved{"rsTerrainNotSaved", "tfmap.rsterrainnotsaved", "The terrain could not be saved:\n%1"};
@@ -261,6 +262,7 @@ inline constexpr std::array kNamedTexts = {
     &rsLineInfo,
     &rsMapTitle,
     &rsHeightHere,
+    &rsNoHeightData,
     &rsElevationLeftOut,
     &rsTerrainSaved,
     &rsTerrainNotSaved,

@@ -43,6 +43,7 @@
 #include "map/open_lines_panel.h"
 #include "map/place_finder.h"
 #include "map/place_search.h"
+#include "map/pointer_note.h"
 #include "map/profile_strip.h"
 #include "map/ruler.h"
 #include "map/terrain_controls.h"
@@ -147,7 +148,8 @@ MapWindow::MapWindow(const QString& tileServer,
       qtDialogs_(this),
       dialogs_(&qtDialogs_),
       linesPanel_(new OpenLinesPanel(this)),
-      profileStrip_(new ProfileStrip(this)) {
+      profileStrip_(new ProfileStrip(this)),
+      railFigures_(new PointerNote(map_)) {
   terrain_ = new TerrainControls(
       *map_,
       {[this]() -> MapDialogs& { return *dialogs_; },
@@ -279,10 +281,10 @@ MapWindow::MapWindow(const QString& tileServer,
   });
   connect(margin_, &QSpinBox::valueChanged, this, &MapWindow::ShowLineTiles);
   connect(linesPanel_, &OpenLinesPanel::RemoveClicked, this, &MapWindow::RemoveLine);
-  connect(profileStrip_, &ProfileStrip::ProfileComputed, this,
-          [this](std::shared_ptr<const osm::RailProfile> profile) {
+  connect(profileStrip_, &ProfileStrip::ProfilesComputed, this,
+          [this](const std::vector<std::shared_ptr<const osm::RailProfile>>& profiles) {
             // The figures with heights replace those without under the mouse.
-            hovers_.SetHeights(profileLineId_, std::move(profile));
+            hovers_.SetHeights(profileLineId_, profiles);
             RefreshStatus();
           });
 
@@ -444,10 +446,12 @@ void MapWindow::ShowStatus(const geodesy::LatLon& position) {
   if (const QString height = terrain_->HeightText(position); !height.isEmpty()) {
     text += kStatusSeparator + height;
   }
-  if (const QString railway = hovers_.Text(position, map_->View().zoom); !railway.isEmpty()) {
-    text += kStatusSeparator + railway;
-  }
   status_->setText(text);
+  // The railway's figures by the mouse, whole in any language, where the
+  // status line would cut them off beside the line's summary.
+  const WorldPixel pointer = map_->View().ScreenFromLatLon(position);
+  railFigures_->ShowAt(hovers_.Text(position, map_->View().zoom),
+                       QPoint(int(std::lround(pointer.x)), int(std::lround(pointer.y))));
 }
 
 std::shared_ptr<const services::TerrainService> MapWindow::TerrainService() const {
@@ -468,8 +472,15 @@ void MapWindow::ShowPathMeasure() {
 }
 
 void MapWindow::RefreshStatus() {
-  if (const std::optional<geodesy::LatLon> position = map_->PlaceUnderMouse())
+  if (const std::optional<geodesy::LatLon> position = map_->PlaceUnderMouse()) {
     ShowStatus(*position);
+  } else {
+    railFigures_->hide();
+  }
+}
+
+QLabel* MapWindow::RailFigures() const {
+  return railFigures_;
 }
 
 void MapWindow::PickAt(const geodesy::LatLon& position) {
@@ -646,8 +657,13 @@ void MapWindow::AddLine(const QString& path, std::shared_ptr<const LoadedLine> l
   // Show the whole line or area.
   if (!line->southWestNorthEast) return;
   const auto [southWest, northEast] = *line->southWestNorthEast;
-  const int zoom =
-      ZoomToFit(southWest, northEast, map_->width(), map_->height(), kLineShareOfWindow);
+  // The map's height once the railway's profile, being computed now, takes
+  // its strip under it.
+  int mapHeight = map_->height();
+  if (profileStrip_->isHidden() && profileStrip_->Computing()) {
+    mapHeight -= profileStrip_->sizeHint().height() + std::max(0, layout()->spacing());
+  }
+  const int zoom = ZoomToFit(southWest, northEast, map_->width(), mapHeight, kLineShareOfWindow);
   // The middle of the box on the map, not in degrees: the map stretches north-south.
   const WorldPixel a = PixelFromLatLon(southWest, zoom);
   const WorldPixel b = PixelFromLatLon(northEast, zoom);
@@ -670,12 +686,21 @@ void MapWindow::ShowRailwayProfile() {
   const int id = shown != nullptr ? shown->id : 0;
   if (id == profileLineId_) return;
   profileLineId_ = id;
-  if (shown == nullptr) {
-    profileStrip_->SetRailway(nullptr, nullptr);
-    return;
+  hovers_.SetProfiled(id, 0);
+  std::vector<ProfileStrip::Line> railways;
+  if (shown != nullptr) {
+    // Every line of the railway gets its heights, the strip shows the first.
+    for (const RailwayFigures& railway : shown->line->railway) {
+      railways.push_back({PartOf(shown->line, railway.line), StationsOf(railway)});
+    }
   }
-  const RailwayFigures& railway = shown->line->railway.front();
-  profileStrip_->SetRailway(PartOf(shown->line, railway.line), StationsOf(railway));
+  profileStrip_->SetRailways(std::move(railways));
+}
+
+void MapWindow::ShowProfileOf(size_t index) {
+  profileStrip_->SetShown(index);
+  hovers_.SetProfiled(profileLineId_, profileStrip_->Shown());
+  RefreshStatus();
 }
 
 void MapWindow::ShowLineTiles() {

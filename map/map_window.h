@@ -37,6 +37,7 @@ class TerrainControls;
 class PlaceFinder;
 class OpenLinesPanel;
 class ProfileStrip;
+class PointerNote;
 class TileSource;
 struct LoadedLine;
 
@@ -76,6 +77,8 @@ class MapWindow : public QWidget, public MapWindowControl {
   QToolButton* MeasureButton() const { return measure_; }
   QLabel* MeasureLabel() const { return measureLabel_; }
   QLabel* LineInfo() const { return lineInfo_; }
+  // The railway's figures beside the mouse.
+  QLabel* RailFigures() const;
   // Elevation…, Relief and Save terrain…, and the heights they share.
   TerrainControls& Terrain() const { return *terrain_; }
   // The service of the chosen elevation files, or null without any; other
@@ -88,6 +91,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   void RemoveLine(int id);
   // The strip with the height and gradient of the railway shown last.
   ProfileStrip* ProfileView() const { return profileStrip_; }
+  // Shows the profile of the `index`th line of the railway in the strip; the
+  // status line then counts that line's chainage where it runs.
+  void ShowProfileOf(size_t index);
   // The elevation files the railway's heights come from; null: none.
   void SetTerrain(std::shared_ptr<const services::TerrainService> terrain);
   // The map's context menu for the place at `at` (map pixels), shown there.
@@ -183,8 +189,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   OpenLines lines_;
   OpenLinesPanel* linesPanel_;
   ProfileStrip* profileStrip_;
-  // The railways' figures under the mouse.
+  // The railways' figures under the mouse, and the note that shows them.
   RailwayHovers hovers_;
+  PointerNote* railFigures_;
   int profileLineId_ = 0;  // the line whose profile the strip shows, 0: none
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;

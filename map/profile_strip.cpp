@@ -71,11 +71,24 @@ void ProfileStrip::SetTerrain(std::shared_ptr<const services::TerrainService> te
   Compute();
 }
 
-void ProfileStrip::SetRailway(std::shared_ptr<const osm::RailLine> line,
-                              std::shared_ptr<const std::vector<osm::Station>> stations) {
-  line_ = std::move(line);
-  stations_ = std::move(stations);
+void ProfileStrip::SetRailways(std::vector<Line> railways) {
+  railways_ = std::move(railways);
+  shown_ = 0;
   Compute();
+}
+
+void ProfileStrip::SetShown(size_t index) {
+  if (index >= railways_.size() || index == shown_) return;
+  shown_ = index;
+  update();
+}
+
+std::shared_ptr<const osm::RailProfile> ProfileStrip::Profile() const {
+  return shown_ < profiles_.size() ? profiles_[shown_] : nullptr;
+}
+
+const osm::RailLine* ProfileStrip::Railway() const {
+  return shown_ < railways_.size() ? railways_[shown_].line.get() : nullptr;
 }
 
 void ProfileStrip::StopWorker() {
@@ -86,37 +99,41 @@ void ProfileStrip::StopWorker() {
 
 void ProfileStrip::Compute() {
   StopWorker();
-  Show(nullptr);
-  if (!terrain_ || !line_) return;
+  Show({});
+  if (!terrain_ || railways_.empty()) return;
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   // The thread shares what it reads and the flag, never the strip: its
   // result comes back as a queued call, which Qt drops if the strip is gone.
-  worker_ =
-      std::thread([this, terrain = terrain_, line = line_, stations = stations_, cancel = cancel_] {
-        std::shared_ptr<const osm::RailProfile> profile;
-        try {
-          const CancellableHeights heights(*terrain, *cancel);
-          profile = std::make_shared<const osm::RailProfile>(osm::ComputeProfile(
-              *line, stations ? *stations : std::vector<osm::Station>{}, &heights, {}));
-        } catch (const tracks::ReadCancelled&) {
-          return;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, profile, cancel] {
-              if (cancel != cancel_ || cancel->load()) return;  // overtaken
-              if (worker_.joinable()) worker_.join();
-              Show(profile);
-            },
-            Qt::QueuedConnection);
-      });
+  worker_ = std::thread([this, terrain = terrain_, railways = railways_, cancel = cancel_] {
+    std::vector<std::shared_ptr<const osm::RailProfile>> profiles;
+    try {
+      const CancellableHeights heights(*terrain, *cancel);
+      for (const Line& railway : railways) {
+        profiles.push_back(std::make_shared<const osm::RailProfile>(osm::ComputeProfile(
+            *railway.line, railway.stations ? *railway.stations : std::vector<osm::Station>{},
+            &heights, {})));
+      }
+    } catch (const tracks::ReadCancelled&) {
+      return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, profiles = std::move(profiles), cancel] {
+          if (cancel != cancel_ || cancel->load()) return;  // overtaken
+          if (worker_.joinable()) worker_.join();
+          Show(profiles);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
-void ProfileStrip::Show(std::shared_ptr<const osm::RailProfile> profile) {
-  profile_ = profile && HoldsHeights(*profile) ? std::move(profile) : nullptr;
-  setVisible(profile_ != nullptr);
+void ProfileStrip::Show(std::vector<std::shared_ptr<const osm::RailProfile>> profiles) {
+  const bool any = std::any_of(profiles.begin(), profiles.end(),
+                               [](const auto& profile) { return HoldsHeights(*profile); });
+  profiles_ = any ? std::move(profiles) : std::vector<std::shared_ptr<const osm::RailProfile>>{};
+  setVisible(any);
   update();
-  if (profile_) emit ProfileComputed(profile_);
+  if (any) emit ProfilesComputed(profiles_);
 }
 
 void ProfileStrip::changeEvent(QEvent* event) {
@@ -127,8 +144,9 @@ void ProfileStrip::changeEvent(QEvent* event) {
 void ProfileStrip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kStripBackground);
-  if (!profile_ || profile_->points.empty()) return;
-  const std::vector<osm::ProfilePoint>& points = profile_->points;
+  const std::shared_ptr<const osm::RailProfile> profile = Profile();
+  if (!profile || profile->points.empty()) return;
+  const std::vector<osm::ProfilePoint>& points = profile->points;
   double low = std::numeric_limits<double>::max();
   double high = std::numeric_limits<double>::lowest();
   double steepest = 0;
@@ -160,6 +178,26 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
       painter.setPen(*point.gradient >= 0 ? kRiseColor : kFallColor);
       painter.drawLine(QPointF(xOf(point.chainage), middle),
                        QPointF(xOf(point.chainage), middle - bar));
+    }
+  }
+  // Where the files hold no height: hatched and said, not left blank.
+  painter.setFont(font());
+  for (size_t i = 0; i < points.size();) {
+    if (points[i].height) {
+      ++i;
+      continue;
+    }
+    const size_t first = i;
+    while (i < points.size() && !points[i].height) ++i;
+    // From the last point with a height to the next one.
+    const double from = xOf(points[first > 0 ? first - 1 : first].chainage);
+    const double to = xOf(points[i < points.size() ? i : i - 1].chainage);
+    const QRectF stretch(from, plot.top(), std::max(to - from, 2.0), plot.height());
+    painter.fillRect(stretch, QBrush(kNoHeightColor, Qt::BDiagPattern));
+    painter.setPen(kNoHeightColor);
+    const QString said = Q(i18n::rsNoHeightData);
+    if (painter.fontMetrics().horizontalAdvance(said) < stretch.width()) {
+      painter.drawText(stretch, Qt::AlignCenter, said);
     }
   }
   // Heights: one line, broken where the files hold none.
