@@ -281,6 +281,8 @@ MapWindow::MapWindow(const QString& tileServer,
   });
   connect(margin_, &QSpinBox::valueChanged, this, &MapWindow::ShowLineTiles);
   connect(linesPanel_, &OpenLinesPanel::RemoveClicked, this, &MapWindow::RemoveLine);
+  connect(railFigures_, &PointerNote::MapLeft, this,
+          [this] { profileStrip_->SetCursor(std::nullopt); });
   connect(profileStrip_, &ProfileStrip::ProfilesComputed, this,
           [this](const std::vector<std::shared_ptr<const osm::RailProfile>>& profiles) {
             // The figures with heights replace those without under the mouse.
@@ -452,6 +454,10 @@ void MapWindow::ShowStatus(const geodesy::LatLon& position) {
   const WorldPixel pointer = map_->View().ScreenFromLatLon(position);
   railFigures_->ShowAt(hovers_.Text(position, map_->View().zoom),
                        QPoint(int(std::lround(pointer.x)), int(std::lround(pointer.y))));
+  // The same place marked on the profile, when it is on the line profiled.
+  const std::optional<RailwayHovers::Found> found = hovers_.At(position, map_->View().zoom);
+  profileStrip_->SetCursor(found && found->profiled ? std::optional(found->pointed.chainage)
+                                                    : std::nullopt);
 }
 
 std::shared_ptr<const services::TerrainService> MapWindow::TerrainService() const {
@@ -476,6 +482,7 @@ void MapWindow::RefreshStatus() {
     ShowStatus(*position);
   } else {
     railFigures_->hide();
+    profileStrip_->SetCursor(std::nullopt);
   }
 }
 

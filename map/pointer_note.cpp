@@ -48,7 +48,10 @@ void PointerNote::ShowAt(const QString& text, const QPoint& pointer) {
 }
 
 bool PointerNote::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parent() && event->type() == QEvent::Leave) hide();
+  if (watched == parent() && event->type() == QEvent::Leave) {
+    hide();
+    emit MapLeft();
+  }
   return QLabel::eventFilter(watched, event);
 }
 

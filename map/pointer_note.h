@@ -18,6 +18,10 @@ class PointerNote : public QLabel {
   // Shows `text` beside `pointer` (the map's pixels); an empty text hides it.
   void ShowAt(const QString& text, const QPoint& pointer);
 
+ signals:
+  // The mouse has left the map: what marked its place there goes too.
+  void MapLeft();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -22,12 +22,22 @@ constexpr int kStripHeight = 110;  // px
 constexpr int kMargin = 6;         // px around the plot
 constexpr int kLegendHeight = 16;  // px above the plot for the legend
 constexpr int kAxisWidth = 44;     // px left of the plot for the heights
+constexpr int kTickRow = 14;       // px under the plot for the kilometres
+constexpr int kTickLength = 4;     // px
+constexpr int kStructureBar = 4;   // px at the plot's foot marking bridges and tunnels
+// Kilometre ticks this far apart at least, so that their labels never touch.
+constexpr double kTickSpacing = 60;                                                   // px
+constexpr double kTickSteps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500};  // km
 constexpr double kMetresPerKm = 1000;
 const QColor kHeightColor(120, 70, 20);
 const QColor kRiseColor(200, 40, 0, 150);
 const QColor kFallColor(0, 110, 200, 150);
 const QColor kAxisColor(150, 150, 150);
 const QColor kStripBackground(250, 250, 246);
+const QColor kStationColor(60, 60, 60);
+const QColor kBridgeColor(40, 90, 200);
+const QColor kTunnelColor(70, 70, 70);
+const QColor kCursorColor(200, 0, 0);
 
 // The ground from the elevation files, given up when the window no longer
 // wants the result: the next height asked for stops the computing.
@@ -136,6 +146,12 @@ void ProfileStrip::Show(std::vector<std::shared_ptr<const osm::RailProfile>> pro
   if (any) emit ProfilesComputed(profiles_);
 }
 
+void ProfileStrip::SetCursor(std::optional<double> chainage) {
+  if (chainage == cursor_) return;
+  cursor_ = chainage;
+  update();
+}
+
 void ProfileStrip::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) update();
@@ -159,7 +175,8 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
   }
   const double length = std::max(points.back().chainage, 1.0);
   const QRectF plot(kMargin + kAxisWidth, kMargin + kLegendHeight,
-                    width() - 2 * kMargin - kAxisWidth, height() - 2 * kMargin - kLegendHeight);
+                    width() - 2 * kMargin - kAxisWidth,
+                    height() - 2 * kMargin - kLegendHeight - kTickRow);
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const auto xOf = [&](double chainage) { return plot.left() + plot.width() * chainage / length; };
   const double span = std::max(high - low, 1.0);
@@ -200,6 +217,49 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
       painter.drawText(stretch, Qt::AlignCenter, said);
     }
   }
+  // Bridges and tunnels: a bar at the plot's foot under each.
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    if (points[i].structure == osm::Structure::kGround) continue;
+    const QColor color =
+        points[i].structure == osm::Structure::kBridge ? kBridgeColor : kTunnelColor;
+    const double from = xOf(points[i].chainage);
+    painter.fillRect(QRectF(from, plot.bottom() - kStructureBar,
+                            std::max(xOf(points[i + 1].chainage) - from, 1.0), kStructureBar),
+                     color);
+  }
+  // Kilometre ticks, as many as have room for their labels.
+  const double kmPerPixel = length / kMetresPerKm / plot.width();
+  double tickKm = kTickSteps[std::size(kTickSteps) - 1];
+  for (const double step : kTickSteps) {
+    if (step / kmPerPixel >= kTickSpacing) {
+      tickKm = step;
+      break;
+    }
+  }
+  const int tickDecimals = tickKm < 1 ? 1 : 0;
+  painter.setPen(kAxisColor);
+  for (double km = 0; km * kMetresPerKm <= length; km += tickKm) {
+    const double x = xOf(km * kMetresPerKm);
+    painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickLength));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRectF(x - kTickSpacing / 2, plot.bottom() + kTickLength, kTickSpacing,
+                            kTickRow - kTickLength + kMargin),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::number(km, 'f', tickDecimals));
+    painter.setPen(kAxisColor);
+  }
+  // Stations: a dotted line at each, named at the top where the name has room.
+  double namesEnd = plot.left();
+  for (const osm::ProfileStation& station : profile->stations) {
+    const double x = xOf(station.chainage);
+    painter.setPen(QPen(kStationColor, 1, Qt::DotLine));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    const QString name = QString::fromStdString(station.station.name);
+    const double nameWidth = painter.fontMetrics().horizontalAdvance(name);
+    if (x + 2 < namesEnd || x + 2 + nameWidth > plot.right()) continue;
+    painter.setPen(kStationColor);
+    painter.drawText(QPointF(x + 2, plot.top() + painter.fontMetrics().ascent()), name);
+    namesEnd = x + 2 + nameWidth + painter.fontMetrics().averageCharWidth();
+  }
   // Heights: one line, broken where the files hold none.
   QPainterPath path;
   bool drawing = false;
@@ -218,6 +278,13 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
   }
   painter.setPen(QPen(kHeightColor, 2));
   painter.drawPath(path);
+
+  // The place the mouse points at on the map, or on the strip.
+  if (cursor_) {
+    painter.setPen(QPen(kCursorColor, 1));
+    const double x = xOf(std::clamp(*cursor_, 0.0, length));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+  }
 
   painter.setPen(palette().color(QPalette::WindowText));
   const QString lowText = QString::number(low, 'f', 0);

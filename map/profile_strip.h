@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,10 @@ class ProfileStrip : public QWidget {
   // The railway shown, or null.
   const osm::RailLine* Railway() const;
 
+  // The chainage (m) of the line shown to mark with a cursor; none: no mark.
+  void SetCursor(std::optional<double> chainage);
+  std::optional<double> Cursor() const { return cursor_; }
+
   QSize sizeHint() const override;
 
  signals:
@@ -75,6 +80,7 @@ class ProfileStrip : public QWidget {
   std::shared_ptr<const services::TerrainService> terrain_;
   std::vector<Line> railways_;
   size_t shown_ = 0;
+  std::optional<double> cursor_;
   std::vector<std::shared_ptr<const osm::RailProfile>> profiles_;
   std::thread worker_;
   std::shared_ptr<std::atomic<bool>> cancel_;

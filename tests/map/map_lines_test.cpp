@@ -425,6 +425,14 @@ TEST_F(MapRailwayTest, EveryLineOfAllRailwaysGetsHeightsAndTheStatusCountsTheStr
   const QRegularExpressionMatch match = figures.match(StatusAt(At(500, 0)));
   ASSERT_TRUE(match.hasMatch()) << window->StatusLine()->text().toStdString();
   EXPECT_NEAR(match.captured(1).toDouble(), expected, 0.03);
+  // The strip marks the same place, until the mouse leaves the map.
+  ASSERT_TRUE(strip->Cursor().has_value());
+  EXPECT_NEAR(*strip->Cursor() / 1000, match.captured(1).toDouble(), 0.0015);
+  StatusAt(At(300, 0));
+  EXPECT_NEAR(*strip->Cursor() / 1000, expected + 0.2, 0.03);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(window->Map(), &leave);
+  EXPECT_FALSE(strip->Cursor().has_value());
 }
 
 TEST_F(MapRailwayTest, TheRailwaysFiguresShowWholeBesideTheMouseInEveryLanguage) {
