@@ -16,6 +16,9 @@ constexpr double kRadians = std::numbers::pi / 180;
 constexpr double kSunAzimuth = 315 * kRadians;
 constexpr double kSunAltitude = 45 * kRadians;
 constexpr double kFullLight = 255;  // the grey of ground square to the sun
+// Heights are stretched this much for the light, as hill shading of maps
+// does (gdaldem's -z): the gentle slopes of hilly land would hardly show.
+constexpr double kVerticalExaggeration = 2;
 
 }  // namespace
 
@@ -75,8 +78,10 @@ QImage ShadeRelief(const MapTile& tile, int cells, std::span<const std::optional
         }
         continue;
       }
-      const double dzdx = rise(at(row, column - 1), *centre, at(row, column + 1), cellMetres);
-      const double dzdy = rise(at(row + 1, column), *centre, at(row - 1, column), cellMetres);
+      const double dzdx = kVerticalExaggeration *
+                          rise(at(row, column - 1), *centre, at(row, column + 1), cellMetres);
+      const double dzdy = kVerticalExaggeration *
+                          rise(at(row + 1, column), *centre, at(row - 1, column), cellMetres);
       // The normal (-dz/dx, -dz/dy, 1), normalised, against the sun.
       const double light =
           (-dzdx * sunEast - dzdy * sunNorth + sunUp) / std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);

@@ -2,7 +2,8 @@
 // Hill shading of one map tile: the light of the sun from the north-west,
 // 45° above the horizon, on the ground as the elevation files give it, by
 // Lambert's law: each cell's grey is 255 times the cosine between the ground's
-// normal and the direction of the sun, so flat ground has the grey of
+// normal (heights stretched twice, as maps' hill shading does) and the
+// direction of the sun, so flat ground has the grey of
 // sin 45° and slopes turned to the light are lighter, those turned away
 // darker, by about as much for equal steepness. The grey lies over the map
 // at a fixed opacity, flat ground included, so that both sides of a valley
@@ -34,7 +35,7 @@ inline constexpr int kReliefCells = 128;
 std::vector<geodesy::LatLon> ReliefSamplePositions(const MapTile& tile, int cells);
 
 // The opacity of the shading over the map (of 255).
-inline constexpr int kReliefOpacity = 150;
+inline constexpr int kReliefOpacity = 130;
 // The hatch of voids: stripes of this colour (premultiplied) every
 // kReliefVoidPeriod cells, diagonally, on a paler tint of it.
 inline constexpr QRgb kReliefVoidStripe = qRgba(150, 0, 120, 200);

@@ -198,11 +198,11 @@ TEST(HillShadingTest, BothSidesOfAValleyAreLitAroundTheFlatGround) {
   const size_t side = map::kReliefCells + 2;
   const geodesy::LatLon centre =
       positions[(static_cast<size_t>(middle.y()) + 1) * side + static_cast<size_t>(middle.x()) + 1];
-  // Gentle slopes (some 5 %) on either side of a valley whose floor runs
+  // Gentle slopes (some 2.5 %) on either side of a valley whose floor runs
   // south-west to north-east through the middle: one side faces the light in
   // the north-west, the other faces away. Cells mirrored through the middle
   // lie on mirrored slopes.
-  constexpr double kSlope = 4000;  // m per degree
+  constexpr double kSlope = 2000;  // m per degree
   const QImage valley = shade([&](const geodesy::LatLon& p) {
     return 500 + kSlope * std::abs((p.lon - centre.lon) - (p.lat - centre.lat));
   });
