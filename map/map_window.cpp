@@ -281,6 +281,7 @@ MapWindow::MapWindow(const QString& tileServer,
   });
   connect(margin_, &QSpinBox::valueChanged, this, &MapWindow::ShowLineTiles);
   connect(linesPanel_, &OpenLinesPanel::RemoveClicked, this, &MapWindow::RemoveLine);
+  connect(profileStrip_, &ProfileStrip::LineChosen, this, &MapWindow::ShowProfileOf);
   connect(railFigures_, &PointerNote::MapLeft, this,
           [this] { profileStrip_->SetCursor(std::nullopt); });
   connect(profileStrip_, &ProfileStrip::ProfilesComputed, this,

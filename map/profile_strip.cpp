@@ -1,5 +1,6 @@
 #include "map/profile_strip.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,8 +63,16 @@ bool HoldsHeights(const osm::RailProfile& profile) {
 
 }  // namespace
 
-ProfileStrip::ProfileStrip(QWidget* parent) : QWidget(parent) {
+ProfileStrip::ProfileStrip(QWidget* parent) : QWidget(parent), choice_(new QComboBox(this)) {
   setObjectName("ProfileStrip");
+  choice_->setObjectName("ProfileLineChoice");
+  choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  choice_->hide();
+  connect(choice_, &QComboBox::activated, this, [this](int index) {
+    if (index < 0) return;
+    SetShown(static_cast<size_t>(index));
+    emit LineChosen(shown_);
+  });
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   hide();
 }
@@ -84,13 +93,37 @@ void ProfileStrip::SetTerrain(std::shared_ptr<const services::TerrainService> te
 void ProfileStrip::SetRailways(std::vector<Line> railways) {
   railways_ = std::move(railways);
   shown_ = 0;
+  FillLineChoice();
   Compute();
 }
 
 void ProfileStrip::SetShown(size_t index) {
   if (index >= railways_.size() || index == shown_) return;
   shown_ = index;
+  cursor_.reset();
+  choice_->setCurrentIndex(static_cast<int>(index));
   update();
+}
+
+void ProfileStrip::FillLineChoice() {
+  choice_->clear();
+  // Each line by its ref and name and its length, which tell apart the
+  // lines of one railway.
+  for (const Line& railway : railways_) {
+    const QString name =
+        QString::fromStdString(railway.line->ref + ' ' + railway.line->name).trimmed();
+    const QString length =
+        Q(i18n::rsScaleKm).arg(QString::number(railway.line->length / kMetresPerKm, 'f', 1));
+    choice_->addItem(name.isEmpty() ? length : name + ", " + length);
+  }
+  choice_->setVisible(railways_.size() > 1);
+  choice_->adjustSize();
+  choice_->move(width() - kMargin - choice_->width(), 0);
+}
+
+void ProfileStrip::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  choice_->move(width() - kMargin - choice_->width(), 0);
 }
 
 std::shared_ptr<const osm::RailProfile> ProfileStrip::Profile() const {
@@ -154,7 +187,12 @@ void ProfileStrip::SetCursor(std::optional<double> chainage) {
 
 void ProfileStrip::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::LanguageChange) update();
+  if (event->type() == QEvent::LanguageChange) {
+    const size_t shown = shown_;
+    FillLineChoice();
+    choice_->setCurrentIndex(static_cast<int>(shown));
+    update();
+  }
 }
 
 void ProfileStrip::paintEvent(QPaintEvent*) {
@@ -296,7 +334,9 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
   painter.drawText(
       QRectF(plot.left(), kMargin, plot.width(), kLegendHeight), Qt::AlignLeft | Qt::AlignVCenter,
       Q(i18n::rsProfileLegend).arg(lowText, highText, QString::number(steepest, 'f', 1)));
-  painter.drawText(QRectF(plot.left(), kMargin, plot.width(), kLegendHeight),
+  // The length left of the choice of line, where it shows.
+  const double lengthRight = choice_->isVisible() ? choice_->x() - kMargin : plot.right();
+  painter.drawText(QRectF(plot.left(), kMargin, lengthRight - plot.left(), kLegendHeight),
                    Qt::AlignRight | Qt::AlignVCenter,
                    Q(i18n::rsScaleKm).arg(QString::number(length / kMetresPerKm, 'f', 1)));
 }

@@ -7,6 +7,8 @@
 // hold no height of it.
 
 #include <QWidget>
+
+class QComboBox;
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -47,6 +49,8 @@ class ProfileStrip : public QWidget {
   // Which of the lines the strip shows (an index into those set).
   void SetShown(size_t index);
   size_t Shown() const { return shown_; }
+  // The choice of the line shown, there when the railway has several.
+  QComboBox* LineChoice() const { return choice_; }
 
   // Whether the figures with heights are being computed.
   bool Computing() const { return worker_.joinable(); }
@@ -67,6 +71,8 @@ class ProfileStrip : public QWidget {
   // The figures of the railway's lines with heights are ready (and shown),
   // in the order of the lines set.
   void ProfilesComputed(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
+  // The user chose another line of the railway to show.
+  void LineChosen(size_t index);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -76,11 +82,14 @@ class ProfileStrip : public QWidget {
   void Compute();
   void StopWorker();
   void Show(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
+  void FillLineChoice();
+  void resizeEvent(QResizeEvent* event) override;
 
   std::shared_ptr<const services::TerrainService> terrain_;
   std::vector<Line> railways_;
   size_t shown_ = 0;
   std::optional<double> cursor_;
+  QComboBox* choice_;
   std::vector<std::shared_ptr<const osm::RailProfile>> profiles_;
   std::thread worker_;
   std::shared_ptr<std::atomic<bool>> cancel_;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -404,6 +405,24 @@ TEST_F(MapRailwayTest, EveryLineOfAllRailwaysGetsHeightsAndTheStatusCountsTheStr
     window->Map()->CenterOn({on.lat, on.lon}, 15);
     EXPECT_TRUE(figures.match(StatusAt(on)).hasMatch()) << i << ": " << StatusAt(on).toStdString();
   }
+  // The strip's choice of line: the other one shown, and counted under the mouse.
+  QComboBox* choice = strip->LineChoice();
+  ASSERT_TRUE(choice->isVisible());
+  ASSERT_EQ(choice->count(), 2);
+  for (int i = 0; i < choice->count(); ++i) {
+    EXPECT_TRUE(choice->itemText(i).startsWith(QString::fromStdString(all[size_t(i)].line.ref)))
+        << choice->itemText(i).toStdString();
+  }
+  choice->setCurrentIndex(1);
+  emit choice->activated(1);
+  EXPECT_EQ(strip->Shown(), 1u);
+  EXPECT_EQ(strip->Railway(), &all[1].line);
+  const geodesy::LatLon& other = all[1].line.points[all[1].line.points.size() / 3];
+  window->Map()->CenterOn({other.lat, other.lon}, 15);
+  const QRegularExpressionMatch onOther = figures.match(StatusAt(other));
+  ASSERT_TRUE(onOther.hasMatch());
+  EXPECT_NEAR(onOther.captured(1).toDouble(), KmNearest(*strip->Profile(), other), 0.03);
+  ASSERT_TRUE(strip->Cursor().has_value());
 
   // The same track again, from its other end: where the lines run together,
   // the figures count the chainage of the line the strip shows.
