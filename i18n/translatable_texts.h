@@ -187,6 +187,8 @@ inline constexpr ResourceString rsColName{"rsColName", "tfmap.rscolname", "Name"
 inline constexpr ResourceString rsColLength{"rsColLength", "tfmap.rscollength", "Length"};
 inline constexpr ResourceString rsAllRailways{"rsAllRailways", "tfmap.rsallrailways", "All railways of the file"};
 inline constexpr ResourceString rsRailHover{"rsRailHover", "tfmap.rsrailhover", "km %1 · radius %2 · gradient %3"};
+// The place on the map that the mouse points at on the profile strip.
+inline constexpr ResourceString rsProfileCursor{"rsProfileCursor", "tfmap.rsprofilecursor", "km %1"};
 inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "straight"};
 inline constexpr ResourceString rsRailGradient{"rsRailGradient", "tfmap.rsrailgradient", "%1 ‰"};
 inline constexpr ResourceString rsRailNoHeight{"rsRailNoHeight", "tfmap.rsrailnoheight", "no heights"};
@@ -304,6 +306,7 @@ inline constexpr std::array kNamedTexts = {
     &rsColLength,
     &rsAllRailways,
     &rsRailHover,
+    &rsProfileCursor,
     &rsRailStraight,
     &rsRailGradient,
     &rsRailNoHeight,

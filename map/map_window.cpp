@@ -76,6 +76,7 @@ constexpr char kTitleSeparator[] = " — ";
 constexpr char kListSeparator[] = ", ";
 constexpr char kStatusSeparator[] = "   ";
 constexpr char kLineOverlayPrefix[] = "line ";
+const QColor kProfilePlaceColor(200, 0, 0);  // as the strip's cursor
 
 // The application's busy pointer while it lives.
 class BusyCursor {
@@ -282,6 +283,7 @@ MapWindow::MapWindow(const QString& tileServer,
   connect(margin_, &QSpinBox::valueChanged, this, &MapWindow::ShowLineTiles);
   connect(linesPanel_, &OpenLinesPanel::RemoveClicked, this, &MapWindow::RemoveLine);
   connect(profileStrip_, &ProfileStrip::LineChosen, this, &MapWindow::ShowProfileOf);
+  connect(profileStrip_, &ProfileStrip::Pointed, this, &MapWindow::MarkProfilePlace);
   connect(railFigures_, &PointerNote::MapLeft, this,
           [this] { profileStrip_->SetCursor(std::nullopt); });
   connect(profileStrip_, &ProfileStrip::ProfilesComputed, this,
@@ -695,6 +697,7 @@ void MapWindow::ShowRailwayProfile() {
   if (id == profileLineId_) return;
   profileLineId_ = id;
   hovers_.SetProfiled(id, 0);
+  map_->RemoveOverlay(kProfilePlaceOverlay);
   std::vector<ProfileStrip::Line> railways;
   if (shown != nullptr) {
     // Every line of the railway gets its heights, the strip shows the first.
@@ -709,6 +712,32 @@ void MapWindow::ShowProfileOf(size_t index) {
   profileStrip_->SetShown(index);
   hovers_.SetProfiled(profileLineId_, profileStrip_->Shown());
   RefreshStatus();
+}
+
+void MapWindow::MarkProfilePlace(std::optional<double> chainage) {
+  const std::shared_ptr<const osm::RailProfile> profile = profileStrip_->Profile();
+  if (!chainage || !profile || profile->points.empty()) {
+    map_->RemoveOverlay(kProfilePlaceOverlay);
+    return;
+  }
+  // Between the two profile points around the chainage.
+  const std::vector<osm::ProfilePoint>& points = profile->points;
+  const auto after = std::lower_bound(
+      points.begin(), points.end(), *chainage,
+      [](const osm::ProfilePoint& point, double at) { return point.chainage < at; });
+  geodesy::LatLon place = after == points.end() ? points.back().point : after->point;
+  if (after != points.begin() && after != points.end() && after->chainage > (after - 1)->chainage) {
+    const osm::ProfilePoint& before = *(after - 1);
+    const double t = (*chainage - before.chainage) / (after->chainage - before.chainage);
+    place = {before.point.lat + t * (after->point.lat - before.point.lat),
+             before.point.lon + t * (after->point.lon - before.point.lon)};
+  }
+  MapOverlay overlay;
+  overlay.color = kProfilePlaceColor;
+  overlay.labels.push_back(
+      {place,
+       Q(i18n::rsProfileCursor).arg(QString::number(*chainage / kMetresPerKm, 'f', kKmDecimals))});
+  map_->SetOverlay(kProfilePlaceOverlay, overlay);
 }
 
 void MapWindow::ShowLineTiles() {

@@ -43,6 +43,8 @@ struct LoadedLine;
 
 // The overlay of an open line: "line 1", "line 2", ... by the line's id.
 QString LineOverlayName(int id);
+// The overlay marking the place the mouse points at on the profile strip.
+inline constexpr char kProfilePlaceOverlay[] = "profile place";
 
 // The window's object name, under which the catalogues hold its texts
 // (keys tfmap.*).
@@ -156,6 +158,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   void AddLine(const QString& path, std::shared_ptr<const LoadedLine> line);
   // The railway the profile strip shows: the last railway opened.
   void ShowRailwayProfile();
+  // Marks on the map the place at `chainage` of the line profiled; none:
+  // takes the mark away.
+  void MarkProfilePlace(std::optional<double> chainage);
   void ShowLineTiles();
   void ShowOverlays();
   void ShowTileCount();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -68,6 +69,7 @@ ProfileStrip::ProfileStrip(QWidget* parent) : QWidget(parent), choice_(new QComb
   choice_->setObjectName("ProfileLineChoice");
   choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   choice_->hide();
+  setMouseTracking(true);
   connect(choice_, &QComboBox::activated, this, [this](int index) {
     if (index < 0) return;
     SetShown(static_cast<size_t>(index));
@@ -185,6 +187,29 @@ void ProfileStrip::SetCursor(std::optional<double> chainage) {
   update();
 }
 
+QRectF ProfileStrip::Plot() const {
+  return {double(kMargin + kAxisWidth), double(kMargin + kLegendHeight),
+          double(width() - 2 * kMargin - kAxisWidth),
+          double(height() - 2 * kMargin - kLegendHeight - kTickRow)};
+}
+
+void ProfileStrip::mouseMoveEvent(QMouseEvent* event) {
+  QWidget::mouseMoveEvent(event);
+  const std::shared_ptr<const osm::RailProfile> profile = Profile();
+  const QRectF plot = Plot();
+  if (!profile || profile->points.empty() || plot.width() <= 0) return;
+  const double share = std::clamp((event->position().x() - plot.left()) / plot.width(), 0.0, 1.0);
+  const double chainage = share * std::max(profile->points.back().chainage, 1.0);
+  SetCursor(chainage);
+  emit Pointed(chainage);
+}
+
+void ProfileStrip::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  SetCursor(std::nullopt);
+  emit Pointed(std::nullopt);
+}
+
 void ProfileStrip::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) {
@@ -212,9 +237,7 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
     if (point.gradient) steepest = std::max(steepest, std::abs(*point.gradient));
   }
   const double length = std::max(points.back().chainage, 1.0);
-  const QRectF plot(kMargin + kAxisWidth, kMargin + kLegendHeight,
-                    width() - 2 * kMargin - kAxisWidth,
-                    height() - 2 * kMargin - kLegendHeight - kTickRow);
+  const QRectF plot = Plot();
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const auto xOf = [&](double chainage) { return plot.left() + plot.width() * chainage / length; };
   const double span = std::max(high - low, 1.0);

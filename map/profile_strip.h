@@ -73,6 +73,9 @@ class ProfileStrip : public QWidget {
   void ProfilesComputed(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
   // The user chose another line of the railway to show.
   void LineChosen(size_t index);
+  // The chainage (m) of the line shown that the mouse points at on the
+  // strip; none once it leaves.
+  void Pointed(std::optional<double> chainage);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -84,6 +87,10 @@ class ProfileStrip : public QWidget {
   void Show(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
   void FillLineChoice();
   void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // The plot's area within the strip.
+  QRectF Plot() const;
 
   std::shared_ptr<const services::TerrainService> terrain_;
   std::vector<Line> railways_;

@@ -452,6 +452,19 @@ TEST_F(MapRailwayTest, EveryLineOfAllRailwaysGetsHeightsAndTheStatusCountsTheStr
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(window->Map(), &leave);
   EXPECT_FALSE(strip->Cursor().has_value());
+  // The other way round: the mouse on the strip marks its place on the map.
+  const QPoint onStrip(strip->width() * 2 / 3, strip->height() / 2);
+  QTest::mouseMove(strip, onStrip);
+  ASSERT_TRUE(strip->Cursor().has_value());
+  const map::MapOverlay* place = window->Map()->Overlay(map::kProfilePlaceOverlay);
+  ASSERT_NE(place, nullptr);
+  ASSERT_EQ(place->labels.size(), 1u);
+  EXPECT_EQ(place->labels[0].text,
+            QString("km %1").arg(QString::number(*strip->Cursor() / 1000, 'f', 3)));
+  EXPECT_NEAR(KmNearest(*strip->Profile(), place->labels[0].position), *strip->Cursor() / 1000,
+              0.03);
+  QApplication::sendEvent(strip, &leave);
+  EXPECT_EQ(window->Map()->Overlay(map::kProfilePlaceOverlay), nullptr);
 }
 
 TEST_F(MapRailwayTest, TheRailwaysFiguresShowWholeBesideTheMouseInEveryLanguage) {
