@@ -424,7 +424,8 @@ void MapWindow::FillRecentLines() {
   QMenu* menu = recentLines_->menu();
   menu->clear();
   for (const QString& path : RecentLines(*OpenTilorSettings())) {
-    menu->addAction(QDir::toNativeSeparators(path), this, [this, path] { StartLineRead(path); });
+    menu->addAction(QDir::toNativeSeparators(path), this,
+                    [this, path] { StartLineRead(path, true); });
   }
 }
 
@@ -553,7 +554,8 @@ void MapWindow::OpenLineClicked() {
   StartLineRead(path);
 }
 
-void MapWindow::StartLineRead(const QString& path) {
+void MapWindow::StartLineRead(const QString& path, bool fromRecent) {
+  recentRead_ = fromRecent ? path : QString();
   StartLineJob(path, [file = QFile::encodeName(path).toStdString()](
                          const std::atomic<bool>& cancel) { return LoadLine(file, cancel); });
 }
@@ -634,6 +636,16 @@ void MapWindow::LineRead(const QString& path, std::shared_ptr<LoadedLine> line) 
 }
 
 void MapWindow::ChooseRailway(const QString& path, const LoadedLine& railways) {
+  if (path == recentRead_) {
+    const QString remembered = RememberedRailwayChoice(*OpenTilorSettings(), path);
+    if (const auto entry = EntryOfChoice(railways.railwayEntries, remembered.toStdString())) {
+      StartLineJob(path,
+                   [data = railways.railways, entry = *entry](const std::atomic<bool>& cancel) {
+                     return LoadRailway(*data, entry, cancel);
+                   });
+      return;
+    }
+  }
   std::optional<size_t> chosen;
   if (!dialogs_->ChooseRailway(QFileInfo(path).fileName(), railways.railwayEntries, chosen)) {
     return;
@@ -658,6 +670,9 @@ void MapWindow::AddLine(const QString& path, std::shared_ptr<const LoadedLine> l
   }
   const int id = added->id;
   AddRecentLine(*OpenTilorSettings(), path);
+  if (!line->railwayChoice.empty()) {
+    RememberRailwayChoice(*OpenTilorSettings(), path, QString::fromStdString(line->railwayChoice));
+  }
   recentLines_->setEnabled(true);
   hovers_.Add(id, line);
   if (profileLineId_ == id) profileLineId_ = 0;  // replaced: shown again

@@ -149,7 +149,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   void GoToEntered();
   void SaveGeometry() const;
   void OpenLineClicked();
-  void StartLineRead(const QString& path);
+  // fromRecent: opened from Recent lines, which takes the railway chosen
+  // last in the file instead of asking again.
+  void StartLineRead(const QString& path, bool fromRecent = false);
   // Runs `job` in the background under the progress box, then LineRead.
   void StartLineJob(const QString& path,
                     std::function<std::shared_ptr<LoadedLine>(const std::atomic<bool>&)> job);
@@ -197,7 +199,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   // The railways' figures under the mouse, and the note that shows them.
   RailwayHovers hovers_;
   PointerNote* railFigures_;
-  int profileLineId_ = 0;  // the line whose profile the strip shows, 0: none
+  int profileLineId_ = 0;
+  QString recentRead_;  // the file being read from Recent lines, if one is  // the line whose
+                        // profile the strip shows, 0: none
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QProgressDialog* progress_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -551,6 +552,29 @@ TEST_F(MapRailwayTest, OpenLineFitsTheWholeRailwayAboveItsProfileStrip) {
     EXPECT_TRUE(window->Map()->rect().contains(int(end.x), int(end.y)))
         << y << " m: " << end.y << " of " << window->Map()->height();
   }
+}
+
+TEST_F(MapRailwayTest, RecentLinesOpensTheRailwayChosenLastWithoutAsking) {
+  // The line of no route, then every railway of the file: each remembered.
+  for (const std::optional<size_t> choice : {std::optional<size_t>(2), std::optional<size_t>()}) {
+    OpenRailway(choice);
+    const size_t asked = dialogs.railwayLists.size();
+    const QString name = window->Lines().Lines().back().name;
+    const size_t lines = window->Lines().Lines().back().line->railway.size();
+    window->FillRecentLines();
+    const QList<QAction*> recent = window->RecentLinesButton()->menu()->actions();
+    ASSERT_FALSE(recent.isEmpty());
+    recent[0]->trigger();
+    WaitForReading();
+    WaitForReading();
+    EXPECT_EQ(dialogs.railwayLists.size(), asked) << "asked again";
+    EXPECT_EQ(window->Lines().Lines().back().name, name);
+    EXPECT_EQ(window->Lines().Lines().back().line->railway.size(), lines);
+  }
+  // Open line… asks again.
+  OpenRailway(0);
+  EXPECT_EQ(window->Lines().Lines().back().name, "010 Praha - Brno");
+  EXPECT_EQ(dialogs.railwayLists.size(), 3u);
 }
 
 TEST_F(MapRailwayTest, AFileWithoutRailwaysOrAChoiceGivenUpAddsNothing) {
