@@ -166,6 +166,7 @@ inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Ti
 // of the elevation files).
 // clang-format off
 inline constexpr ResourceString rsHeightHere{"rsHeightHere", "tfmap.rsheighthere", "Height %1 m"};
+inline constexpr ResourceString rsNoHeightData{"rsNoHeightData", "tfmap.rsnoheightdata", "no height data"};
 inline constexpr ResourceString rsElevationLeftOut{"rsElevationLeftOut", "tfmap.rselevationleftout", "Elevation files left out (missing, unreadable or without a coordinate system): %1"};
 inline constexpr ResourceString rsTerrainSaved{"rsTerrainSaved", "tfmap.rsterrainsaved", "Saved %1 terrain tile to %2", "Saved %1 terrain tiles to %2"};
 inline constexpr ResourceString rsTerrainNotSaved{"rsTerrainNotSaved", "tfmap.rsterrainnotsaved", "The terrain could not be saved:\n%1"};
@@ -217,6 +218,8 @@ inline constexpr ResourceString rsRailwayGaps{"rsRailwayGaps", "tfmap.rsrailwayg
 inline constexpr ResourceString rsRailwayPieces{"rsRailwayPieces", "tfmap.rsrailwaypieces", "pieces: %1"};
 inline constexpr ResourceString rsRailwayInPart{"rsRailwayInPart", "tfmap.rsrailwayinpart", "only in part in this file: %1 of %2 members missing"};
 inline constexpr ResourceString rsRailHover{"rsRailHover", "tfmap.rsrailhover", "km %1 · radius %2 · gradient %3"};
+// The place on the map that the mouse points at on the profile strip.
+inline constexpr ResourceString rsProfileCursor{"rsProfileCursor", "tfmap.rsprofilecursor", "km %1"};
 inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailstraight", "∞ (straight)"};
 inline constexpr ResourceString rsRailGradient{"rsRailGradient", "tfmap.rsrailgradient", "%1 ‰"};
 inline constexpr ResourceString rsRailNoHeight{"rsRailNoHeight", "tfmap.rsrailnoheight", "no heights"};
@@ -296,6 +299,7 @@ inline constexpr std::array kNamedTexts = {
     &rsLineInfo,
     &rsMapTitle,
     &rsHeightHere,
+    &rsNoHeightData,
     &rsElevationLeftOut,
     &rsTerrainSaved,
     &rsTerrainNotSaved,
@@ -352,6 +356,7 @@ inline constexpr std::array kNamedTexts = {
     &rsRailwayPieces,
     &rsRailwayInPart,
     &rsRailHover,
+    &rsProfileCursor,
     &rsRailStraight,
     &rsRailGradient,
     &rsRailNoHeight,

@@ -15,11 +15,10 @@ constexpr double kRadians = std::numbers::pi / 180;
 // unit vector east, north, up.
 constexpr double kSunAzimuth = 315 * kRadians;
 constexpr double kSunAltitude = 45 * kRadians;
-// Opacity per unit of light above or below that of flat ground: a slope of
-// 10 % changes the light by about 0.1, which then shows at about 27 % opacity.
-constexpr double kOpacityPerLight = 700;
-// The most a slope covers of the map under it, of 255.
-constexpr double kMaxOpacity = 190;
+constexpr double kFullLight = 255;  // the grey of ground square to the sun
+// Heights are stretched this much for the light, as hill shading of maps
+// does (gdaldem's -z): the gentle slopes of hilly land would hardly show.
+constexpr double kVerticalExaggeration = 2;
 
 }  // namespace
 
@@ -38,20 +37,32 @@ std::vector<geodesy::LatLon> ReliefSamplePositions(const MapTile& tile, int cell
   return positions;
 }
 
-QImage ShadeRelief(const MapTile& tile, int cells, std::span<const std::optional<double>> heights) {
+QImage ShadeRelief(const MapTile& tile, int cells, std::span<const std::optional<double>> heights,
+                   std::span<const bool> voids) {
   QImage image(cells, cells, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   const int side = cells + 2;
-  if (heights.size() != static_cast<size_t>(side) * static_cast<size_t>(side)) return image;
+  const size_t samples = static_cast<size_t>(side) * static_cast<size_t>(side);
+  if (heights.size() != samples || (!voids.empty() && voids.size() != samples)) return image;
+  const auto index = [&](int row, int column) {
+    return static_cast<size_t>(row) * static_cast<size_t>(side) + static_cast<size_t>(column);
+  };
   const auto at = [&](int row, int column) -> const std::optional<double>& {
-    return heights[static_cast<size_t>(row) * static_cast<size_t>(side) +
-                   static_cast<size_t>(column)];
+    return heights[index(row, column)];
   };
   const double sunEast = std::sin(kSunAzimuth) * std::cos(kSunAltitude);
   const double sunNorth = std::cos(kSunAzimuth) * std::cos(kSunAltitude);
   const double sunUp = std::sin(kSunAltitude);
   const double cellPixels = double(kTilePixels) / cells;
   const double worldPixels = WorldPixels(tile.zoom);
+  // The rise over a cell's neighbours on one axis, per metre: from the
+  // centre to the side that has a height where the other lacks one.
+  const auto rise = [](const std::optional<double>& before, double centre,
+                       const std::optional<double>& after, double cellMetres) {
+    const int cellsApart = (before ? 1 : 0) + (after ? 1 : 0);
+    if (cellsApart == 0) return 0.0;
+    return (after.value_or(centre) - before.value_or(centre)) / (cellsApart * cellMetres);
+  };
   for (int row = 1; row <= cells; ++row) {
     const double y = tile.y * double(kTilePixels) + (row - 0.5) * cellPixels;
     const double lat = LatLonFromPixel({0, y}, tile.zoom).lat * kRadians;
@@ -59,22 +70,25 @@ QImage ShadeRelief(const MapTile& tile, int cells, std::span<const std::optional
         cellPixels * 2 * std::numbers::pi * kMercatorRadius * std::cos(lat) / worldPixels;
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(row - 1));
     for (int column = 1; column <= cells; ++column) {
-      const std::optional<double>& west = at(row, column - 1);
-      const std::optional<double>& east = at(row, column + 1);
-      const std::optional<double>& north = at(row - 1, column);
-      const std::optional<double>& south = at(row + 1, column);
-      if (!west || !east || !north || !south) continue;
-      const double dzdx = (*east - *west) / (2 * cellMetres);
-      const double dzdy = (*north - *south) / (2 * cellMetres);
+      const std::optional<double>& centre = at(row, column);
+      if (!centre) {
+        if (!voids.empty() && voids[index(row, column)]) {
+          const bool stripe = (row + column) % kReliefVoidPeriod == 0;
+          line[column - 1] = stripe ? kReliefVoidStripe : kReliefVoidGround;
+        }
+        continue;
+      }
+      const double dzdx = kVerticalExaggeration *
+                          rise(at(row, column - 1), *centre, at(row, column + 1), cellMetres);
+      const double dzdy = kVerticalExaggeration *
+                          rise(at(row + 1, column), *centre, at(row - 1, column), cellMetres);
+      // The normal (-dz/dx, -dz/dy, 1), normalised, against the sun.
       const double light =
           (-dzdx * sunEast - dzdy * sunNorth + sunUp) / std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
-      const double change = light - sunUp;
-      const int opacity =
-          static_cast<int>(std::lround(std::min(kMaxOpacity, std::abs(change) * kOpacityPerLight)));
-      if (opacity == 0) continue;
-      // Premultiplied: white at opacity a is (a, a, a, a), black is (0, 0, 0, a).
-      const int grey = change > 0 ? opacity : 0;
-      line[column - 1] = qRgba(grey, grey, grey, opacity);
+      const double grey = kFullLight * std::max(0.0, light);
+      // Premultiplied: the grey scaled by the opacity.
+      const int value = static_cast<int>(std::lround(grey * kReliefOpacity / kFullLight));
+      line[column - 1] = qRgba(value, value, value, kReliefOpacity);
     }
   }
   return image;

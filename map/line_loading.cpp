@@ -91,16 +91,31 @@ std::shared_ptr<LoadedLine> LoadRailwayFile(const std::string& path,
   return line;
 }
 
+constexpr char kAllRailways[] = "all";
+
+// "relation 12", or "ways 010 Praha - Brno" for joined ways.
+std::string ChoiceOf(const osm::RailwayEntry& entry) {
+  return entry.relation != 0 ? "relation " + std::to_string(entry.relation)
+                             : "ways " + osm::RailwayTitle(entry.ref, entry.name);
+}
+
 }  // namespace
+
+std::optional<std::optional<osm::RailwayEntry>> EntryOfChoice(
+    const std::vector<osm::RailwayEntry>& entries, const std::string& choice) {
+  if (choice == kAllRailways) return std::optional<osm::RailwayEntry>();
+  for (const osm::RailwayEntry& entry : entries) {
+    if (ChoiceOf(entry) == choice) return std::optional(entry);
+  }
+  return std::nullopt;
+}
 
 std::shared_ptr<LoadedLine> LoadRailway(const osm::RailwayData& railways,
                                         const std::optional<osm::RailwayEntry>& entry,
                                         const std::atomic<bool>& cancel) {
   auto line = std::make_shared<LoadedLine>();
   if (entry) line->name = osm::RailwayTitle(entry->ref, entry->name);
-  line->railwayChoice = !entry                 ? "all"
-                        : entry->relation != 0 ? "relation " + std::to_string(entry->relation)
-                                               : "ways " + line->name;
+  line->railwayChoice = entry ? ChoiceOf(*entry) : kAllRailways;
   ReadInto(*line, line->name, cancel, [&](tracks::ShapeSink& sink) {
     const std::vector<osm::RailLine> lines =
         entry ? osm::LinesOfEntry(railways, *entry) : osm::SelectLines(railways, {});

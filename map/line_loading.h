@@ -55,6 +55,11 @@ struct LoadedLine {
   std::string railwayChoice;
 };
 
+// The entry of `entries` that a railway's choice (LoadedLine::railwayChoice)
+// names: nothing when none does, an empty entry for "all".
+std::optional<std::optional<osm::RailwayEntry>> EntryOfChoice(
+    const std::vector<osm::RailwayEntry>& entries, const std::string& choice);
+
 // Why the line failed, in the current language; call it on the thread that
 // changes the language (the window's), not the worker's.
 std::string FailureMessage(const LoadedLine& line);

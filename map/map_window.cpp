@@ -45,6 +45,7 @@
 #include "map/place_finder.h"
 #include "map/place_search.h"
 #include "map/position_text.h"
+#include "map/pointer_note.h"
 #include "map/profile_strip.h"
 #include "map/ruler.h"
 #include "map/terrain_controls.h"
@@ -77,6 +78,7 @@ constexpr char kTitleSeparator[] = " — ";
 constexpr char kListSeparator[] = ", ";
 constexpr char kStatusSeparator[] = "   ";
 constexpr char kLineOverlayPrefix[] = "line ";
+const QColor kProfilePlaceColor(200, 0, 0);  // as the strip's cursor
 
 // The application's busy pointer while it lives.
 class BusyCursor {
@@ -149,7 +151,8 @@ MapWindow::MapWindow(const QString& tileServer,
       qtDialogs_(this),
       dialogs_(&qtDialogs_),
       linesPanel_(new OpenLinesPanel(this)),
-      profileStrip_(new ProfileStrip(this)) {
+      profileStrip_(new ProfileStrip(this)),
+      railFigures_(new PointerNote(map_)) {
   terrain_ = new TerrainControls(
       *map_,
       {[this]() -> MapDialogs& { return *dialogs_; },
@@ -278,10 +281,14 @@ MapWindow::MapWindow(const QString& tileServer,
   });
   connect(margin_, &QSpinBox::valueChanged, this, &MapWindow::ShowLineTiles);
   connect(linesPanel_, &OpenLinesPanel::RemoveClicked, this, &MapWindow::RemoveLine);
-  connect(profileStrip_, &ProfileStrip::ProfileComputed, this,
-          [this](std::shared_ptr<const osm::RailProfile> profile) {
+  connect(profileStrip_, &ProfileStrip::LineChosen, this, &MapWindow::ShowProfileOf);
+  connect(profileStrip_, &ProfileStrip::Pointed, this, &MapWindow::MarkProfilePlace);
+  connect(railFigures_, &PointerNote::MapLeft, this,
+          [this] { profileStrip_->SetCursor(std::nullopt); });
+  connect(profileStrip_, &ProfileStrip::ProfilesComputed, this,
+          [this](const std::vector<std::shared_ptr<const osm::RailProfile>>& profiles) {
             // The figures with heights replace those without under the mouse.
-            hovers_.SetHeights(profileLineId_, std::move(profile));
+            hovers_.SetHeights(profileLineId_, profiles);
             RefreshStatus();
           });
 
@@ -426,7 +433,8 @@ void MapWindow::FillRecentLines() {
   QMenu* menu = recentLines_->menu();
   menu->clear();
   for (const QString& path : RecentLines(*OpenTilorSettings())) {
-    menu->addAction(QDir::toNativeSeparators(path), this, [this, path] { StartLineRead(path); });
+    menu->addAction(QDir::toNativeSeparators(path), this,
+                    [this, path] { StartLineRead(path, true); });
   }
 }
 
@@ -480,6 +488,19 @@ QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
 }
 
 void MapWindow::ShowStatus(const geodesy::LatLon& position) {
+  ShowStatusText(position);
+  // The railway's figures by the mouse, whole in any language, where the
+  // status line would cut them off beside the line's summary.
+  const WorldPixel pointer = map_->View().ScreenFromLatLon(position);
+  railFigures_->ShowAt(hovers_.Text(position, map_->View().zoom),
+                       QPoint(int(std::lround(pointer.x)), int(std::lround(pointer.y))));
+  // The same place marked on the profile, when it is on the line profiled.
+  const std::optional<RailwayHovers::Found> found = hovers_.At(position, map_->View().zoom);
+  profileStrip_->SetCursor(found && found->profiled ? std::optional(found->pointed.chainage)
+                                                    : std::nullopt);
+}
+
+void MapWindow::ShowStatusText(const geodesy::LatLon& position) {
   QString text = PositionText(position);
   if (const std::optional<geodesy::TileNumbers> tile = TileAt(position)) {
     text = QString("X %1   Z %2   %3   %4")
@@ -489,9 +510,6 @@ void MapWindow::ShowStatus(const geodesy::LatLon& position) {
   }
   if (const QString height = terrain_->HeightText(position); !height.isEmpty()) {
     text += kStatusSeparator + height;
-  }
-  if (const QString railway = hovers_.Text(position, map_->View().zoom); !railway.isEmpty()) {
-    text += kStatusSeparator + railway;
   }
   status_->setText(text);
 }
@@ -514,10 +532,21 @@ void MapWindow::ShowPathMeasure() {
 }
 
 void MapWindow::RefreshStatus() {
-  // Away from the map, the status tells of the middle of the view, which
-  // Go to and a line just opened have moved.
   const std::optional<geodesy::LatLon> position = map_->PlaceUnderMouse();
-  ShowStatus(position ? *position : map_->View().LatLonAt(map_->width() / 2, map_->height() / 2));
+  if (position) {
+    ShowStatus(*position);
+    return;
+  }
+  // Away from the map, the status tells of the middle of the view, which
+  // Go to and a line just opened have moved; the railway's figures and the
+  // profile's cursor follow the mouse only.
+  ShowStatusText(map_->View().LatLonAt(map_->width() / 2, map_->height() / 2));
+  railFigures_->hide();
+  profileStrip_->SetCursor(std::nullopt);
+}
+
+QLabel* MapWindow::RailFigures() const {
+  return railFigures_;
 }
 
 void MapWindow::PickAt(const geodesy::LatLon& position) {
@@ -587,7 +616,8 @@ void MapWindow::OpenLineClicked() {
   StartLineRead(path);
 }
 
-void MapWindow::StartLineRead(const QString& path) {
+void MapWindow::StartLineRead(const QString& path, bool fromRecent) {
+  recentRead_ = fromRecent ? path : QString();
   StartLineJob(path, [file = QFile::encodeName(path).toStdString()](
                          const std::atomic<bool>& cancel) { return LoadLine(file, cancel); });
 }
@@ -668,6 +698,16 @@ void MapWindow::LineRead(const QString& path, std::shared_ptr<LoadedLine> line) 
 }
 
 void MapWindow::ChooseRailway(const QString& path, const LoadedLine& railways) {
+  if (path == recentRead_) {
+    const QString remembered = RememberedRailwayChoice(*OpenTilorSettings(), path);
+    if (const auto entry = EntryOfChoice(railways.railwayEntries, remembered.toStdString())) {
+      StartLineJob(path,
+                   [data = railways.railways, entry = *entry](const std::atomic<bool>& cancel) {
+                     return LoadRailway(*data, entry, cancel);
+                   });
+      return;
+    }
+  }
   std::optional<size_t> chosen;
   if (!dialogs_->ChooseRailway(QFileInfo(path).fileName(), railways.railwayEntries, chosen)) {
     return;
@@ -692,6 +732,9 @@ void MapWindow::AddLine(const QString& path, std::shared_ptr<const LoadedLine> l
   }
   const int id = added->id;
   AddRecentLine(*OpenTilorSettings(), path);
+  if (!line->railwayChoice.empty()) {
+    RememberRailwayChoice(*OpenTilorSettings(), path, QString::fromStdString(line->railwayChoice));
+  }
   recentLines_->setEnabled(true);
   hovers_.Add(id, line);
   if (profileLineId_ == id) profileLineId_ = 0;  // replaced: shown again
@@ -701,8 +744,13 @@ void MapWindow::AddLine(const QString& path, std::shared_ptr<const LoadedLine> l
   // Show the whole line or area.
   if (!line->southWestNorthEast) return;
   const auto [southWest, northEast] = *line->southWestNorthEast;
-  const int zoom =
-      ZoomToFit(southWest, northEast, map_->width(), map_->height(), kLineShareOfWindow);
+  // The map's height once the railway's profile, being computed now, takes
+  // its strip under it.
+  int mapHeight = map_->height();
+  if (profileStrip_->isHidden() && profileStrip_->Computing()) {
+    mapHeight -= profileStrip_->sizeHint().height() + std::max(0, layout()->spacing());
+  }
+  const int zoom = ZoomToFit(southWest, northEast, map_->width(), mapHeight, kLineShareOfWindow);
   // The middle of the box on the map, not in degrees: the map stretches north-south.
   const WorldPixel a = PixelFromLatLon(southWest, zoom);
   const WorldPixel b = PixelFromLatLon(northEast, zoom);
@@ -725,12 +773,48 @@ void MapWindow::ShowRailwayProfile() {
   const int id = shown != nullptr ? shown->id : 0;
   if (id == profileLineId_) return;
   profileLineId_ = id;
-  if (shown == nullptr) {
-    profileStrip_->SetRailway(nullptr, nullptr);
+  hovers_.SetProfiled(id, 0);
+  map_->RemoveOverlay(kProfilePlaceOverlay);
+  std::vector<ProfileStrip::Line> railways;
+  if (shown != nullptr) {
+    // Every line of the railway gets its heights, the strip shows the first.
+    for (const RailwayFigures& railway : shown->line->railway) {
+      railways.push_back({PartOf(shown->line, railway.line), StationsOf(railway)});
+    }
+  }
+  profileStrip_->SetRailways(std::move(railways));
+}
+
+void MapWindow::ShowProfileOf(size_t index) {
+  profileStrip_->SetShown(index);
+  hovers_.SetProfiled(profileLineId_, profileStrip_->Shown());
+  RefreshStatus();
+}
+
+void MapWindow::MarkProfilePlace(std::optional<double> chainage) {
+  const std::shared_ptr<const osm::RailProfile> profile = profileStrip_->Profile();
+  if (!chainage || !profile || profile->points.empty()) {
+    map_->RemoveOverlay(kProfilePlaceOverlay);
     return;
   }
-  const RailwayFigures& railway = shown->line->railway.front();
-  profileStrip_->SetRailway(PartOf(shown->line, railway.line), StationsOf(railway));
+  // Between the two profile points around the chainage.
+  const std::vector<osm::ProfilePoint>& points = profile->points;
+  const auto after = std::lower_bound(
+      points.begin(), points.end(), *chainage,
+      [](const osm::ProfilePoint& point, double at) { return point.chainage < at; });
+  geodesy::LatLon place = after == points.end() ? points.back().point : after->point;
+  if (after != points.begin() && after != points.end() && after->chainage > (after - 1)->chainage) {
+    const osm::ProfilePoint& before = *(after - 1);
+    const double t = (*chainage - before.chainage) / (after->chainage - before.chainage);
+    place = {before.point.lat + t * (after->point.lat - before.point.lat),
+             before.point.lon + t * (after->point.lon - before.point.lon)};
+  }
+  MapOverlay overlay;
+  overlay.color = kProfilePlaceColor;
+  overlay.labels.push_back(
+      {place,
+       Q(i18n::rsProfileCursor).arg(QString::number(*chainage / kMetresPerKm, 'f', kKmDecimals))});
+  map_->SetOverlay(kProfilePlaceOverlay, overlay);
 }
 
 void MapWindow::ShowLineTiles() {

@@ -38,11 +38,14 @@ class TerrainControls;
 class PlaceFinder;
 class OpenLinesPanel;
 class ProfileStrip;
+class PointerNote;
 class TileSource;
 struct LoadedLine;
 
 // The overlay of an open line: "line 1", "line 2", ... by the line's id.
 QString LineOverlayName(int id);
+// The overlay marking the place the mouse points at on the profile strip.
+inline constexpr char kProfilePlaceOverlay[] = "profile place";
 
 // The window's object name, under which the catalogues hold its texts
 // (keys tfmap.*).
@@ -77,6 +80,8 @@ class MapWindow : public QWidget, public MapWindowControl {
   QToolButton* MeasureButton() const { return measure_; }
   QLabel* MeasureLabel() const { return measureLabel_; }
   QLabel* LineInfo() const { return lineInfo_; }
+  // The railway's figures beside the mouse.
+  QLabel* RailFigures() const;
   // Elevation…, Relief and Save terrain…, and the heights they share.
   TerrainControls& Terrain() const { return *terrain_; }
   // The service of the chosen elevation files, or null without any; other
@@ -89,6 +94,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   void RemoveLine(int id);
   // The strip with the height and gradient of the railway shown last.
   ProfileStrip* ProfileView() const { return profileStrip_; }
+  // Shows the profile of the `index`th line of the railway in the strip; the
+  // status line then counts that line's chainage where it runs.
+  void ShowProfileOf(size_t index);
   // The elevation files the railway's heights come from; null: none.
   void SetTerrain(std::shared_ptr<const services::TerrainService> terrain);
   // The map's context menu for the place at `at` (map pixels), shown there.
@@ -133,7 +141,11 @@ class MapWindow : public QWidget, public MapWindowControl {
   // in the title.
   void ShowLineInfo();
   QString PositionText(const geodesy::LatLon& position) const;
+  // The status line, the railway's figures and the profile's cursor for the
+  // place under the mouse.
   void ShowStatus(const geodesy::LatLon& position);
+  // The status line alone for `position`.
+  void ShowStatusText(const geodesy::LatLon& position);
   // The status line for the place under the mouse now, if it is over the map.
   void RefreshStatus();
   // A click on the map or a place gone to: its tile picked, or the notice
@@ -143,7 +155,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   void EscapePressed();
   void SaveGeometry() const;
   void OpenLineClicked();
-  void StartLineRead(const QString& path);
+  // fromRecent: opened from Recent lines, which takes the railway chosen
+  // last in the file instead of asking again.
+  void StartLineRead(const QString& path, bool fromRecent = false);
   // Runs `job` in the background under the progress box, then LineRead.
   void StartLineJob(const QString& path,
                     std::function<std::shared_ptr<LoadedLine>(const std::atomic<bool>&)> job);
@@ -152,6 +166,9 @@ class MapWindow : public QWidget, public MapWindowControl {
   void AddLine(const QString& path, std::shared_ptr<const LoadedLine> line);
   // The railway the profile strip shows: the last railway opened.
   void ShowRailwayProfile();
+  // Marks on the map the place at `chainage` of the line profiled; none:
+  // takes the mark away.
+  void MarkProfilePlace(std::optional<double> chainage);
   void ShowLineTiles();
   void ShowOverlays();
   void ShowTileCount();
@@ -187,9 +204,12 @@ class MapWindow : public QWidget, public MapWindowControl {
   OpenLines lines_;
   OpenLinesPanel* linesPanel_;
   ProfileStrip* profileStrip_;
-  // The railways' figures under the mouse.
+  // The railways' figures under the mouse, and the note that shows them.
   RailwayHovers hovers_;
-  int profileLineId_ = 0;  // the line whose profile the strip shows, 0: none
+  PointerNote* railFigures_;
+  int profileLineId_ = 0;
+  QString recentRead_;  // the file being read from Recent lines, if one is  // the line whose
+                        // profile the strip shows, 0: none
   std::thread reader_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QProgressDialog* progress_ = nullptr;

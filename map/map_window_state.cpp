@@ -14,6 +14,7 @@ constexpr const char* kViewLonKey = "map_window/view_lon";
 constexpr const char* kViewZoomKey = "map_window/view_zoom";
 constexpr const char* kMarginKey = "map_window/margin";
 constexpr const char* kRecentLinesKey = "map_window/recent_lines";
+constexpr const char* kRecentRailwaysKey = "map_window/recent_railways";
 
 }  // namespace
 
@@ -60,6 +61,21 @@ void AddRecentLine(QSettings& settings, const QString& path) {
   lines.removeAll(path);
   lines.prepend(path);
   settings.setValue(kRecentLinesKey, lines.mid(0, kRecentLines));
+}
+
+void RememberRailwayChoice(QSettings& settings, const QString& path, const QString& choice) {
+  QVariantMap choices = settings.value(kRecentRailwaysKey).toMap();
+  choices.insert(path, choice);
+  // Only the files the menu still offers.
+  const QStringList recent = RecentLines(settings);
+  for (auto it = choices.begin(); it != choices.end();) {
+    it = recent.contains(it.key()) ? std::next(it) : choices.erase(it);
+  }
+  settings.setValue(kRecentRailwaysKey, choices);
+}
+
+QString RememberedRailwayChoice(const QSettings& settings, const QString& path) {
+  return settings.value(kRecentRailwaysKey).toMap().value(path).toString();
 }
 
 }  // namespace tilor::map

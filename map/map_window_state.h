@@ -31,5 +31,9 @@ void SaveMargin(QSettings& settings, int margin);
 QStringList RecentLines(const QSettings& settings);
 // Puts `path` first, once, and keeps kRecentLines.
 void AddRecentLine(QSettings& settings, const QString& path);
+// The railway chosen last in the OSM file at `path` (LoadedLine::railwayChoice),
+// kept for the recent lines only.
+void RememberRailwayChoice(QSettings& settings, const QString& path, const QString& choice);
+QString RememberedRailwayChoice(const QSettings& settings, const QString& path);
 
 }  // namespace tilor::map

@@ -1,13 +1,17 @@
 #pragma once
 // The strip under the map that shows a railway's height and gradient against
-// its chainage, once heights are known: the figures along the line are
-// computed again with the ground from the elevation files, off the window's
-// thread, and the strip shows them when they are ready. Hidden without a
-// railway, without elevation files, or where they hold no height of it.
+// its chainage, once heights are known: the figures along each line of the
+// railway are computed again with the ground from the elevation files, off
+// the window's thread, and the strip shows those of one line when they are
+// ready. Hidden without a railway, without elevation files, or where they
+// hold no height of it.
 
 #include <QWidget>
+
+class QComboBox;
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -21,6 +25,10 @@ class TerrainService;
 
 namespace tilor::map {
 
+// The hatch and words of a stretch without heights, in the colour of the
+// relief's voids.
+inline const QColor kNoHeightColor(150, 0, 120);
+
 class ProfileStrip : public QWidget {
   Q_OBJECT
 
@@ -30,22 +38,44 @@ class ProfileStrip : public QWidget {
 
   // The elevation files to take heights from; null: none, the strip hides.
   void SetTerrain(std::shared_ptr<const services::TerrainService> terrain);
-  // The railway to show, with the stations the file holds; null: none.
-  void SetRailway(std::shared_ptr<const osm::RailLine> line,
-                  std::shared_ptr<const std::vector<osm::Station>> stations);
+  // A line of a railway, with the stations the file holds beside it.
+  struct Line {
+    std::shared_ptr<const osm::RailLine> line;
+    std::shared_ptr<const std::vector<osm::Station>> stations;
+  };
+  // The lines of the railway, each of which gets its heights; none: the
+  // strip hides. The first is shown.
+  void SetRailways(std::vector<Line> railways);
+  // Which of the lines the strip shows (an index into those set).
+  void SetShown(size_t index);
+  size_t Shown() const { return shown_; }
+  // The choice of the line shown, there when the railway has several.
+  QComboBox* LineChoice() const { return choice_; }
 
   // Whether the figures with heights are being computed.
   bool Computing() const { return worker_.joinable(); }
   // The figures with heights shown, or null.
-  const std::shared_ptr<const osm::RailProfile>& Profile() const { return profile_; }
+  std::shared_ptr<const osm::RailProfile> Profile() const;
+  // The figures with heights of every line, in the order set; empty until known.
+  const std::vector<std::shared_ptr<const osm::RailProfile>>& Profiles() const { return profiles_; }
   // The railway shown, or null.
-  const osm::RailLine* Railway() const { return line_.get(); }
+  const osm::RailLine* Railway() const;
+
+  // The chainage (m) of the line shown to mark with a cursor; none: no mark.
+  void SetCursor(std::optional<double> chainage);
+  std::optional<double> Cursor() const { return cursor_; }
 
   QSize sizeHint() const override;
 
  signals:
-  // The figures of the railway with heights are ready (and shown).
-  void ProfileComputed(std::shared_ptr<const osm::RailProfile> profile);
+  // The figures of the railway's lines with heights are ready (and shown),
+  // in the order of the lines set.
+  void ProfilesComputed(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
+  // The user chose another line of the railway to show.
+  void LineChosen(size_t index);
+  // The chainage (m) of the line shown that the mouse points at on the
+  // strip; none once it leaves.
+  void Pointed(std::optional<double> chainage);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,12 +84,20 @@ class ProfileStrip : public QWidget {
  private:
   void Compute();
   void StopWorker();
-  void Show(std::shared_ptr<const osm::RailProfile> profile);
+  void Show(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
+  void FillLineChoice();
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // The plot's area within the strip.
+  QRectF Plot() const;
 
   std::shared_ptr<const services::TerrainService> terrain_;
-  std::shared_ptr<const osm::RailLine> line_;
-  std::shared_ptr<const std::vector<osm::Station>> stations_;
-  std::shared_ptr<const osm::RailProfile> profile_;
+  std::vector<Line> railways_;
+  size_t shown_ = 0;
+  std::optional<double> cursor_;
+  QComboBox* choice_;
+  std::vector<std::shared_ptr<const osm::RailProfile>> profiles_;
   std::thread worker_;
   std::shared_ptr<std::atomic<bool>> cancel_;
 };

@@ -19,31 +19,50 @@ constexpr int kGradientDecimals = 1;
 
 void RailwayHovers::Add(int id, const std::shared_ptr<const LoadedLine>& line) {
   Remove(id);
+  size_t index = 0;
   for (const RailwayFigures& railway : line->railway) {
     // The profile keeps the whole line alive.
-    hovers_.emplace_back(
-        id, RailHover(std::shared_ptr<const osm::RailProfile>(line, &railway.profile)));
+    hovers_.push_back(
+        {id, index++, RailHover(std::shared_ptr<const osm::RailProfile>(line, &railway.profile))});
   }
 }
 
 void RailwayHovers::Remove(int id) {
-  std::erase_if(hovers_, [id](const auto& entry) { return entry.first == id; });
+  std::erase_if(hovers_, [id](const Entry& entry) { return entry.id == id; });
 }
 
-void RailwayHovers::SetHeights(int id, std::shared_ptr<const osm::RailProfile> profile) {
-  const auto first = std::find_if(hovers_.begin(), hovers_.end(),
-                                  [id](const auto& entry) { return entry.first == id; });
-  if (first != hovers_.end()) first->second = RailHover(std::move(profile));
+void RailwayHovers::SetHeights(
+    int id, const std::vector<std::shared_ptr<const osm::RailProfile>>& profiles) {
+  for (Entry& entry : hovers_) {
+    if (entry.id == id && entry.index < profiles.size() && profiles[entry.index]) {
+      entry.hover = RailHover(profiles[entry.index]);
+    }
+  }
+}
+
+void RailwayHovers::SetProfiled(int id, size_t index) {
+  profiledId_ = id;
+  profiledIndex_ = index;
+}
+
+std::optional<RailwayHovers::Found> RailwayHovers::At(const geodesy::LatLon& position,
+                                                      int zoom) const {
+  std::optional<Found> nearest;
+  for (const Entry& entry : hovers_) {
+    const std::optional<RailPointed> pointed = entry.hover.At(position, zoom, kRailReach);
+    if (!pointed) continue;
+    const bool profiled = entry.id == profiledId_ && entry.index == profiledIndex_;
+    if (profiled) return Found{*pointed, true};
+    if (!nearest || pointed->pixels < nearest->pointed.pixels) nearest = Found{*pointed, false};
+  }
+  return nearest;
 }
 
 QString RailwayHovers::Text(const geodesy::LatLon& position, int zoom) const {
-  std::optional<RailPointed> nearest;
-  for (const auto& entry : hovers_) {
-    const std::optional<RailPointed> pointed = entry.second.At(position, zoom, kRailReach);
-    if (pointed && (!nearest || pointed->pixels < nearest->pixels)) nearest = pointed;
-  }
-  if (!nearest) return {};
-  const osm::ProfilePoint& point = *nearest->point;
+  const std::optional<Found> found = At(position, zoom);
+  if (!found) return {};
+  const RailPointed& nearest = found->pointed;
+  const osm::ProfilePoint& point = *nearest.point;
   const QString radius = point.radius
                              ? Q(i18n::rsScaleMetres).arg(QString::number(*point.radius, 'f', 0))
                              : Q(i18n::rsRailStraight);
@@ -52,7 +71,7 @@ QString RailwayHovers::Text(const geodesy::LatLon& position, int zoom) const {
           ? Q(i18n::rsRailGradient).arg(i18n::DecimalText(*point.gradient, kGradientDecimals))
           : Q(i18n::rsRailNoHeight);
   return Q(i18n::rsRailHover)
-      .arg(i18n::DecimalText(nearest->chainage / kMetresPerKm, kKmDecimals), radius, gradient);
+      .arg(i18n::DecimalText(nearest.chainage / kMetresPerKm, kKmDecimals), radius, gradient);
 }
 
 }  // namespace tilor::map

@@ -1,6 +1,7 @@
 #include "map/relief_layer.h"
 
 #include <QPainter>
+#include <memory>
 #include <vector>
 
 #include "map/hill_shading.h"
@@ -96,7 +97,13 @@ void ReliefLayer::Work() {
     points.reserve(positions.size());
     for (const geodesy::LatLon& position : positions)
       points.push_back({position.lat, position.lon});
-    const QImage shading = ShadeRelief(tile, kReliefCells, service->HeightsAt(points));
+    const std::vector<std::optional<double>> heights = service->HeightsAt(points);
+    // A place without a height inside a file's extent is a void of that
+    // file, shown as such; outside every file there is nothing to show.
+    std::unique_ptr<bool[]> voids(new bool[points.size()]);
+    for (size_t i = 0; i < points.size(); ++i) voids[i] = !heights[i] && service->Covers(points[i]);
+    const QImage shading =
+        ShadeRelief(tile, kReliefCells, heights, std::span<const bool>(voids.get(), points.size()));
     // Queued to the window's thread; the destructor waits for this thread.
     QMetaObject::invokeMethod(
         this, [this, tile, shading, generation] { Made(tile, shading, generation); },

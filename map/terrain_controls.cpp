@@ -173,7 +173,9 @@ std::shared_ptr<const services::TerrainService> TerrainControls::Service() const
 QString TerrainControls::HeightText(const geodesy::LatLon& position) {
   if (!Service()) return {};
   if (heightAt_ && heightAt_->lat == position.lat && heightAt_->lon == position.lon) {
-    return height_ ? Q(i18n::rsHeightHere).arg(std::lround(*height_)) : QString();
+    if (height_) return Q(i18n::rsHeightHere).arg(std::lround(*height_));
+    // Inside a file without a height there: a void, said as such.
+    return Service()->Covers(position) ? Q(i18n::rsNoHeightData) : QString();
   }
   probe_->Ask(position);
   return {};

@@ -62,8 +62,10 @@ class TerrainControls : public QObject {
   // The service of the chosen elevation files, or null without any.
   std::shared_ptr<const services::TerrainService> Service() const;
 
-  // "Height 312 m" at `position` in the user's language when it is known;
-  // else empty, and the height is looked up: HeightFound() follows.
+  // "Height 312 m" at `position` in the user's language when it is known,
+  // "no height data" where a file's extent holds no height there (a void),
+  // empty outside every file; else empty, and the height is looked up:
+  // HeightFound() follows.
   QString HeightText(const geodesy::LatLon& position);
   // The texts follow a language switch.
   void Retranslate();

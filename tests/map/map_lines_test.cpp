@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -131,11 +133,14 @@ class MapLinesTest : public ::testing::Test {
   const map::MapOverlay* Overlay(const map::OpenLine& line) const {
     return window->Map()->Overlay(map::LineOverlayName(line.id));
   }
-  // The status line with the mouse over `position`.
+  // What the window says with the mouse over `position`: the status line,
+  // then the railway's figures beside the mouse where they show.
   QString StatusAt(const geodesy::LatLon& position) {
     const map::WorldPixel at = window->Map()->View().ScreenFromLatLon({position.lat, position.lon});
     QTest::mouseMove(window->Map(), QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
-    return window->StatusLine()->text();
+    QString said = window->StatusLine()->text();
+    if (window->RailFigures()->isVisible()) said += "   " + window->RailFigures()->text();
+    return said;
   }
 
   MapTestEnvironment environment;
@@ -375,6 +380,211 @@ TEST_F(MapRailwayTest, TheProfileStripShowsTheHeightsOfTheElevationFiles) {
   // Without elevation files the strip hides again.
   window->SetTerrain(nullptr);
   EXPECT_FALSE(strip->isVisible());
+}
+
+// The chainage of the profile point nearest to `position`, in km.
+double KmNearest(const osm::RailProfile& profile, const geodesy::LatLon& position) {
+  const double east = std::cos(position.lat * std::numbers::pi / 180);
+  const auto apart = [&](const osm::ProfilePoint& point) {
+    return std::hypot(point.point.lat - position.lat, (point.point.lon - position.lon) * east);
+  };
+  return std::min_element(profile.points.begin(), profile.points.end(),
+                          [&](const auto& a, const auto& b) { return apart(a) < apart(b); })
+             ->chainage /
+         1000;
+}
+
+TEST_F(MapRailwayTest, EveryLineOfAllRailwaysGetsHeightsAndTheStatusCountsTheStripsChainage) {
+  terrain::testing::WriteGeographicTiff(folder.File("dem/ground.tif"), {49.98, 14.48, 50.03, 14.56},
+                                        1200, EastwardRise);
+  window->SetTerrain(std::make_shared<const services::TerrainService>(
+      std::vector<std::string>{folder.File("dem")}));
+  map::ProfileStrip* strip = window->ProfileView();
+  const auto profiled = [&] { return !strip->Computing() && strip->isVisible(); };
+  const QRegularExpression figures(QString::fromUtf8(
+      "km (\\d+\\.\\d+) · radius (\\d+ m|straight) · gradient (-?\\d+\\.\\d) ‰$"));
+  // Every railway of the file: each of its lines has its heights, not only
+  // the one the strip shows first.
+  OpenRailway(std::nullopt);
+  const std::vector<map::RailwayFigures>& all = window->Lines().Lines()[0].line->railway;
+  ASSERT_EQ(all.size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor(profiled, 20000));
+  ASSERT_EQ(strip->Profiles().size(), all.size());
+  window->Map()->CenterOn({At(300, 0).lat, At(300, 0).lon}, 15);
+  for (size_t i = 0; i < all.size(); ++i) {
+    const geodesy::LatLon& on = all[i].line.points[all[i].line.points.size() / 3];
+    window->Map()->CenterOn({on.lat, on.lon}, 15);
+    EXPECT_TRUE(figures.match(StatusAt(on)).hasMatch()) << i << ": " << StatusAt(on).toStdString();
+  }
+  // The strip's choice of line: the other one shown, and counted under the mouse.
+  QComboBox* choice = strip->LineChoice();
+  ASSERT_TRUE(choice->isVisible());
+  ASSERT_EQ(choice->count(), 2);
+  for (int i = 0; i < choice->count(); ++i) {
+    EXPECT_TRUE(choice->itemText(i).startsWith(QString::fromStdString(all[size_t(i)].line.ref)))
+        << choice->itemText(i).toStdString();
+  }
+  choice->setCurrentIndex(1);
+  emit choice->activated(1);
+  EXPECT_EQ(strip->Shown(), 1u);
+  EXPECT_EQ(strip->Railway(), &all[1].line);
+  const geodesy::LatLon& other = all[1].line.points[all[1].line.points.size() / 3];
+  window->Map()->CenterOn({other.lat, other.lon}, 15);
+  const QRegularExpressionMatch onOther = figures.match(StatusAt(other));
+  ASSERT_TRUE(onOther.hasMatch());
+  EXPECT_NEAR(onOther.captured(1).toDouble(), KmNearest(*strip->Profile(), other), 0.03);
+  ASSERT_TRUE(strip->Cursor().has_value());
+
+  // The same track again, from its other end: where the lines run together,
+  // the figures count the chainage of the line the strip shows.
+  TestMap back = RailwayScene();
+  back.relations.clear();
+  back.ways.resize(1);
+  back.ways[0].nodes.clear();
+  for (int64_t node = 190; node > 100; --node) back.ways[0].nodes.push_back(node);
+  for (int64_t node = 21; node >= 1; --node) back.ways[0].nodes.push_back(node);
+  back.Write(folder.File("back.osm"));
+  dialogs.railwayChoices.push_back(0);
+  Open(folder.File("back.osm"));
+  ASSERT_EQ(window->Lines().Lines().size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor(profiled, 20000));
+  ASSERT_EQ(strip->Railway(), &window->Lines().Lines()[1].line->railway[0].line);
+  window->Map()->CenterOn({At(500, 0).lat, At(500, 0).lon}, 15);
+  const double expected = KmNearest(*strip->Profile(), At(500, 0));
+  EXPECT_NEAR(expected, (kStraight + kRadius * std::numbers::pi / 2 - 500) / 1000, 0.03);
+  const QRegularExpressionMatch match = figures.match(StatusAt(At(500, 0)));
+  ASSERT_TRUE(match.hasMatch()) << window->StatusLine()->text().toStdString();
+  EXPECT_NEAR(match.captured(1).toDouble(), expected, 0.03);
+  // The strip marks the same place, until the mouse leaves the map.
+  ASSERT_TRUE(strip->Cursor().has_value());
+  EXPECT_NEAR(*strip->Cursor() / 1000, match.captured(1).toDouble(), 0.0015);
+  StatusAt(At(300, 0));
+  EXPECT_NEAR(*strip->Cursor() / 1000, expected + 0.2, 0.03);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(window->Map(), &leave);
+  EXPECT_FALSE(strip->Cursor().has_value());
+  // The other way round: the mouse on the strip marks its place on the map.
+  const QPoint onStrip(strip->width() * 2 / 3, strip->height() / 2);
+  QTest::mouseMove(strip, onStrip);
+  ASSERT_TRUE(strip->Cursor().has_value());
+  const map::MapOverlay* place = window->Map()->Overlay(map::kProfilePlaceOverlay);
+  ASSERT_NE(place, nullptr);
+  ASSERT_EQ(place->labels.size(), 1u);
+  EXPECT_EQ(place->labels[0].text,
+            QString("km %1").arg(QString::number(*strip->Cursor() / 1000, 'f', 3)));
+  EXPECT_NEAR(KmNearest(*strip->Profile(), place->labels[0].position), *strip->Cursor() / 1000,
+              0.03);
+  QApplication::sendEvent(strip, &leave);
+  EXPECT_EQ(window->Map()->Overlay(map::kProfilePlaceOverlay), nullptr);
+}
+
+TEST_F(MapRailwayTest, TheRailwaysFiguresShowWholeBesideTheMouseInEveryLanguage) {
+  // The window as narrow as many screens hold, a GPX track open beside the
+  // railway so that the status line's end holds the line summary.
+  folder.Write("track.gpx", Gpx(50.0, 14.49, 30, 0.001, "A track with a rather long name"));
+  OpenRailway(0);
+  Open(folder.File("track.gpx"));
+  window->resize(1000, 700);
+  QApplication::processEvents();
+  window->Map()->CenterOn({At(kStraight, 0).lat, At(kStraight, 0).lon}, 15);
+  auto& translation = i18n::TranslationService::Instance();
+  translation.SetLanguageFolder(tilor::testing::SourcePath("languages/"));
+  translation.SetCatalogueName("Tilor");
+  for (const char* language : {"en", "de", "ru"}) {
+    ASSERT_TRUE(translation.SetDefaultLang(language));
+    QApplication::processEvents();
+    // In the middle of the map, and near its bottom right corner, where a
+    // note beside the pointer would run off the map.
+    for (const int fromCorner : {0, 12}) {
+      const geodesy::LatLon place = At(300, 0);
+      map::MapWidget* map = window->Map();
+      map->CenterOn({place.lat, place.lon}, 15);
+      if (fromCorner > 0) {
+        map->CenterOn(map->View().LatLonAt(fromCorner, fromCorner), 15);
+      }
+      StatusAt(place);
+      const QLabel* figures = window->RailFigures();
+      ASSERT_TRUE(figures->isVisible()) << language;
+      const QString text = figures->text();
+      EXPECT_TRUE(text.contains(QString::fromUtf8("‰")) || text.contains(" · ")) << language;
+      EXPECT_GE(figures->contentsRect().width(), figures->fontMetrics().horizontalAdvance(text))
+          << language << ": " << text.toStdString();
+      EXPECT_TRUE(window->Map()->rect().contains(figures->geometry()))
+          << language << ": " << text.toStdString();
+      // Clear of the pointer, which stays on the map beneath.
+      const map::WorldPixel pointer =
+          window->Map()->View().ScreenFromLatLon({place.lat, place.lon});
+      EXPECT_FALSE(figures->geometry().contains(int(pointer.x), int(pointer.y)));
+    }
+  }
+  // Away from the railway, and off the map, the note is gone.
+  StatusAt(At(300, 300));
+  EXPECT_FALSE(window->RailFigures()->isVisible());
+  StatusAt(At(300, 0));
+  ASSERT_TRUE(window->RailFigures()->isVisible());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(window->Map(), &leave);
+  EXPECT_FALSE(window->RailFigures()->isVisible());
+}
+
+TEST_F(MapRailwayTest, OpenLineFitsTheWholeRailwayAboveItsProfileStrip) {
+  window->resize(1000, 700);
+  QApplication::processEvents();
+  // A railway due north, long enough to fill nearly all of the map's height
+  // at some zoom before the profile strip takes its part of it.
+  const int mapHeight = window->Map()->height();
+  constexpr int kZoom = 14;
+  const double pixelsPerMetre = map::WorldPixels(kZoom) / (2 * std::numbers::pi * 6378137 *
+                                                           std::cos(50 * std::numbers::pi / 180));
+  const double length = 0.88 * mapHeight / pixelsPerMetre;
+  TestMap north;
+  std::vector<int64_t> nodes;
+  for (int i = 0; i <= 20; ++i) {
+    north.AddNode(1 + i, 0, length * i / 20);
+    nodes.push_back(1 + i);
+  }
+  north.ways.push_back({1, nodes, {{"railway", "rail"}, {"name", "North"}}});
+  north.Write(folder.File("north.osm"));
+  terrain::testing::WriteGeographicTiff(folder.File("dem/ground.tif"), {49.98, 14.48, 50.06, 14.52},
+                                        1200, EastwardRise);
+  window->SetTerrain(std::make_shared<const services::TerrainService>(
+      std::vector<std::string>{folder.File("dem")}));
+  dialogs.railwayChoices.push_back(0);
+  Open(folder.File("north.osm"));
+  ASSERT_EQ(window->Lines().Lines().size(), 1u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->ProfileView()->isVisible(); }, 20000));
+  QApplication::processEvents();
+  ASSERT_LT(window->Map()->height(), mapHeight);
+  // Both ends in view over the map that is left.
+  for (const double y : {0.0, length}) {
+    const map::WorldPixel end =
+        window->Map()->View().ScreenFromLatLon({At(0, y).lat, At(0, y).lon});
+    EXPECT_TRUE(window->Map()->rect().contains(int(end.x), int(end.y)))
+        << y << " m: " << end.y << " of " << window->Map()->height();
+  }
+}
+
+TEST_F(MapRailwayTest, RecentLinesOpensTheRailwayChosenLastWithoutAsking) {
+  // The line of no route, then every railway of the file: each remembered.
+  for (const std::optional<size_t> choice : {std::optional<size_t>(2), std::optional<size_t>()}) {
+    OpenRailway(choice);
+    const size_t asked = dialogs.railwayLists.size();
+    const QString name = window->Lines().Lines().back().name;
+    const size_t lines = window->Lines().Lines().back().line->railway.size();
+    window->FillRecentLines();
+    const QList<QAction*> recent = window->RecentLinesButton()->menu()->actions();
+    ASSERT_FALSE(recent.isEmpty());
+    recent[0]->trigger();
+    WaitForReading();
+    WaitForReading();
+    EXPECT_EQ(dialogs.railwayLists.size(), asked) << "asked again";
+    EXPECT_EQ(window->Lines().Lines().back().name, name);
+    EXPECT_EQ(window->Lines().Lines().back().line->railway.size(), lines);
+  }
+  // Open line… asks again.
+  OpenRailway(0);
+  EXPECT_EQ(window->Lines().Lines().back().name, "010 Praha - Brno");
+  EXPECT_EQ(dialogs.railwayLists.size(), 3u);
 }
 
 TEST_F(MapRailwayTest, AFileWithoutRailwaysOrAChoiceGivenUpAddsNothing) {

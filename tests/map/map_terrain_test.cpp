@@ -21,6 +21,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
+#include <span>
 
 #include "fake_map_dialogs.h"
 #include "geodesy/tile_name.h"
@@ -31,12 +33,14 @@
 #include "map/hill_shading.h"
 #include "map/map_settings.h"
 #include "map/map_window.h"
+#include "map/profile_strip.h"
 #include "map/relief_layer.h"
 #include "map/terrain_controls.h"
 #include "map/terrain_save_run.h"
 #include "map/terrain_saving.h"
 #include "map/tile_source.h"
 #include "map_test_environment.h"
+#include "osm_test_map.h"
 #include "services/terrain_service.h"
 #include "support/test_files.h"
 #include "terrain/synthetic_dem.h"
@@ -199,40 +203,89 @@ TEST_F(MapTerrainTest, CopyPositionAddsTheGroundHeightWhereTheFilesKnowIt) {
   }
 }
 
-TEST(HillShadingTest, SlopesAreShadedByTheirFacingAndFlatGroundStaysClear) {
+// The brightness of a shading's pixel laid over a map of grey `under`.
+int Over(QRgb shading, int under) {
+  // Premultiplied: the shading's own part plus what it lets through.
+  return qRed(shading) + under * (255 - qAlpha(shading)) / 255;
+}
+
+TEST(HillShadingTest, BothSidesOfAValleyAreLitAroundTheFlatGround) {
   // A map tile at zoom 12 in the middle of a model: each case's heights come
   // from a function of the sample's position.
   const map::MapTile tile{12, 2213, 1387};
   const std::vector<geodesy::LatLon> positions =
       map::ReliefSamplePositions(tile, map::kReliefCells);
-  const auto shade =
-      [&](const std::function<std::optional<double>(const geodesy::LatLon&)>& height) {
-        std::vector<std::optional<double>> heights;
-        for (const geodesy::LatLon& p : positions) heights.push_back(height(p));
-        return map::ShadeRelief(tile, map::kReliefCells, heights);
-      };
-  constexpr double kSlope = 10000;  // m per degree
-  const QImage flat = shade([](const geodesy::LatLon&) { return std::optional(250.0); });
-  // Rising to the south-east, so facing the light in the north-west:
-  // lightened; the other way round: darkened.
-  const QImage towards = shade([&](const geodesy::LatLon& p) { return kSlope * (p.lon - p.lat); });
-  const QImage away = shade([&](const geodesy::LatLon& p) { return -kSlope * (p.lon - p.lat); });
-  const QImage voids = shade([](const geodesy::LatLon&) { return std::optional<double>(); });
+  const auto shade = [&](const std::function<std::optional<double>(const geodesy::LatLon&)>& height,
+                         std::vector<bool> voids = {}) {
+    std::vector<std::optional<double>> heights;
+    for (const geodesy::LatLon& p : positions) heights.push_back(height(p));
+    std::unique_ptr<bool[]> flags(new bool[voids.size()]);
+    std::copy(voids.begin(), voids.end(), flags.get());
+    return map::ShadeRelief(tile, map::kReliefCells, heights,
+                            std::span<const bool>(flags.get(), voids.size()));
+  };
   const QPoint middle(map::kReliefCells / 2, map::kReliefCells / 2);
-  EXPECT_EQ(qAlpha(flat.pixel(middle)), 0);
-  EXPECT_EQ(qAlpha(voids.pixel(middle)), 0);
-  ASSERT_GT(qAlpha(towards.pixel(middle)), 40);
-  ASSERT_GT(qAlpha(away.pixel(middle)), 40);
-  // Premultiplied: white where red is the opacity, black where it is 0.
-  EXPECT_EQ(qRed(towards.pixel(middle)), qAlpha(towards.pixel(middle)));
-  EXPECT_EQ(qRed(away.pixel(middle)), 0);
-  // Every cell, those at the tile's edge too, has its neighbours.
-  for (const QPoint corner : {QPoint(0, 0), QPoint(map::kReliefCells - 1, map::kReliefCells - 1)}) {
-    EXPECT_EQ(towards.pixel(corner), towards.pixel(middle));
+  // The sample at the middle cell: a ring of samples lies beyond the tile.
+  const size_t side = map::kReliefCells + 2;
+  const geodesy::LatLon centre =
+      positions[(static_cast<size_t>(middle.y()) + 1) * side + static_cast<size_t>(middle.x()) + 1];
+  // Gentle slopes (some 2.5 %) on either side of a valley whose floor runs
+  // south-west to north-east through the middle: one side faces the light in
+  // the north-west, the other faces away. Cells mirrored through the middle
+  // lie on mirrored slopes.
+  constexpr double kSlope = 2000;  // m per degree
+  const QImage valley = shade([&](const geodesy::LatLon& p) {
+    return 500 + kSlope * std::abs((p.lon - centre.lon) - (p.lat - centre.lat));
+  });
+  const QImage flat = shade([](const geodesy::LatLon&) { return std::optional(250.0); });
+  // Flat ground is evenly shaded, by sin 45° of the full light.
+  EXPECT_EQ(flat.pixel(0, 0), flat.pixel(middle));
+  EXPECT_EQ(flat.pixel(0, 0), flat.pixel(map::kReliefCells - 1, map::kReliefCells - 1));
+  EXPECT_NEAR(qRed(flat.pixel(middle)) * 255.0 / qAlpha(flat.pixel(middle)),
+              255 * std::sin(std::numbers::pi / 4), 1.5);
+  // Over a pale map (the plain background's) and a dark one, the lit side is
+  // as much lighter than the flat as the other side is darker.
+  const QPoint offset(map::kReliefCells / 4, map::kReliefCells / 4);
+  // South-east of the floor the ground falls to the north-west, to the light.
+  const QRgb towards = valley.pixel(middle + offset);
+  const QRgb away = valley.pixel(middle - offset);
+  for (const int under : {240, 60}) {
+    const int lighter = Over(towards, under) - Over(flat.pixel(middle), under);
+    const int darker = Over(flat.pixel(middle), under) - Over(away, under);
+    EXPECT_GE(lighter, 4) << under;
+    EXPECT_GE(darker, 4) << under;
+    EXPECT_LE(std::abs(lighter - darker), 2) << under << ": " << lighter << " / " << darker;
   }
+  // A void inside a file is hatched; a place outside every file left clear.
+  std::vector<bool> allVoid(positions.size(), true);
+  const QImage voids =
+      shade([](const geodesy::LatLon&) { return std::optional<double>(); }, allVoid);
+  const QImage outside = shade([](const geodesy::LatLon&) { return std::optional<double>(); });
+  EXPECT_EQ(qAlpha(outside.pixel(middle)), 0);
+  // One stripe in each period of the hatch, the void's ground between.
+  int stripes = 0;
+  for (int x = 0; x < map::kReliefVoidPeriod; ++x) {
+    const QRgb cell = voids.pixel(x, middle.y());
+    EXPECT_TRUE(cell == map::kReliefVoidStripe || cell == map::kReliefVoidGround) << x;
+    stripes += cell == map::kReliefVoidStripe ? 1 : 0;
+  }
+  EXPECT_EQ(stripes, 1);
+  // Every cell, those at the tile's edge too, has its slope: the edge of a
+  // plane is shaded as its middle is, also beside a void.
+  const QImage plane = shade([&](const geodesy::LatLon& p) { return kSlope * (p.lon - p.lat); });
+  for (const QPoint corner : {QPoint(0, 0), QPoint(map::kReliefCells - 1, map::kReliefCells - 1)}) {
+    EXPECT_EQ(plane.pixel(corner), plane.pixel(middle));
+  }
+  const QImage besideVoid = shade([&](const geodesy::LatLon& p) -> std::optional<double> {
+    if (p.lat > centre.lat) return std::nullopt;
+    return kSlope * (p.lon - p.lat);
+  });
+  // The middle cell's northern neighbour is void.
+  EXPECT_EQ(qAlpha(besideVoid.pixel(middle - QPoint(0, 1))), 0);
+  EXPECT_EQ(besideVoid.pixel(middle), plane.pixel(middle));
 }
 
-TEST_F(MapTerrainTest, ReliefShadesTheSlopeAndLeavesFlatGroundAsItWas) {
+TEST_F(MapTerrainTest, ReliefShadesFlatGroundEvenlyAndTheSlopeApart) {
   terrain::testing::WriteGeographicTiff(folder.File("ridge.tif"), kBox, kPostsPerDegree,
                                         FlatThenSlope);
   OpenWindow();
@@ -260,12 +313,95 @@ TEST_F(MapTerrainTest, ReliefShadesTheSlopeAndLeavesFlatGroundAsItWas) {
   map->repaint();
   ASSERT_TRUE(QTest::qWaitFor(allMade, 60000));
   const QImage on = map->grab().toImage();
+  // The flat ground shaded evenly, the slope apart from it.
   EXPECT_NE(on.pixel(slope), off.pixel(slope));
-  EXPECT_EQ(on.pixel(flat), off.pixel(flat));
+  EXPECT_NE(on.pixel(slope), on.pixel(flat));
+  EXPECT_EQ(on.pixel(flat), on.pixel(at(kRidgeLon - 0.05)));
   // Off again, the map is as it was.
   window->Terrain().ReliefButton()->click();
   EXPECT_EQ(map->grab().toImage().pixel(slope), off.pixel(slope));
   EXPECT_TRUE(map::OpenTilorSettings()->contains("map_window/relief"));
+}
+
+TEST_F(MapTerrainTest, AVoidShowsAsAVoidInTheReliefTheStatusLineAndTheProfile) {
+  // An SRTM cell of flat ground at 300 m with a void from 50.4° to 50.6°N
+  // and 14.4° to 14.6°E, and a railway due north across a second void.
+  const auto inVoid = [](int row, int column) {
+    const bool square = row >= 480 && row <= 720 && column >= 480 && column <= 720;
+    const bool band = row >= 1176 && row <= 1182;  // 50.015° to 50.02°N
+    return square || band;
+  };
+  terrain::testing::WriteHgt(folder.File("N50E014.hgt"), [&](int row, int column) {
+    return inVoid(row, column) ? terrain::testing::kHgtVoid : int16_t{300};
+  });
+  osm::testing::TestMap north;
+  std::vector<int64_t> nodes;
+  for (int i = 0; i <= 40; ++i) {
+    north.AddNode(1 + i, 0, 1000 + 50 * i);
+    nodes.push_back(1 + i);
+  }
+  north.ways.push_back({1, nodes, {{"railway", "rail"}, {"name", "North"}}});
+  north.Write(folder.File("north.osm"));
+  OpenWindow();
+  window->resize(1000, 700);
+  ChooseElevation({Path("N50E014.hgt")});
+  ASSERT_NE(window->TerrainService(), nullptr);
+
+  // The status line says so over the void, and gives the height beside it.
+  map::MapWidget* map = window->Map();
+  map->CenterOn({50.5, 14.5}, 11);
+  const auto statusAt = [&](const geodesy::LatLon& place, const QString& ending) {
+    const map::WorldPixel pixel = map->View().ScreenFromLatLon(place);
+    QTest::mouseMove(map, QPoint(int(pixel.x), int(pixel.y)));
+    return QTest::qWaitFor([&] { return window->StatusLine()->text().endsWith(ending); }, 10000);
+  };
+  EXPECT_TRUE(statusAt({50.5, 14.5}, "no height data"))
+      << window->StatusLine()->text().toStdString();
+  EXPECT_TRUE(statusAt({50.5, 14.3}, "Height 300 m")) << window->StatusLine()->text().toStdString();
+
+  // The relief hatches the void and shades the flat ground beside it.
+  window->Terrain().ReliefButton()->click();
+  const map::WorldPixel middle = map::PixelFromLatLon({50.5, 14.5}, 11);
+  const map::MapTile voidTile{11, int(middle.x) / map::kTilePixels,
+                              int(middle.y) / map::kTilePixels};
+  map->repaint();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window->Terrain().Relief().Shading(voidTile) != nullptr; }, 60000));
+  const QImage& shading = *window->Terrain().Relief().Shading(voidTile);
+  const QPoint inside(map::kReliefCells / 2, map::kReliefCells / 2);
+  int stripes = 0;
+  for (int x = 0; x < map::kReliefVoidPeriod; ++x) {
+    stripes += shading.pixel(inside + QPoint(x, 0)) == map::kReliefVoidStripe ? 1 : 0;
+  }
+  EXPECT_EQ(stripes, 1);
+
+  // The profile marks the stretch without heights.
+  dialogs.railwayChoices.push_back(0);
+  dialogs.openPaths.push_back(Path("north.osm"));
+  window->OpenLineButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
+  map::ProfileStrip* strip = window->ProfileView();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->isVisible(); }, 20000));
+  QApplication::processEvents();
+  const QImage profile = strip->grab().toImage();
+  const double length = strip->Profile()->points.back().chainage;
+  // x of a chainage, as far as the plot goes: the hatch lies where the line
+  // crosses the band (about 670 to 1220 m from its start) and nowhere far from it.
+  std::vector<int> marked;
+  for (int x = 0; x < profile.width(); ++x) {
+    for (int y = 0; y < profile.height(); ++y) {
+      if (profile.pixel(x, y) == map::kNoHeightColor.rgb()) {
+        marked.push_back(x);
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(marked.empty());
+  const double first = double(marked.front()) / profile.width() * length;
+  const double last = double(marked.back()) / profile.width() * length;
+  EXPECT_GT(first, 300);
+  EXPECT_LT(last, 1600);
+  EXPECT_GT(last - first, 300);
 }
 
 TEST_F(MapTerrainTest, SaveTerrainWritesThePickedTileReadableWithGdal) {
