@@ -1,0 +1,262 @@
+#include "services/imagery_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "export/file_writer.h"
+#include "geodesy/goode_projection.h"
+#include "geodesy/tile_name.h"
+#include "i18n/file_messages.h"
+#include "imagery/http_fetcher.h"
+#include "imagery/image_mosaic.h"
+#include "imagery/xyz_layer.h"
+#include "terrain/elevation_index.h"
+#include "terrain/tile_sample_grid.h"
+#include "version/version.h"
+
+namespace tilor::services {
+namespace {
+
+// Rows of an image sampled at once: their positions and the source window
+// they need stay small whatever the image's size.
+constexpr int32_t kBandRows = 128;
+
+// The extensions (lower case) of the image files a searched folder gives.
+constexpr std::array<std::string_view, 14> kImageExtensions = {
+    ".tif", ".tiff", ".jp2", ".j2k", ".jpg", ".jpeg", ".png",
+    ".vrt", ".img",  ".ecw", ".sid", ".mbtiles", ".gpkg", ".webp"};
+
+bool IsImageFileName(const std::string& name) {
+  std::string extension = std::filesystem::path(name).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::find(kImageExtensions.begin(), kImageExtensions.end(), extension) !=
+         kImageExtensions.end();
+}
+
+bool IsAddress(const std::string& source) {
+  return source.starts_with("http://") || source.starts_with("https://");
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + '/' + name;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  exports::WriteFileSafely(path, [&](exports::ByteSink& sink) { sink.Write(bytes); });
+}
+
+}  // namespace
+
+std::string DefaultImageryCacheFolder() {
+  std::string base;
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/') {
+    base = cache;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    base = std::string(home) + "/.cache";
+  } else {
+    return "";
+  }
+  return base + "/Tilor/imagery";
+}
+
+std::string ImageFileName(geodesy::TileNumbers tile, ImageFormat format) {
+  return geodesy::TileName(tile) + imagery::ImageExtension(format);
+}
+
+struct ImageryService::Impl {
+  terrain::ElevationIndex index;
+  std::vector<std::string> templates;
+  std::vector<std::string> refusals;
+  std::unique_ptr<imagery::HttpFetcher> fetcher;
+  // Mosaics that no call is using, as the terrain service keeps its readers.
+  std::mutex mutex;
+  std::vector<std::unique_ptr<imagery::ImageMosaic>> idle;
+
+  std::unique_ptr<imagery::ImageMosaic> Borrow() {
+    {
+      const std::lock_guard lock(mutex);
+      if (!idle.empty()) {
+        std::unique_ptr<imagery::ImageMosaic> mosaic = std::move(idle.back());
+        idle.pop_back();
+        return mosaic;
+      }
+    }
+    return std::make_unique<imagery::ImageMosaic>(index);
+  }
+  void GiveBack(std::unique_ptr<imagery::ImageMosaic> mosaic) {
+    const std::lock_guard lock(mutex);
+    idle.push_back(std::move(mosaic));
+  }
+  void Render(geodesy::TileNumbers tile, const ImageryJob& job, const std::atomic<bool>* cancel,
+              std::vector<uint8_t>& rgba, TileImage& outcome);
+  void Write(const std::vector<uint8_t>& rgba, const ImageryJob& job, TileImage& outcome);
+};
+
+ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::make_unique<Impl>()) {
+  std::vector<std::string> paths;
+  for (const std::string& source : settings.sources) {
+    if (!IsAddress(source)) {
+      paths.push_back(source);
+    } else if (std::optional<std::string> refusal = imagery::BulkRefusal(source)) {
+      impl_->refusals.push_back(*refusal);
+    } else if (!imagery::IsXyzTemplate(source)) {
+      impl_->refusals.push_back("\"" + source +
+                                "\" is no tile address: it needs {z}, {x} and {y} (or {-y})");
+    } else {
+      impl_->templates.push_back(source);
+    }
+  }
+  impl_->index = terrain::BuildRasterIndex(paths, IsImageFileName);
+  imagery::FetchPolicy policy;
+  policy.userAgent = kUserAgent;
+  policy.cacheFolder = settings.cacheFolder;
+  policy.cacheCapBytes = settings.cacheCapBytes;
+  impl_->fetcher = std::make_unique<imagery::HttpFetcher>(policy);
+}
+
+ImageryService::~ImageryService() = default;
+
+const std::vector<std::string>& ImageryService::Warnings() const {
+  return impl_->index.warnings;
+}
+
+const std::vector<std::string>& ImageryService::Refusals() const {
+  return impl_->refusals;
+}
+
+size_t ImageryService::SourceCount() const {
+  return impl_->index.files.size() + impl_->templates.size();
+}
+
+uint64_t ImageryService::Requests() const {
+  return impl_->fetcher->Requests();
+}
+
+uint64_t ImageryService::CacheHits() const {
+  return impl_->fetcher->CacheHits();
+}
+
+void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& job,
+                                  const std::atomic<bool>* cancel, std::vector<uint8_t>& rgba,
+                                  TileImage& outcome) {
+  const terrain::GridSpec grid{job.size, geodesy::GoodeProjection::TileSize / job.size};
+  const double offset = grid.spacing / 2;
+  const imagery::SampleRequest request{job.resampling, grid.spacing};
+  // The tile services' zoom, one for the whole tile so that it shows no step.
+  std::vector<imagery::XyzSession> sessions;
+  if (!templates.empty()) {
+    int zoom = job.zoom.value_or(0);
+    if (!job.zoom) {
+      double south = INFINITY;
+      double north = -INFINITY;
+      for (const int32_t row : {0, job.size - 1}) {
+        for (const geodesy::LatLon& p : terrain::SampleRowPositions(tile, grid, offset, row, 1)) {
+          if (!std::isfinite(p.lat)) continue;
+          south = std::min(south, p.lat);
+          north = std::max(north, p.lat);
+        }
+      }
+      if (south <= north) zoom = imagery::ZoomForSpacing(south, north, grid.spacing);
+    }
+    outcome.zoom = zoom;
+    for (const std::string& source : templates) sessions.emplace_back(source, *fetcher, zoom);
+  }
+  std::unique_ptr<imagery::ImageMosaic> mosaic = Borrow();
+  std::vector<bool> used(index.files.size() + templates.size(), false);
+  uint64_t covered = 0;
+  try {
+    for (int32_t row = 0; row < job.size; row += kBandRows) {
+      if (cancel != nullptr && cancel->load()) {
+        outcome.failure = "cancelled";
+        break;
+      }
+      const int32_t rows = std::min(kBandRows, job.size - row);
+      const std::vector<geodesy::LatLon> points =
+          terrain::SampleRowPositions(tile, grid, offset, row, rows);
+      const std::span<uint8_t> band(
+          rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(job.size) * imagery::kChannels,
+          points.size() * imagery::kChannels);
+      imagery::PendingPoints pending;
+      for (size_t k = 0; k < points.size(); ++k) {
+        if (std::isfinite(points[k].lat) && std::isfinite(points[k].lon)) pending.push_back(k);
+      }
+      const size_t wanted = pending.size();
+      for (const size_t f : mosaic->Sample(points, request, band, pending)) used[f] = true;
+      for (size_t s = 0; s < sessions.size() && !pending.empty(); ++s) {
+        if (sessions[s].Sample(points, request, band, pending)) used[index.files.size() + s] = true;
+      }
+      covered += wanted - pending.size();
+    }
+  } catch (const imagery::SourceError& error) {
+    outcome.failure = error.what();
+  }
+  GiveBack(std::move(mosaic));
+  for (const imagery::XyzSession& session : sessions) {
+    outcome.requests += session.Counts().requests;
+    outcome.cached += session.Counts().cached;
+  }
+  for (size_t k = 0; k < used.size(); ++k) {
+    if (!used[k]) continue;
+    outcome.sourcesUsed.push_back(k < index.files.size() ? index.files[k].path
+                                                         : templates[k - index.files.size()]);
+  }
+  outcome.coverage = 100.0 * static_cast<double>(covered) /
+                     (static_cast<double>(job.size) * static_cast<double>(job.size));
+}
+
+void ImageryService::Impl::Write(const std::vector<uint8_t>& rgba, const ImageryJob& job,
+                                 TileImage& outcome) {
+  const imagery::ImageGeoreference georeference =
+      imagery::ImageGeoreferenceOf(outcome.tile, job.size);
+  const std::string image = JoinPath(job.folder, ImageFileName(outcome.tile, job.format));
+  std::vector<std::string> written;
+  try {
+    const std::string bytes = imagery::EncodeImage(rgba, georeference, job.format);
+    // The files that place the image first: an image is never left without
+    // them, and they are removed again when the image cannot be written.
+    if (job.format != ImageFormat::kTiff) {
+      const std::string stem = JoinPath(job.folder, geodesy::TileName(outcome.tile));
+      const std::string world = stem + imagery::WorldFileExtension(job.format);
+      const std::string prj = stem + ".prj";
+      WriteBytes(world, imagery::WorldFileText(georeference));
+      written.push_back(world);
+      WriteBytes(prj, imagery::TileGridPrjText());
+      written.push_back(prj);
+    }
+    WriteBytes(image, bytes);
+    written.insert(written.begin(), image);
+    outcome.written = std::move(written);
+  } catch (const exports::FileCreateError& error) {
+    for (const std::string& path : written) {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+    outcome.failure = i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
+  } catch (const std::runtime_error& error) {
+    outcome.failure = error.what();
+  }
+}
+
+TileImage ImageryService::MakeTile(geodesy::TileNumbers tile, const ImageryJob& job,
+                                   const std::atomic<bool>* cancel) const {
+  TileImage outcome;
+  outcome.tile = tile;
+  std::vector<uint8_t> rgba(static_cast<size_t>(job.size) * static_cast<size_t>(job.size) *
+                                imagery::kChannels,
+                            0);
+  impl_->Render(tile, job, cancel, rgba, outcome);
+  if (!outcome.failure.empty()) return outcome;
+  if (!outcome.Covered()) {
+    outcome.failure = "no source covers the tile";
+    return outcome;
+  }
+  impl_->Write(rgba, job, outcome);
+  return outcome;
+}
+
+}  // namespace tilor::services

@@ -1,0 +1,97 @@
+#pragma once
+// The picture of every tile, for every front end: an aerial photo or map from
+// the user's image files and tile services, sampled on the tile's own grid,
+// written as one georeferenced image per tile, complete or not at all.
+// Nothing above this talks to GDAL or to a server.
+//
+// Files (GeoTIFF, JPEG 2000, MBTiles, GeoPackage, any raster GDAL opens, or
+// folders searched for them) form one mosaic, finest first; tile services
+// (address templates with {z}/{x}/{y}) follow, in the order given, where no
+// file has pixels. MakeTile is safe to call from several threads at once.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geodesy/tile_numbers.h"
+#include "imagery/image_writers.h"
+#include "terrain/resampling.h"
+
+namespace tilor::services {
+
+using imagery::ImageFormat;
+
+inline constexpr int32_t kDefaultImageSize = 2048;
+inline constexpr int32_t kMinImageSize = 256;
+inline constexpr int32_t kMaxImageSize = 8192;
+
+struct ImagerySettings {
+  std::vector<std::string> sources;  // paths or address templates
+  // Where answers of servers are kept ("" keeps none), and how much of them.
+  std::string cacheFolder;
+  uint64_t cacheCapBytes = 2ULL * 1024 * 1024 * 1024;
+};
+
+// How every tile of a job is made.
+struct ImageryJob {
+  int32_t size = kDefaultImageSize;  // pixels a side
+  ImageFormat format = ImageFormat::kPng;
+  terrain::Resampling resampling = terrain::Resampling::kBilinear;
+  std::optional<int> zoom;  // of tile services; chosen per tile when not given
+  std::string folder;       // where the images go
+};
+
+// What became of one tile.
+struct TileImage {
+  geodesy::TileNumbers tile;
+  double coverage = 0;                   // % of the pixels some source holds
+  std::vector<std::string> sourcesUsed;  // paths or templates
+  std::optional<int> zoom;               // of the tile services asked
+  uint64_t requests = 0;                 // sent to servers for this tile
+  uint64_t cached = 0;                   // answered from the cache
+  std::vector<std::string> written;      // image first, then world file and .prj
+  std::string failure;                   // English; empty when written
+  bool Covered() const { return coverage > 0; }
+};
+
+// The cache of server answers in the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache, then Tilor/imagery); "" without a home.
+std::string DefaultImageryCacheFolder();
+
+// "w-005560+014854.png"; the world file "w-005560+014854.pgw" and ".prj".
+std::string ImageFileName(geodesy::TileNumbers tile, ImageFormat format);
+
+class ImageryService {
+ public:
+  // Indexes the files among the sources and prepares the services; a source
+  // that is refused (OpenStreetMap's own servers) or unknown is named in
+  // Refusals(), a file left out in Warnings().
+  explicit ImageryService(const ImagerySettings& settings);
+  ~ImageryService();
+  ImageryService(const ImageryService&) = delete;
+  ImageryService& operator=(const ImageryService&) = delete;
+
+  const std::vector<std::string>& Warnings() const;
+  const std::vector<std::string>& Refusals() const;
+  // The number of files and services that can give pixels.
+  size_t SourceCount() const;
+
+  // Makes the image of one tile and writes it with its world file and .prj
+  // (a tile no source covers gets none); never throws for a source or file
+  // problem, which the outcome names. `cancel` stops between bands of rows.
+  TileImage MakeTile(geodesy::TileNumbers tile, const ImageryJob& job,
+                     const std::atomic<bool>* cancel = nullptr) const;
+
+  // Requests sent and answers taken from the cache, over the whole job.
+  uint64_t Requests() const;
+  uint64_t CacheHits() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tilor::services
