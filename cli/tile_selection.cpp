@@ -90,8 +90,7 @@ std::optional<std::string> GatherTiles(TileSelection& selection,
     try {
       selection.tiles = ListWorldFileTiles(selection.worldDir, &warnings);
     } catch (const std::filesystem::filesystem_error& error) {
-      return "cannot read the folder " + Quoted(selection.worldDir) + ": " +
-             error.code().message();
+      return "cannot read the folder " + Quoted(selection.worldDir) + ": " + error.code().message();
     }
   }
   // A tile given twice is made once.

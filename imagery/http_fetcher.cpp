@@ -90,8 +90,8 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     std::string value = line.substr(colon + 1);
     value.erase(0, value.find_first_not_of(" \t"));
     value.erase(value.find_last_not_of(" \t\r\n") + 1);
-    if (!value.empty() && std::all_of(value.begin(), value.end(),
-                                      [](unsigned char c) { return std::isdigit(c); })) {
+    if (!value.empty() &&
+        std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); })) {
       transfer->retryAfterSeconds = value.size() > 9 ? 999999999L : std::stol(value);
     } else if (const time_t when = curl_getdate(value.c_str(), nullptr); when >= 0) {
       transfer->retryAfterSeconds = std::max<long>(0, static_cast<long>(when - time(nullptr)));
@@ -145,7 +145,6 @@ struct HttpFetcher::Impl {
         connections(std::clamp<std::ptrdiff_t>(policy.maxConnections, 1, kConnectionLimit)) {
     if (policy.cacheFolder.empty()) return;
     std::error_code error;
-    fs::create_directories(policy.cacheFolder, error);
     for (fs::directory_iterator it(policy.cacheFolder, error), end; !error && it != end;
          it.increment(error)) {
       std::error_code sizeError;
@@ -188,6 +187,8 @@ void HttpFetcher::Impl::Keep(const std::string& url, const FetchResult& result) 
   if (policy.cacheFolder.empty() || (result.status != kOk && result.status != kNotFound)) return;
   // Written beside and renamed, so that a reader never sees half an answer.
   const fs::path path = fs::path(policy.cacheFolder) / CacheName(url);
+  std::error_code folderError;
+  fs::create_directories(policy.cacheFolder, folderError);
   std::ostringstream suffix;
   suffix << ".part-" << std::this_thread::get_id();
   const fs::path part = path.string() + suffix.str();
@@ -233,7 +234,8 @@ void HttpFetcher::Impl::Trim() {
   }
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.time < b.time; });
-  const auto target = static_cast<uint64_t>(static_cast<double>(policy.cacheCapBytes) * kCacheTrimShare);
+  const auto target =
+      static_cast<uint64_t>(static_cast<double>(policy.cacheCapBytes) * kCacheTrimShare);
   for (const Entry& entry : entries) {
     if (total <= target) break;
     std::error_code removeError;
@@ -265,8 +267,7 @@ FetchResult HttpFetcher::Impl::Perform(const std::string& url) {
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(policy.deadline.count()));
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                    std::min<long>(kConnectTimeoutMs, static_cast<long>(policy.deadline.count())));
-  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(policy.maxBodyBytes));
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(policy.maxBodyBytes));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReadHeader);
@@ -278,8 +279,8 @@ FetchResult HttpFetcher::Impl::Perform(const std::string& url) {
       result.error = "the answer is larger than " +
                      std::to_string(policy.maxBodyBytes / (1024 * 1024)) + " MB";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
-      result.error = "no complete answer within " +
-                     std::to_string(policy.deadline.count() / 1000) + " s";
+      result.error =
+          "no complete answer within " + std::to_string(policy.deadline.count() / 1000) + " s";
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {
       result.error = "more than " + std::to_string(policy.maxRedirects) + " redirects";
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {

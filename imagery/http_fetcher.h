@@ -29,7 +29,7 @@ struct FetchPolicy {
 };
 
 struct FetchResult {
-  long status = 0;    // HTTP status; 0 when no answer came
+  long status = 0;  // HTTP status; 0 when no answer came
   std::string body;
   bool fromCache = false;
   std::string error;  // English, when no answer came (timeout, too large, refused redirect)

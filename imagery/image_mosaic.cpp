@@ -222,10 +222,10 @@ bool ImageMosaic::Impl::ReadWindow(OpenFile& file, Resampling resampling) {
                            : GRIORA_NearestNeighbour;
   const int colourBands = file.palette == nullptr && file.bands >= 3 ? 3 : 1;
   std::array<int, 3> bandMap = {1, 2, 3};
-  if (GDALDatasetRasterIOEx(file.dataset.get(), GF_Read, window.column0, window.row0, columns, rows,
-                            window.rgba.data(), window.width, window.height, GDT_Byte, colourBands,
-                            bandMap.data(), kChannels, static_cast<GSpacing>(kChannels) * window.width,
-                            1, &extra) != CE_None) {
+  if (GDALDatasetRasterIOEx(
+          file.dataset.get(), GF_Read, window.column0, window.row0, columns, rows,
+          window.rgba.data(), window.width, window.height, GDT_Byte, colourBands, bandMap.data(),
+          kChannels, static_cast<GSpacing>(kChannels) * window.width, 1, &extra) != CE_None) {
     return false;
   }
   GDALRasterIOExtraArg nearest;
@@ -298,10 +298,12 @@ bool ImageMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon> po
   // File pixels per output pixel: a much finer file is read coarser, never
   // coarser than the points are apart.
   const double postSpacing = index.files[f].postSpacing;
-  double scale = postSpacing > 0 ? std::max(1.0, std::floor(request.pointSpacing / postSpacing)) : 1;
+  double scale =
+      postSpacing > 0 ? std::max(1.0, std::floor(request.pointSpacing / postSpacing)) : 1;
   const int column0 = std::max(0, static_cast<int>(std::floor(minColumn)) - kKernelMargin);
   const int row0 = std::max(0, static_cast<int>(std::floor(minRow)) - kKernelMargin);
-  const int column1 = std::min(file->width, static_cast<int>(std::floor(maxColumn)) + kKernelMargin + 1);
+  const int column1 =
+      std::min(file->width, static_cast<int>(std::floor(maxColumn)) + kKernelMargin + 1);
   const int row1 = std::min(file->height, static_cast<int>(std::floor(maxRow)) + kKernelMargin + 1);
   const double spanPixels = static_cast<double>(column1 - column0) * (row1 - row0);
   scale = std::max(scale, std::sqrt(spanPixels / kMaxWindowPixels));

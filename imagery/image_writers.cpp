@@ -1,11 +1,11 @@
 #include "imagery/image_writers.h"
 
+#include <cpl_conv.h>
 #include <gdal.h>
 #include <ogr_srs_api.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cpl_conv.h>
 #include <stdexcept>
 #include <vector>
 
@@ -53,7 +53,8 @@ terrain::DatasetHandle MemoryRaster(std::span<const uint8_t> rgba, int32_t size,
                                     bool fill) {
   terrain::DatasetHandle memory(
       GDALCreate(Driver("MEM"), "", size, size, bands, GDT_Byte, nullptr));
-  if (!memory) throw std::runtime_error("GDAL cannot create a raster: " + terrain::LastGdalMessage());
+  if (!memory)
+    throw std::runtime_error("GDAL cannot create a raster: " + terrain::LastGdalMessage());
   const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
   std::vector<uint8_t> plane(pixels);
   for (int b = 0; b < bands; ++b) {
@@ -79,8 +80,8 @@ bool AnyTransparent(std::span<const uint8_t> rgba) {
 
 ImageGeoreference ImageGeoreferenceOf(geodesy::TileNumbers tile, int32_t size) {
   constexpr double kTileSize = geodesy::GoodeProjection::TileSize;
-  return {terrain::TileOriginX(tile), terrain::TileOriginY(tile) + kTileSize,
-          kTileSize / size, size};
+  return {terrain::TileOriginX(tile), terrain::TileOriginY(tile) + kTileSize, kTileSize / size,
+          size};
 }
 
 const char* ImageExtension(ImageFormat format) {
@@ -123,15 +124,15 @@ std::string EncodeImage(std::span<const uint8_t> rgba, const ImageGeoreference& 
     options.push_back(nullptr);
     {
       const terrain::DatasetHandle memory = MemoryRaster(rgba, size, bands, false);
-      std::array<double, 6> transform = {georeference.west, georeference.pixel, 0,
-                                         georeference.north, 0, -georeference.pixel};
+      std::array<double, 6> transform = {
+          georeference.west, georeference.pixel, 0, georeference.north, 0, -georeference.pixel};
       Check(GDALSetGeoTransform(memory.get(), transform.data()));
       Check(GDALSetSpatialRef(memory.get(), TileGridCrs().get()));
-      const terrain::DatasetHandle tiff(GDALCreateCopy(Driver("GTiff"), file.path().c_str(),
-                                                       memory.get(), FALSE,
-                                                       const_cast<char**>(options.data()), nullptr,
-                                                       nullptr));
-      if (!tiff) throw std::runtime_error("GDAL cannot write a GeoTIFF: " + terrain::LastGdalMessage());
+      const terrain::DatasetHandle tiff(
+          GDALCreateCopy(Driver("GTiff"), file.path().c_str(), memory.get(), FALSE,
+                         const_cast<char**>(options.data()), nullptr, nullptr));
+      if (!tiff)
+        throw std::runtime_error("GDAL cannot write a GeoTIFF: " + terrain::LastGdalMessage());
     }
     return file.Bytes();
   }
@@ -144,7 +145,8 @@ std::string EncodeImage(std::span<const uint8_t> rgba, const ImageGeoreference& 
     const terrain::DatasetHandle image(
         GDALCreateCopy(Driver(jpeg ? "JPEG" : "PNG"), file.path().c_str(), memory.get(), FALSE,
                        const_cast<char**>(options.data()), nullptr, nullptr));
-    if (!image) throw std::runtime_error("GDAL cannot write the image: " + terrain::LastGdalMessage());
+    if (!image)
+      throw std::runtime_error("GDAL cannot write the image: " + terrain::LastGdalMessage());
   }
   return file.Bytes();
 }

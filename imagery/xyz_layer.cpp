@@ -61,9 +61,8 @@ std::vector<uint8_t> DecodeRgba(const std::string& bytes, int& width, int& heigh
   terrain::EnsureGdal();
   const terrain::MemoryFile file(".img", bytes);
   const std::array<const char*, 5> drivers = {"PNG", "JPEG", "GTiff", "WEBP", nullptr};
-  const terrain::DatasetHandle dataset(GDALOpenEx(file.path().c_str(),
-                                                  GDAL_OF_RASTER | GDAL_OF_READONLY,
-                                                  drivers.data(), nullptr, nullptr));
+  const terrain::DatasetHandle dataset(GDALOpenEx(
+      file.path().c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, nullptr));
   if (!dataset) throw SourceError("a source tile is no image GDAL can read");
   width = GDALGetRasterXSize(dataset.get());
   height = GDALGetRasterYSize(dataset.get());
@@ -86,7 +85,8 @@ std::vector<uint8_t> DecodeRgba(const std::string& bytes, int& width, int& heigh
     read(1);
     GDALColorTableH palette = GDALGetRasterColorTable(first);
     for (size_t k = 0; k < pixels; ++k) {
-      const GDALColorEntry* entry = palette != nullptr ? GDALGetColorEntry(palette, plane[k]) : nullptr;
+      const GDALColorEntry* entry =
+          palette != nullptr ? GDALGetColorEntry(palette, plane[k]) : nullptr;
       uint8_t* pixel = rgba.data() + k * kChannels;
       if (entry == nullptr) {
         pixel[3] = 0;

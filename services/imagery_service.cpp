@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "export/file_writer.h"
@@ -13,6 +14,7 @@
 #include "imagery/http_fetcher.h"
 #include "imagery/image_mosaic.h"
 #include "imagery/xyz_layer.h"
+#include "services/tile_batch.h"
 #include "terrain/elevation_index.h"
 #include "terrain/tile_sample_grid.h"
 #include "version/version.h"
@@ -20,13 +22,16 @@
 namespace tilor::services {
 namespace {
 
+// Writer threads per job: a written file is synced to the disk before it
+// counts, and while one writer waits for the disk the others encode.
+constexpr size_t kWritersPerJob = 1;
 // Rows of an image sampled at once: their positions and the source window
 // they need stay small whatever the image's size.
 constexpr int32_t kBandRows = 128;
 
 // The extensions (lower case) of the image files a searched folder gives.
 constexpr std::array<std::string_view, 14> kImageExtensions = {
-    ".tif", ".tiff", ".jp2", ".j2k", ".jpg", ".jpeg", ".png",
+    ".tif", ".tiff", ".jp2", ".j2k", ".jpg",     ".jpeg", ".png",
     ".vrt", ".img",  ".ecw", ".sid", ".mbtiles", ".gpkg", ".webp"};
 
 bool IsImageFileName(const std::string& name) {
@@ -144,7 +149,8 @@ uint64_t ImageryService::CacheHits() const {
 void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& job,
                                   const std::atomic<bool>* cancel, std::vector<uint8_t>& rgba,
                                   TileImage& outcome) {
-  const terrain::GridSpec grid{job.size, geodesy::GoodeProjection::TileSize / job.size};
+  const terrain::GridSpec grid{job.size,
+                               static_cast<double>(geodesy::GoodeProjection::TileSize) / job.size};
   const double offset = grid.spacing / 2;
   const imagery::SampleRequest request{job.resampling, grid.spacing};
   // The tile services' zoom, one for the whole tile so that it shows no step.
@@ -178,9 +184,10 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
       const int32_t rows = std::min(kBandRows, job.size - row);
       const std::vector<geodesy::LatLon> points =
           terrain::SampleRowPositions(tile, grid, offset, row, rows);
-      const std::span<uint8_t> band(
-          rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(job.size) * imagery::kChannels,
-          points.size() * imagery::kChannels);
+      const std::span<uint8_t> band(rgba.data() + static_cast<size_t>(row) *
+                                                      static_cast<size_t>(job.size) *
+                                                      imagery::kChannels,
+                                    points.size() * imagery::kChannels);
       imagery::PendingPoints pending;
       for (size_t k = 0; k < points.size(); ++k) {
         if (std::isfinite(points[k].lat) && std::isfinite(points[k].lon)) pending.push_back(k);
@@ -242,21 +249,67 @@ void ImageryService::Impl::Write(const std::vector<uint8_t>& rgba, const Imagery
   }
 }
 
+ImageryService::Rendered ImageryService::RenderTile(geodesy::TileNumbers tile,
+                                                    const ImageryJob& job,
+                                                    const std::atomic<bool>* cancel) const {
+  Rendered rendered;
+  rendered.image.tile = tile;
+  rendered.rgba.assign(
+      static_cast<size_t>(job.size) * static_cast<size_t>(job.size) * imagery::kChannels, 0);
+  impl_->Render(tile, job, cancel, rendered.rgba, rendered.image);
+  if (rendered.image.failure.empty() && !rendered.image.Covered()) {
+    rendered.image.failure = "no source covers the tile";
+  }
+  return rendered;
+}
+
+void ImageryService::WriteTile(Rendered& rendered, const ImageryJob& job) const {
+  if (rendered.image.failure.empty()) impl_->Write(rendered.rgba, job, rendered.image);
+  rendered.rgba = {};
+}
+
 TileImage ImageryService::MakeTile(geodesy::TileNumbers tile, const ImageryJob& job,
                                    const std::atomic<bool>* cancel) const {
-  TileImage outcome;
-  outcome.tile = tile;
-  std::vector<uint8_t> rgba(static_cast<size_t>(job.size) * static_cast<size_t>(job.size) *
-                                imagery::kChannels,
-                            0);
-  impl_->Render(tile, job, cancel, rgba, outcome);
-  if (!outcome.failure.empty()) return outcome;
-  if (!outcome.Covered()) {
-    outcome.failure = "no source covers the tile";
-    return outcome;
+  Rendered rendered = RenderTile(tile, job, cancel);
+  WriteTile(rendered, job);
+  return std::move(rendered.image);
+}
+
+std::vector<TileImage> MakeTiles(const ImageryService& service,
+                                 const std::vector<geodesy::TileNumbers>& tiles,
+                                 const ImageryJob& job, size_t jobs,
+                                 const std::function<void(size_t ended)>& progress,
+                                 const std::atomic<bool>* cancel) {
+  std::vector<TileImage> images(tiles.size());
+  for (size_t k = 0; k < tiles.size(); ++k) images[k].tile = tiles[k];
+  TileBatch batch;
+  batch.items = tiles.size();
+  batch.jobs = jobs;
+  batch.writersPerJob = kWritersPerJob;
+  batch.cancel = cancel;
+  batch.progress = progress;
+  const std::vector<TileOutcome> outcomes = RunTileBatch(batch, [&](size_t k) -> TileFinish {
+    auto rendered =
+        std::make_shared<ImageryService::Rendered>(service.RenderTile(tiles[k], job, cancel));
+    return [&service, &job, &images, k, rendered] {
+      service.WriteTile(*rendered, job);
+      images[k] = std::move(rendered->image);
+    };
+  });
+  for (size_t k = 0; k < outcomes.size(); ++k) {
+    if (outcomes[k].state == TileState::kCancelled) {
+      images[k].failure = "cancelled";
+    } else if (outcomes[k].state == TileState::kFailed) {
+      try {
+        std::rethrow_exception(outcomes[k].error);
+      } catch (const std::exception& error) {
+        images[k].failure = error.what();
+      } catch (...) {
+        images[k].failure = "failed";
+      }
+    }
   }
-  impl_->Write(rgba, job, outcome);
-  return outcome;
+  return images;
 }
 
 }  // namespace tilor::services

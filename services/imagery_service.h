@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,9 +80,19 @@ class ImageryService {
   // The number of files and services that can give pixels.
   size_t SourceCount() const;
 
-  // Makes the image of one tile and writes it with its world file and .prj
-  // (a tile no source covers gets none); never throws for a source or file
-  // problem, which the outcome names. `cancel` stops between bands of rows.
+  // A tile's pixels, before they are written.
+  struct Rendered {
+    TileImage image;
+    std::vector<uint8_t> rgba;  // size x size, rows north to south
+  };
+  // The pixels of one tile; a source problem is named in image.failure.
+  // `cancel` stops between bands of rows.
+  Rendered RenderTile(geodesy::TileNumbers tile, const ImageryJob& job,
+                      const std::atomic<bool>* cancel = nullptr) const;
+  // Writes a rendered tile with its world file and .prj (a tile no source
+  // covers, or whose rendering failed, gets none) and frees its pixels.
+  void WriteTile(Rendered& rendered, const ImageryJob& job) const;
+  // Both: never throws for a source or file problem, which the outcome names.
   TileImage MakeTile(geodesy::TileNumbers tile, const ImageryJob& job,
                      const std::atomic<bool>* cancel = nullptr) const;
 
@@ -93,5 +104,15 @@ class ImageryService {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Makes every tile of `tiles` on `jobs` threads through the shared tile
+// batch, pixels rendered while writer threads write the tiles before, so that
+// memory stays flat in the number of tiles. `progress` is told the number of
+// tiles ended. One outcome per tile, in the tiles' order.
+std::vector<TileImage> MakeTiles(const ImageryService& service,
+                                 const std::vector<geodesy::TileNumbers>& tiles,
+                                 const ImageryJob& job, size_t jobs,
+                                 const std::function<void(size_t ended)>& progress,
+                                 const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tilor::services

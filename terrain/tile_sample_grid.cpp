@@ -110,8 +110,7 @@ std::vector<geodesy::LatLon> SamplePositions(geodesy::TileNumbers tile, const Gr
 }
 
 std::vector<geodesy::LatLon> SampleRowPositions(geodesy::TileNumbers tile, const GridSpec& grid,
-                                                double offset, int32_t firstRow,
-                                                int32_t rowCount) {
+                                                double offset, int32_t firstRow, int32_t rowCount) {
   const size_t n = static_cast<size_t>(grid.samples);
   const size_t rows = static_cast<size_t>(std::max(0, rowCount));
   std::vector<geodesy::LatLon> points(n * rows);
