@@ -322,6 +322,9 @@ std::string ImageryHelp() {
          "       " +
          kProgram +
          " imagery --world-dir DIR --source SRC... --out DIR [OPTIONS]\n"
+         "       " +
+         kProgram +
+         " imagery --list-layers ADDRESS [--json]\n"
          "\n"
          "The picture of world tiles from your aerial photos and maps: one image per\n"
          "tile in DIR, named after it (w-005560+014854.png), covering the tile exactly:\n"
@@ -351,8 +354,12 @@ std::string ImageryHelp() {
          "Options:\n"
          "  --source SRC    an image file, a folder searched recursively for them, or a\n"
          "                  tile server's address with {z}, {x} and {y} ({-y} counts rows\n"
-         "                  from the south), such as https://example.com/{z}/{x}/{y}.png\n"
-         "                  (repeatable)\n"
+         "                  from the south), such as https://example.com/{z}/{x}/{y}.png,\n"
+         "                  or a WMS server's address with --layer (repeatable)\n"
+         "  --layer NAME    the layer of the WMS servers among the sources\n"
+         "  --list-layers ADDRESS\n"
+         "                  make nothing; print the layers of the WMS server at ADDRESS,\n"
+         "                  name and title separated by a tab\n"
          "  --out DIR       the folder of the images, made when missing\n"
          "  --cover         the arguments are GPX, KML, KMZ or GeoJSON files: every tile\n"
          "                  their lines and areas pass through (as the cover command),\n"
@@ -368,7 +375,7 @@ std::string ImageryHelp() {
          ")\n"
          "  --format F      png (default, transparent where no source has pixels), jpeg\n"
          "                  (white there) or tiff (GeoTIFF, RGB or RGBA)\n"
-         "  --zoom Z        the zoom level of tile servers, 0 to " +
+         "  --zoom Z        the zoom level of tile and WMS servers, 0 to " +
          std::to_string(imagery::kMaxXyzZoom) +
          " (default: the coarsest\n"
          "                  whose pixels are no larger than the image's)\n"

@@ -36,7 +36,11 @@ constexpr std::string_view kFormat = "--format";
 constexpr std::string_view kZoom = "--zoom";
 constexpr std::string_view kResample = "--resample";
 constexpr std::string_view kJobs = "--jobs";
-constexpr std::array<OptionDef, 11> kOptions = {{{kSource, true, true},
+constexpr std::string_view kLayer = "--layer";
+constexpr std::string_view kListLayers = "--list-layers";
+constexpr std::array<OptionDef, 13> kOptions = {{{kSource, true, true},
+                                                 {kLayer, true},
+                                                 {kListLayers, true},
                                                  {kOut, true},
                                                  {kSize, true},
                                                  {kFormat, true},
@@ -69,6 +73,7 @@ ImageryRequest ReadRequest(const Arguments& arguments) {
   if (request.settings.sources.empty())
     throw UsageError("missing " + std::string(kSource) + " SRC");
   request.settings.cacheFolder = services::DefaultImageryCacheFolder();
+  if (const std::string* layer = arguments.Value(kLayer)) request.settings.layer = *layer;
   const std::string* out = arguments.Value(kOut);
   if (out == nullptr || out->empty()) throw UsageError("missing " + std::string(kOut) + " DIR");
   request.job.folder = *out;
@@ -176,6 +181,28 @@ int Report(const ImageryRequest& request, const services::ImageryService& servic
   return status;
 }
 
+int ListLayers(const std::string& address, bool json, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::vector<services::ServiceLayer> layers =
+      services::ListServiceLayers(address, services::DefaultImageryCacheFolder(), error);
+  if (layers.empty()) {
+    err << kProgramName << " imagery: " << Quoted(address) << ": " << error << '\n';
+    return kExitRefused;
+  }
+  if (json) {
+    std::vector<std::string> items;
+    for (const services::ServiceLayer& layer : layers) {
+      items.push_back(
+          JsonObject({{"name", JsonString(layer.name)}, {"title", JsonString(layer.title)}}));
+    }
+    out << JsonObject({{"layers", JsonArray(items)}}) << '\n';
+    return kExitSuccess;
+  }
+  for (const services::ServiceLayer& layer : layers)
+    out << layer.name << '\t' << layer.title << '\n';
+  return kExitSuccess;
+}
+
 }  // namespace
 
 int RunImagery(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -184,6 +211,12 @@ int RunImagery(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (arguments.help) {
     out << ImageryHelp();
     return kExitSuccess;
+  }
+  if (const std::string* address = arguments.Value(kListLayers)) {
+    if (!arguments.positional.empty()) {
+      throw UsageError("unexpected argument " + Quoted(arguments.positional.front()));
+    }
+    return ListLayers(*address, arguments.Has(kJsonOption), out, err);
   }
   ImageryRequest request = ReadRequest(arguments);
   std::vector<std::string> warnings;

@@ -120,13 +120,30 @@ std::vector<uint8_t> DecodeRgba(const std::string& bytes, int& width, int& heigh
   return rgba;
 }
 
-XyzSession::XyzSession(const std::string& urlTemplate, HttpFetcher& fetcher, int zoom)
-    : urlTemplate_(urlTemplate), fetcher_(fetcher), zoom_(zoom) {}
+TileScheme XyzScheme(const std::string& urlTemplate, int zoom) {
+  TileScheme scheme;
+  scheme.level = zoom;
+  scheme.columns = scheme.rows = int64_t{1} << zoom;
+  const double worldPixels = kXyzTileSize * std::ldexp(1.0, zoom);
+  scheme.toPixel = [worldPixels](const geodesy::LatLon& p, double& u, double& v) {
+    if (std::abs(p.lat) > kMaxMercatorLatitude) return false;
+    u = (p.lon + 180) / 360 * worldPixels;
+    v = (1 - std::asinh(std::tan(Radians(p.lat))) / std::numbers::pi) / 2 * worldPixels;
+    return true;
+  };
+  scheme.url = [urlTemplate, zoom](int64_t x, int64_t y) {
+    return XyzTileUrl(urlTemplate, zoom, x, y);
+  };
+  return scheme;
+}
 
-const XyzSession::Tile& XyzSession::TileAt(int64_t x, int64_t y) {
+TileSession::TileSession(TileScheme scheme, HttpFetcher& fetcher)
+    : scheme_(std::move(scheme)), fetcher_(fetcher) {}
+
+const TileSession::Tile& TileSession::TileAt(int64_t x, int64_t y) {
   const auto key = std::make_pair(y, x);
   if (const auto known = tiles_.find(key); known != tiles_.end()) return known->second;
-  const std::string url = XyzTileUrl(urlTemplate_, zoom_, x, y);
+  const std::string url = scheme_.url(x, y);
   const FetchResult result = fetcher_.Fetch(url);
   ++(result.fromCache ? counts_.cached : counts_.requests);
   Tile tile;
@@ -134,9 +151,10 @@ const XyzSession::Tile& XyzSession::TileAt(int64_t x, int64_t y) {
     int width = 0;
     int height = 0;
     tile.rgba = DecodeRgba(result.body, width, height);
-    if (width != kXyzTileSize || height != kXyzTileSize) {
+    if (width != scheme_.tileSize || height != scheme_.tileSize) {
       throw SourceError(url + ": a source tile of " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels, not " + std::to_string(kXyzTileSize));
+                        std::to_string(height) + " pixels, not " +
+                        std::to_string(scheme_.tileSize));
     }
     tile.present = true;
   } else if (result.status != 404) {
@@ -145,10 +163,8 @@ const XyzSession::Tile& XyzSession::TileAt(int64_t x, int64_t y) {
   return tiles_.emplace(key, std::move(tile)).first->second;
 }
 
-bool XyzSession::Sample(std::span<const geodesy::LatLon> points, const SampleRequest& request,
-                        std::span<uint8_t> rgba, PendingPoints& pending) {
-  const double worldPixels = kXyzTileSize * std::ldexp(1.0, zoom_);
-  const int64_t lastTile = (int64_t{1} << zoom_) - 1;
+bool TileSession::Sample(std::span<const geodesy::LatLon> points, const SampleRequest& request,
+                         std::span<uint8_t> rgba, PendingPoints& pending) {
   const size_t n = pending.size();
   us_.resize(n);
   vs_.resize(n);
@@ -157,30 +173,28 @@ bool XyzSession::Sample(std::span<const geodesy::LatLon> points, const SampleReq
   double minV = INFINITY;
   double maxV = -INFINITY;
   for (size_t k = 0; k < n; ++k) {
-    const geodesy::LatLon& p = points[pending[k]];
-    if (std::abs(p.lat) > kMaxMercatorLatitude) {
+    if (!scheme_.toPixel(points[pending[k]], us_[k], vs_[k])) {
       us_[k] = NAN;
       continue;
     }
-    us_[k] = (p.lon + 180) / 360 * worldPixels;
-    vs_[k] = (1 - std::asinh(std::tan(Radians(p.lat))) / std::numbers::pi) / 2 * worldPixels;
     minU = std::min(minU, us_[k]);
     maxU = std::max(maxU, us_[k]);
     minV = std::min(minV, vs_[k]);
     maxV = std::max(maxV, vs_[k]);
   }
   if (minU > maxU) return false;
-  const auto tileOf = [&](double pixel) {
-    return std::clamp<int64_t>(static_cast<int64_t>(std::floor(pixel / kXyzTileSize)), 0, lastTile);
+  const int size = scheme_.tileSize;
+  const auto tileOf = [&](double pixel, int64_t count) {
+    return std::clamp<int64_t>(static_cast<int64_t>(std::floor(pixel / size)), 0, count - 1);
   };
-  const int64_t x0 = tileOf(minU - kKernelMargin);
-  const int64_t x1 = tileOf(maxU + kKernelMargin);
-  const int64_t y0 = tileOf(minV - kKernelMargin);
-  const int64_t y1 = tileOf(maxV + kKernelMargin);
-  const int64_t columns = (x1 - x0 + 1) * kXyzTileSize;
-  const int64_t rows = (y1 - y0 + 1) * kXyzTileSize;
+  const int64_t x0 = tileOf(minU - kKernelMargin, scheme_.columns);
+  const int64_t x1 = tileOf(maxU + kKernelMargin, scheme_.columns);
+  const int64_t y0 = tileOf(minV - kKernelMargin, scheme_.rows);
+  const int64_t y1 = tileOf(maxV + kKernelMargin, scheme_.rows);
+  const int64_t columns = (x1 - x0 + 1) * size;
+  const int64_t rows = (y1 - y0 + 1) * size;
   if (static_cast<double>(columns) * static_cast<double>(rows) > kMaxRasterPixels) {
-    throw SourceError("zoom " + std::to_string(zoom_) +
+    throw SourceError("zoom " + std::to_string(scheme_.level) +
                       " needs too many source tiles at once; choose a lower zoom");
   }
   // Bands of rows go north to south: the tiles north of this band are done.
@@ -190,13 +204,14 @@ bool XyzSession::Sample(std::span<const geodesy::LatLon> points, const SampleReq
     for (int64_t x = x0; x <= x1; ++x) {
       const Tile& tile = TileAt(x, y);
       if (!tile.present) continue;
-      for (int row = 0; row < kXyzTileSize; ++row) {
+      for (int row = 0; row < size; ++row) {
         const size_t target =
-            (static_cast<size_t>((y - y0) * kXyzTileSize + row) * static_cast<size_t>(columns) +
-             static_cast<size_t>((x - x0) * kXyzTileSize)) *
+            (static_cast<size_t>((y - y0) * size + row) * static_cast<size_t>(columns) +
+             static_cast<size_t>((x - x0) * size)) *
             kChannels;
-        std::copy_n(tile.rgba.data() + static_cast<size_t>(row) * kXyzTileSize * kChannels,
-                    kXyzTileSize * kChannels, raster_.data() + target);
+        std::copy_n(
+            tile.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(size) * kChannels,
+            static_cast<size_t>(size) * kChannels, raster_.data() + target);
       }
     }
   }
@@ -206,8 +221,8 @@ bool XyzSession::Sample(std::span<const geodesy::LatLon> points, const SampleReq
     const size_t point = pending[k];
     if (std::isnan(us_[k]) ||
         !InterpolateRgba(raster_, static_cast<int>(columns), static_cast<int>(rows),
-                         us_[k] - static_cast<double>(x0 * kXyzTileSize),
-                         vs_[k] - static_cast<double>(y0 * kXyzTileSize), request.resampling,
+                         us_[k] - static_cast<double>(x0 * size),
+                         vs_[k] - static_cast<double>(y0 * size), request.resampling,
                          rgba.data() + point * kChannels)) {
       pending[kept++] = point;
       continue;

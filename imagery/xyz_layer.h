@@ -6,6 +6,7 @@
 // fetched, through the shared fetcher and its cache.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -38,6 +39,22 @@ int ZoomForSpacing(double south, double north, double pointSpacing);
 // The address of one source tile.
 std::string XyzTileUrl(const std::string& urlTemplate, int zoom, int64_t x, int64_t y);
 
+// A server's grid of square source tiles at one level: where a point lies in
+// its pixels, and the address of each tile.
+struct TileScheme {
+  int tileSize = kXyzTileSize;
+  int64_t columns = 0;  // tiles across
+  int64_t rows = 0;     // tiles down
+  int level = 0;        // the zoom
+  // The global pixel coordinates (u east, v south) of a point at this level;
+  // false where the scheme has no pixels.
+  std::function<bool(const geodesy::LatLon& point, double& u, double& v)> toPixel;
+  std::function<std::string(int64_t x, int64_t y)> url;
+};
+
+// The web-map layout of `urlTemplate` at `zoom`.
+TileScheme XyzScheme(const std::string& urlTemplate, int zoom);
+
 // Requests and cache answers of one tile's pixels.
 struct FetchCounts {
   uint64_t requests = 0;
@@ -46,9 +63,9 @@ struct FetchCounts {
 
 // The source tiles of one output tile, kept while its bands of rows are
 // sampled north to south; one per thread.
-class XyzSession {
+class TileSession {
  public:
-  XyzSession(const std::string& urlTemplate, HttpFetcher& fetcher, int zoom);
+  TileSession(TileScheme scheme, HttpFetcher& fetcher);
 
   // As ImageMosaic::Sample; true when some point took a pixel. Throws
   // SourceError when a needed source tile cannot be had (a missing tile,
@@ -57,7 +74,7 @@ class XyzSession {
               std::span<uint8_t> rgba, PendingPoints& pending);
 
   const FetchCounts& Counts() const { return counts_; }
-  int Zoom() const { return zoom_; }
+  int Zoom() const { return scheme_.level; }
 
  private:
   struct Tile {
@@ -66,9 +83,8 @@ class XyzSession {
   };
   const Tile& TileAt(int64_t x, int64_t y);
 
-  const std::string& urlTemplate_;
+  TileScheme scheme_;
   HttpFetcher& fetcher_;
-  int zoom_;
   std::map<std::pair<int64_t, int64_t>, Tile> tiles_;  // (y, x)
   FetchCounts counts_;
   std::vector<uint8_t> raster_;

@@ -13,6 +13,7 @@
 #include "i18n/file_messages.h"
 #include "imagery/http_fetcher.h"
 #include "imagery/image_mosaic.h"
+#include "imagery/wms_source.h"
 #include "imagery/xyz_layer.h"
 #include "services/tile_batch.h"
 #include "terrain/elevation_index.h"
@@ -42,6 +43,13 @@ bool IsImageFileName(const std::string& name) {
          kImageExtensions.end();
 }
 
+bool IsWmts(const std::string& source) {
+  std::string lower = source;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("wmts") != std::string::npos;
+}
+
 bool IsAddress(const std::string& source) {
   return source.starts_with("http://") || source.starts_with("https://");
 }
@@ -69,13 +77,45 @@ std::string DefaultImageryCacheFolder() {
   return base + "/Tilor/imagery";
 }
 
+std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
+                                            const std::string& cacheFolder, std::string& error) {
+  if (std::optional<std::string> refusal = imagery::BulkRefusal(address)) {
+    error = *refusal;
+    return {};
+  }
+  imagery::FetchPolicy policy;
+  policy.userAgent = kUserAgent;
+  policy.cacheFolder = cacheFolder;
+  imagery::HttpFetcher fetcher(policy);
+  const imagery::FetchResult answer = fetcher.Fetch(imagery::WmsCapabilitiesUrl(address));
+  if (!answer.Ok()) {
+    error = answer.error.empty() ? "the server answered " + std::to_string(answer.status)
+                                 : answer.error;
+    return {};
+  }
+  std::vector<ServiceLayer> layers;
+  for (const imagery::WmsLayer& layer : imagery::ParseWmsLayers(answer.body)) {
+    layers.push_back({layer.name, layer.title});
+  }
+  if (layers.empty()) error = "the server's capabilities name no layer";
+  return layers;
+}
+
 std::string ImageFileName(geodesy::TileNumbers tile, ImageFormat format) {
   return geodesy::TileName(tile) + imagery::ImageExtension(format);
 }
 
+// A server among the sources.
+struct NetworkSource {
+  enum class Kind { kTiles, kWms };
+  Kind kind;
+  std::string address;
+};
+
 struct ImageryService::Impl {
   terrain::ElevationIndex index;
-  std::vector<std::string> templates;
+  std::vector<NetworkSource> servers;
+  std::string layer;
   std::vector<std::string> refusals;
   std::unique_ptr<imagery::HttpFetcher> fetcher;
   // Mosaics that no call is using, as the terrain service keeps its readers.
@@ -109,13 +149,21 @@ ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::mak
       paths.push_back(source);
     } else if (std::optional<std::string> refusal = imagery::BulkRefusal(source)) {
       impl_->refusals.push_back(*refusal);
-    } else if (!imagery::IsXyzTemplate(source)) {
+    } else if (imagery::IsXyzTemplate(source)) {
+      impl_->servers.push_back({NetworkSource::Kind::kTiles, source});
+    } else if (IsWmts(source)) {
       impl_->refusals.push_back("\"" + source +
-                                "\" is no tile address: it needs {z}, {x} and {y} (or {-y})");
+                                "\": WMTS is not read yet; give the server's tile address with "
+                                "{z}, {x} and {y} (its REST template) instead");
+    } else if (settings.layer.empty()) {
+      impl_->refusals.push_back("\"" + source +
+                                "\" is a WMS server, which needs --layer NAME (--list-layers "
+                                "ADDRESS lists them), or a tile address with {z}, {x} and {y}");
     } else {
-      impl_->templates.push_back(source);
+      impl_->servers.push_back({NetworkSource::Kind::kWms, source});
     }
   }
+  impl_->layer = settings.layer;
   impl_->index = terrain::BuildRasterIndex(paths, IsImageFileName);
   imagery::FetchPolicy policy;
   policy.userAgent = kUserAgent;
@@ -135,7 +183,7 @@ const std::vector<std::string>& ImageryService::Refusals() const {
 }
 
 size_t ImageryService::SourceCount() const {
-  return impl_->index.files.size() + impl_->templates.size();
+  return impl_->index.files.size() + impl_->servers.size();
 }
 
 uint64_t ImageryService::Requests() const {
@@ -153,27 +201,32 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
                                static_cast<double>(geodesy::GoodeProjection::TileSize) / job.size};
   const double offset = grid.spacing / 2;
   const imagery::SampleRequest request{job.resampling, grid.spacing};
-  // The tile services' zoom, one for the whole tile so that it shows no step.
-  std::vector<imagery::XyzSession> sessions;
-  if (!templates.empty()) {
-    int zoom = job.zoom.value_or(0);
-    if (!job.zoom) {
-      double south = INFINITY;
-      double north = -INFINITY;
-      for (const int32_t row : {0, job.size - 1}) {
-        for (const geodesy::LatLon& p : terrain::SampleRowPositions(tile, grid, offset, row, 1)) {
-          if (!std::isfinite(p.lat)) continue;
-          south = std::min(south, p.lat);
-          north = std::max(north, p.lat);
+  // The servers' zoom, one for the whole tile so that it shows no step.
+  std::vector<imagery::TileSession> sessions;
+  for (const NetworkSource& server : servers) {
+    int level = job.zoom.value_or(0);
+    if (server.kind == NetworkSource::Kind::kWms) {
+      if (!job.zoom) level = imagery::WmsLevelForSpacing(grid.spacing);
+      sessions.emplace_back(imagery::WmsScheme(server.address, layer, level), *fetcher);
+    } else {
+      if (!job.zoom) {
+        double south = INFINITY;
+        double north = -INFINITY;
+        for (const int32_t row : {0, job.size - 1}) {
+          for (const geodesy::LatLon& p : terrain::SampleRowPositions(tile, grid, offset, row, 1)) {
+            if (!std::isfinite(p.lat)) continue;
+            south = std::min(south, p.lat);
+            north = std::max(north, p.lat);
+          }
         }
+        if (south <= north) level = imagery::ZoomForSpacing(south, north, grid.spacing);
       }
-      if (south <= north) zoom = imagery::ZoomForSpacing(south, north, grid.spacing);
+      sessions.emplace_back(imagery::XyzScheme(server.address, level), *fetcher);
     }
-    outcome.zoom = zoom;
-    for (const std::string& source : templates) sessions.emplace_back(source, *fetcher, zoom);
+    if (!outcome.zoom) outcome.zoom = level;
   }
   std::unique_ptr<imagery::ImageMosaic> mosaic = Borrow();
-  std::vector<bool> used(index.files.size() + templates.size(), false);
+  std::vector<bool> used(index.files.size() + servers.size(), false);
   uint64_t covered = 0;
   try {
     for (int32_t row = 0; row < job.size; row += kBandRows) {
@@ -203,14 +256,14 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
     outcome.failure = error.what();
   }
   GiveBack(std::move(mosaic));
-  for (const imagery::XyzSession& session : sessions) {
+  for (const imagery::TileSession& session : sessions) {
     outcome.requests += session.Counts().requests;
     outcome.cached += session.Counts().cached;
   }
   for (size_t k = 0; k < used.size(); ++k) {
     if (!used[k]) continue;
     outcome.sourcesUsed.push_back(k < index.files.size() ? index.files[k].path
-                                                         : templates[k - index.files.size()]);
+                                                         : servers[k - index.files.size()].address);
   }
   outcome.coverage = 100.0 * static_cast<double>(covered) /
                      (static_cast<double>(job.size) * static_cast<double>(job.size));

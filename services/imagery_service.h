@@ -6,8 +6,9 @@
 //
 // Files (GeoTIFF, JPEG 2000, MBTiles, GeoPackage, any raster GDAL opens, or
 // folders searched for them) form one mosaic, finest first; tile services
-// (address templates with {z}/{x}/{y}) follow, in the order given, where no
-// file has pixels. MakeTile is safe to call from several threads at once.
+// (address templates with {z}/{x}/{y}, and WMS servers with a layer) follow,
+// in the order given, where no file has pixels. MakeTile is safe to call from several threads at
+// once.
 
 #include <atomic>
 #include <cstdint>
@@ -30,7 +31,8 @@ inline constexpr int32_t kMinImageSize = 256;
 inline constexpr int32_t kMaxImageSize = 8192;
 
 struct ImagerySettings {
-  std::vector<std::string> sources;  // paths or address templates
+  std::vector<std::string> sources;  // paths, tile address templates or WMS addresses
+  std::string layer;                 // of the WMS servers among the sources
   // Where answers of servers are kept ("" keeps none), and how much of them.
   std::string cacheFolder;
   uint64_t cacheCapBytes = 2ULL * 1024 * 1024 * 1024;
@@ -61,6 +63,16 @@ struct TileImage {
 // The cache of server answers in the user's cache folder
 // ($XDG_CACHE_HOME or ~/.cache, then Tilor/imagery); "" without a home.
 std::string DefaultImageryCacheFolder();
+
+// The layers a WMS server at `address` offers (name, title), read from its
+// capabilities through the same polite fetcher; `error` says why there are
+// none when the server cannot be asked.
+struct ServiceLayer {
+  std::string name;
+  std::string title;
+};
+std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
+                                            const std::string& cacheFolder, std::string& error);
 
 // "w-005560+014854.png"; the world file "w-005560+014854.pgw" and ".prj".
 std::string ImageFileName(geodesy::TileNumbers tile, ImageFormat format);
