@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "../cli/cli_test_support.h"
+#include "cli/cli.h"
+#include "loopback_http_server.h"
 #include "synthetic_imagery.h"
 
 namespace tilor::cli {
@@ -77,6 +80,31 @@ TEST(CliImageryTest, NamesTheTilesItCannotMakeAndTheSourcesItRefuses) {
     EXPECT_EQ(run.status, 2) << u.words;
     EXPECT_NE(run.err.find(u.words), std::string::npos) << run.err;
   }
+}
+
+TEST(CliImageryTest, ListsTheLayersOfAWmsServer) {
+  tilor::testing::TemporaryFolder cache;
+  // The answers go to this cache, not the user's.
+  setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  imagery::testing::LoopbackHttpServer server([](const std::string& path) {
+    if (!path.starts_with("/wms?") || path.find("REQUEST=GetCapabilities") == std::string::npos) {
+      return imagery::testing::HttpAnswer{404, {}, ""};
+    }
+    return imagery::testing::HttpAnswer{
+        200,
+        {},
+        "<WMS_Capabilities><Capability><Layer><Name>ortho</Name><Title>Aerial 2024</Title>"
+        "</Layer></Capability></WMS_Capabilities>"};
+  });
+  const testing::CliRun run = RunCommand({"imagery", "--list-layers", server.Address() + "/wms"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ortho\tAerial 2024\n");
+  const testing::CliRun missing =
+      RunCommand({"imagery", "--list-layers", server.Address() + "/none?map=x"});
+  EXPECT_EQ(missing.status, kExitRefused);
+  EXPECT_NE(missing.err.find("404"), std::string::npos) << missing.err;
+  EXPECT_TRUE(std::filesystem::exists(cache.path() + "/Tilor/imagery"));
+  unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

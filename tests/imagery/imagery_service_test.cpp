@@ -497,3 +497,102 @@ TEST_F(ImageryServiceTest, AFailingServerFailsTheTileWithoutAFile) {
 
 }  // namespace
 }  // namespace tilor::services
+
+namespace tilor::services {
+namespace {
+
+// A WMS server drawing `ramp` over longitude (x) and latitude (y) for any box,
+// and naming two layers in its capabilities.
+imagery::testing::HttpAnswer WmsAnswer(const std::string& path, const Ramp& ramp) {
+  const auto value = [&](const std::string& key) {
+    const size_t at = path.find(key + "=");
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + key.size() + 1;
+    return path.substr(start, path.find('&', start) - start);
+  };
+  if (value("REQUEST") == "GetCapabilities") {
+    return {200,
+            {"Content-Type: application/vnd.ogc.wms_xml"},
+            "<?xml version=\"1.0\"?><WMT_MS_Capabilities version=\"1.1.1\"><Capability>"
+            "<Layer><Title>Root</Title><Layer><Name>ortho</Name><Title>Orthophoto</Title></Layer>"
+            "<Layer><Name>topo</Name><Title>Topographic map</Title></Layer></Layer>"
+            "</Capability></WMT_MS_Capabilities>"};
+  }
+  if (value("REQUEST") != "GetMap" || value("LAYERS") != "ortho" || value("SRS") != "EPSG:4326") {
+    return {400, {}, "bad request"};
+  }
+  double west = 0;
+  double south = 0;
+  double east = 0;
+  double north = 0;
+  const int width = std::stoi(value("WIDTH"));
+  const int height = std::stoi(value("HEIGHT"));
+  if (std::sscanf(value("BBOX").c_str(), "%lf,%lf,%lf,%lf", &west, &south, &east, &north) != 4 ||
+      width != height) {
+    return {400, {}, "bad box"};
+  }
+  return {200,
+          {"Content-Type: image/png"},
+          imagery::testing::EncodePng(width, [&](int column, int row) {
+            return ramp(west + (column + 0.5) * (east - west) / width,
+                        north - (row + 0.5) * (north - south) / height);
+          })};
+}
+
+TEST_F(ImageryServiceTest, AWmsServerIsAskedForItsLayerAndShowsAtThePixelsPlaces) {
+  Ramp ramp;
+  for (int corner = 0; corner < 4; ++corner) {
+    const geodesy::LatLon p =
+        PixelCentre(kTile, kSize, corner % 2 ? kSize - 1 : 0, corner / 2 ? kSize - 1 : 0);
+    ramp.west = std::min(ramp.west, p.lon - 0.005);
+    ramp.east = std::max(ramp.east, p.lon + 0.005);
+    ramp.south = std::min(ramp.south, p.lat - 0.005);
+    ramp.north = std::max(ramp.north, p.lat + 0.005);
+  }
+  imagery::testing::LoopbackHttpServer server(
+      [&](const std::string& path) { return WmsAnswer(path, ramp); });
+  tilor::testing::TemporaryFolder cache;
+  std::string error;
+  const std::vector<ServiceLayer> layers =
+      ListServiceLayers(server.Address() + "/wms", cache.path(), error);
+  ASSERT_EQ(layers.size(), 2u) << error;
+  EXPECT_EQ(layers[0].name, "ortho");
+  EXPECT_EQ(layers[1].title, "Topographic map");
+
+  ImagerySettings settings = Sources({server.Address() + "/wms"});
+  settings.cacheFolder = cache.path();
+  {
+    const ImageryService withoutLayer(settings);
+    ASSERT_EQ(withoutLayer.Refusals().size(), 1u);
+    EXPECT_NE(withoutLayer.Refusals().front().find("--layer"), std::string::npos);
+  }
+  settings.layer = "ortho";
+  const ImageryService service(settings);
+  const TileImage image = service.MakeTile(kTile, Job());
+  ASSERT_EQ(image.failure, "");
+  EXPECT_DOUBLE_EQ(image.coverage, 100);
+  EXPECT_GT(image.requests, 0u);
+  // Each block asked for once, by the blocks' fixed grid.
+  for (const auto& [path, count] : server.Hits()) {
+    if (path.find("GetMap") != std::string::npos) {
+      EXPECT_EQ(count, 1) << path;
+    }
+  }
+  // Colour units per metre of the ramp: its degrees are shorter east-west.
+  const double metresPerDegree = 111000 * std::cos(50 * std::numbers::pi / 180);
+  const double gradient = 255 / ((ramp.east - ramp.west) * metresPerDegree);
+  const imagery::testing::ReadImage read = ReadImageFile(Output());
+  for (int row = 0; row < kSize; row += 13) {
+    for (int column = 0; column < kSize; column += 13) {
+      const geodesy::LatLon p = PixelCentre(kTile, kSize, column, row);
+      const Rgba want = ramp(p.lon, p.lat);
+      const Rgba got = read.At(column, row);
+      for (size_t c = 0; c < 3; ++c) {
+        ASSERT_NEAR(got[c], want[c], gradient * kPixel + 1) << column << "," << row;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tilor::services
