@@ -15,8 +15,8 @@ namespace {
 constexpr double kMaxMercatorLatitude = 85.0511287798066;
 // Metres around the sphere of the projection at the equator.
 constexpr double kEquatorMetres = 2 * std::numbers::pi * 6378137.0;
-// The most pixels of source tiles held for one band of rows (256 MB).
-constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
+// The most pixels of source tiles held for one band of rows (64 MB).
+constexpr double kMaxRasterPixels = 16.0 * 1024 * 1024;
 // Pixels around the points whose tiles are fetched too: the cubic kernel's reach.
 constexpr int kKernelMargin = 2;
 
