@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
+#include <exception>
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -34,8 +32,10 @@
 #include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "osm/railway_file.h"
+#include "services/terrain_batch.h"
 #include "services/terrain_service.h"
 #include "services/tile_files.h"
+#include "terrain/terrain_format.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
 #include "tracks/track_read_error.h"
@@ -69,13 +69,8 @@ constexpr std::array<OptionDef, 13> kOptions = {{kDemSpec,
                                                  {kHeightScale, true},
                                                  {kListCells, false}}};
 
-constexpr std::array<std::pair<std::string_view, TerrainFormat>, 3> kFormats = {
-    {{"tiff", TerrainFormat::kTiff}, {"png", TerrainFormat::kPng}, {"raw", TerrainFormat::kRaw}}};
-// More threads than this only wait for the disk.
+// The largest --jobs read; a run lowers it to the cores and the memory.
 constexpr int32_t kMaxJobs = 256;
-// Writers per job: a written file is synced to the disk before it counts,
-// and while one writer waits for the disk the others encode and write.
-constexpr size_t kWritersPerJob = 3;
 // A sample every millimetre is finer than any elevation model.
 constexpr double kMinSpacing = 0.001;
 
@@ -92,6 +87,7 @@ struct TerrainRequest {
   services::TerrainJob job;
   services::TerrainOutput output;
   int32_t jobs = 1;
+  bool jobsGiven = false;  // --jobs, rather than every core
   bool json = false;
   bool listCells = false;
 };
@@ -172,12 +168,11 @@ void ReadGrid(const Arguments& arguments, TerrainRequest& request) {
 
 void ReadOutput(const Arguments& arguments, TerrainRequest& request) {
   if (const std::string* format = arguments.Value(kFormat)) {
-    const auto known = std::find_if(kFormats.begin(), kFormats.end(),
-                                    [&](const auto& entry) { return entry.first == *format; });
-    if (known == kFormats.end()) {
+    const std::optional<TerrainFormat> known = terrain::TerrainFormatNamed(*format);
+    if (!known) {
       throw UsageError(std::string(kFormat) + " must be tiff, png or raw, got " + Quoted(*format));
     }
-    request.output.format = known->second;
+    request.output.format = *known;
   }
   if (const std::string* scale = arguments.Value(kHeightScale)) {
     if (request.output.format != TerrainFormat::kPng) {
@@ -199,10 +194,10 @@ TerrainRequest ReadRequest(const Arguments& arguments) {
   request.source = ReadTileSource(arguments, request);
   ReadGrid(arguments, request);
   ReadOutput(arguments, request);
-  const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  request.jobs = std::min(cores, kMaxJobs);
+  request.jobs = kMaxJobs;  // every core, as the run allows
   if (const std::string* jobs = arguments.Value(kJobs)) {
     request.jobs = ParseInteger(*jobs, kJobs, 1, kMaxJobs);
+    request.jobsGiven = true;
   }
   return request;
 }
@@ -250,107 +245,36 @@ std::string FileName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-// What became of one tile.
-struct TileOutcome {
-  services::TileTerrain terrain;  // without its heights once written
-  std::vector<std::string> written;
-  std::string failure;  // why no file was written, when it was not
-};
+using services::TerrainTileOutcome;
+using services::TerrainTileState;
 
-// Writes the files of a tile whose heights are known.
-TileOutcome WriteTile(services::TileTerrain terrain, const TerrainRequest& request) {
-  TileOutcome outcome;
-  outcome.terrain = std::move(terrain);
-  if (!outcome.terrain.covered) {
-    outcome.failure = "no elevation file covers the tile";
-  } else {
-    try {
-      outcome.written = services::WriteTileTerrain(outcome.terrain, request.job, request.output);
-    } catch (const services::FileCreateError& error) {
-      outcome.failure = i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
-    } catch (const services::HeightScaleError& error) {
-      outcome.failure = error.what();
-    }
+// Why a tile got no file, in the user's language where the words are shared.
+std::string FailureText(const TerrainTileOutcome& outcome) {
+  if (outcome.state == TerrainTileState::kUncovered) {
+    // A file that holds the tile but fails is named: it is the one to mend.
+    const auto& unreadable = outcome.terrain.filesUnreadable;
+    if (unreadable.empty()) return "no elevation file covers the tile";
+    const auto& [path, problem] = unreadable.front();
+    return "the elevation file " + Quoted(path) + " covers the tile but cannot be read" +
+           (problem.empty() ? "" : ": " + problem);
   }
-  // Only the summary is kept: memory stays flat however many tiles.
-  outcome.terrain.heights.heights = {};
-  return outcome;
+  try {
+    std::rethrow_exception(outcome.error);
+  } catch (const services::FileCreateError& error) {
+    return i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
+  } catch (const std::bad_alloc&) {
+    return i18n::OutOfMemoryMessage();
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "the files cannot be made";
+  }
 }
 
-// Tiles whose heights are known, on their way to the threads that write them;
-// Push waits while `capacity` tiles wait already, so memory stays flat.
-class WriteQueue {
- public:
-  using Item = std::pair<size_t, services::TileTerrain>;  // index in the request, heights
-  explicit WriteQueue(size_t capacity) : capacity_(capacity) {}
-
-  void Push(Item item) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return items_.size() < capacity_; });
-    items_.push_back(std::move(item));
-    changed_.notify_all();
-  }
-  // The next tile, or nothing once the queue is closed and empty.
-  std::optional<Item> Pop() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !items_.empty() || closed_; });
-    if (items_.empty()) return std::nullopt;
-    Item item = std::move(items_.front());
-    items_.pop_front();
-    changed_.notify_all();
-    return item;
-  }
-  void Close() {
-    const std::lock_guard lock(mutex_);
-    closed_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  const size_t capacity_;
-  std::deque<Item> items_;
-  bool closed_ = false;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-};
-
-// Each job computes heights while a writer of its own writes the tile before:
-// a file is made durable on disk before it counts as written, and that wait
-// is for the disk, not the processor.
-std::vector<TileOutcome> RunTiles(const services::TerrainService& service,
-                                  const TerrainRequest& request, std::ostream& err) {
-  std::vector<TileOutcome> outcomes(request.tiles.size());
-  std::atomic<size_t> next{0};
-  ProgressLine progress(err, request.tiles.size());
-  const size_t threads =
-      std::min(static_cast<size_t>(request.jobs), std::max<size_t>(1, request.tiles.size()));
-  WriteQueue queue(threads);
-  const auto compute = [&] {
-    for (size_t k = next++; k < request.tiles.size(); k = next++) {
-      queue.Push({k, service.HeightsOfTile(request.tiles[k], request.job)});
-    }
-  };
-  const auto write = [&] {
-    while (std::optional<WriteQueue::Item> item = queue.Pop()) {
-      outcomes[item->first] = WriteTile(std::move(item->second), request);
-      progress.Done();
-    }
-  };
-  {
-    std::vector<std::jthread> writers;
-    for (size_t t = 0; t < threads * kWritersPerJob; ++t) writers.emplace_back(write);
-    // Closed however the computing ends, so that the writers finish.
-    const std::unique_ptr<WriteQueue, void (*)(WriteQueue*)> closer(
-        &queue, [](WriteQueue* q) { q->Close(); });
-    std::vector<std::jthread> computers;
-    for (size_t t = 1; t < threads; ++t) computers.emplace_back(compute);
-    compute();
-  }
-  return outcomes;
-}
-
-// "w-005560+014854 min 312.40 max 401.20 mean 350.12 voids filled 0 left 0 files N50E014.hgt"
-std::string SummaryLine(const TileOutcome& outcome) {
+// "w-005560+014854 min 312.40 max 401.20 mean 350.12 voids filled 0 left 0 files N50E014.hgt";
+// "w-005560+014854 no heights voids filled 0 left 66049 files N50E014.hgt" for
+// a tile that lies all in voids.
+std::string SummaryLine(const TerrainTileOutcome& outcome) {
   const services::TileTerrain& t = outcome.terrain;
   std::string files;
   // Built by appends: g++ 12 warns of an overlapping copy in ("," + name) at -O2.
@@ -358,25 +282,27 @@ std::string SummaryLine(const TileOutcome& outcome) {
     if (!files.empty()) files += ',';
     files += FileName(path);
   }
-  return geodesy::TileName(t.tile) + " min " + HeightText(t.min) + " max " + HeightText(t.max) +
-         " mean " + HeightText(t.mean) + " voids filled " + std::to_string(t.voids.filled) +
+  const std::string heights = t.hasHeights ? " min " + HeightText(t.min) + " max " +
+                                                 HeightText(t.max) + " mean " + HeightText(t.mean)
+                                           : std::string(" no heights");
+  return geodesy::TileName(t.tile) + heights + " voids filled " + std::to_string(t.voids.filled) +
          " left " + std::to_string(t.voids.left) + " files " + files + '\n';
 }
 
-std::string TileJson(const TileOutcome& outcome) {
+std::string TileJson(const TerrainTileOutcome& outcome) {
   const services::TileTerrain& t = outcome.terrain;
   std::vector<std::string> files;
   for (const std::string& path : t.filesUsed) files.push_back(JsonString(path));
-  const bool written = outcome.failure.empty();
+  const bool written = outcome.state == TerrainTileState::kWritten;
   return JsonObject(
       {{"x", JsonInteger(t.tile.x)},
        {"z", JsonInteger(t.tile.z)},
        {"name", JsonString(geodesy::TileName(t.tile))},
        {"file", written ? JsonString(outcome.written.front()) : std::string(kJsonNull)},
-       {"error", written ? std::string(kJsonNull) : JsonString(outcome.failure)},
-       {"min", t.covered ? JsonNumber(t.min) : kJsonNull},
-       {"max", t.covered ? JsonNumber(t.max) : kJsonNull},
-       {"mean", t.covered ? JsonNumber(t.mean) : kJsonNull},
+       {"error", written ? std::string(kJsonNull) : JsonString(FailureText(outcome))},
+       {"min", t.hasHeights ? JsonNumber(t.min) : kJsonNull},
+       {"max", t.hasHeights ? JsonNumber(t.max) : kJsonNull},
+       {"mean", t.hasHeights ? JsonNumber(t.mean) : kJsonNull},
        {"voids_filled", JsonInteger(static_cast<int64_t>(t.voids.filled))},
        {"voids_left", JsonInteger(static_cast<int64_t>(t.voids.left))},
        {"files", JsonArray(files)}});
@@ -408,29 +334,48 @@ int ListCells(const TerrainRequest& request, const services::TerrainService* ser
   return kExitSuccess;
 }
 
-int Report(const TerrainRequest& request, const std::vector<TileOutcome>& outcomes,
+// The jobs the run has: those asked for, or every core, lowered to the cores
+// and to the memory available; a warning says why when --jobs is lowered, or
+// when memory allows fewer jobs than there are cores.
+size_t BoundJobs(const TerrainRequest& request, std::vector<std::string>& warnings) {
+  const size_t asked = static_cast<size_t>(request.jobs);
+  const services::TerrainJobs bound = services::TerrainJobsFor(asked, request.job.grid);
+  if (bound.jobs < asked && (request.jobsGiven || bound.jobs < bound.cores)) {
+    const std::string from = request.jobsGiven ? " " + std::to_string(asked) : "";
+    const std::string why = bound.jobs == bound.memory && bound.memory < bound.cores
+                                ? "the memory available holds " + std::to_string(bound.memory) +
+                                      " of " + std::to_string(request.job.grid.samples) + " samples"
+                                : "the processor has " + std::to_string(bound.cores) +
+                                      (bound.cores == 1 ? " core" : " cores");
+    warnings.push_back(std::string(kJobs) + from + " lowered to " + std::to_string(bound.jobs) +
+                       ": " + why);
+  }
+  return bound.jobs;
+}
+
+int Report(const TerrainRequest& request, const std::vector<TerrainTileOutcome>& outcomes,
            const std::vector<std::string>& warnings, std::ostream& out, std::ostream& err) {
   size_t written = 0;
   size_t voidsLeft = 0;
-  for (const TileOutcome& outcome : outcomes) {
-    if (outcome.failure.empty()) ++written;
+  for (const TerrainTileOutcome& outcome : outcomes) {
+    if (outcome.state == TerrainTileState::kWritten) ++written;
     voidsLeft += outcome.terrain.voids.left;
   }
   const int status = written == outcomes.size() ? kExitSuccess : kExitRefused;
   if (request.json) {
     std::vector<std::string> tiles;
-    for (const TileOutcome& outcome : outcomes) tiles.push_back(TileJson(outcome));
+    for (const TerrainTileOutcome& outcome : outcomes) tiles.push_back(TileJson(outcome));
     out << JsonObject({{"tiles", JsonArray(tiles)},
                        {"written", JsonInteger(static_cast<int64_t>(written))},
                        {"warnings", JsonArray(JsonStrings(warnings))}})
         << '\n';
     return status;
   }
-  for (const TileOutcome& outcome : outcomes) {
-    if (outcome.failure.empty()) {
+  for (const TerrainTileOutcome& outcome : outcomes) {
+    if (outcome.state == TerrainTileState::kWritten) {
       out << SummaryLine(outcome);
     } else {
-      err << geodesy::TileName(outcome.terrain.tile) << ": " << outcome.failure << '\n';
+      err << geodesy::TileName(outcome.terrain.tile) << ": " << FailureText(outcome) << '\n';
     }
   }
   if (voidsLeft > 0) {
@@ -460,6 +405,7 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   const std::unique_ptr<services::TerrainService> service =
       OpenElevation(arguments, err, &warnings);
+  if (!request.listCells) request.jobs = static_cast<int32_t>(BoundJobs(request, warnings));
   if (!request.json) {
     for (const std::string& warning : warnings) err << kWarningPrefix << warning << '\n';
   }
@@ -473,12 +419,26 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitRefused;
   }
   std::error_code error;
+  // A file by the folder's name is no folder that does not exist.
+  const std::filesystem::file_status status = std::filesystem::status(request.output.folder, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    err << i18n::FileCreateMessage(request.output.folder, 0, exports::FileRefusal::kNotFolder)
+        << '\n';
+    return kExitRefused;
+  }
   std::filesystem::create_directories(request.output.folder, error);
   if (error) {
     err << i18n::FileCreateMessage(request.output.folder, error.value()) << '\n';
     return kExitRefused;
   }
-  const std::vector<TileOutcome> outcomes = RunTiles(*service, request, err);
+  services::TerrainBatchRequest batch;
+  batch.tiles = request.tiles;
+  batch.job = request.job;
+  batch.output = request.output;
+  batch.jobs = request.jobs;
+  ProgressLine progress(err, batch.tiles.size());
+  const std::vector<TerrainTileOutcome> outcomes =
+      services::MakeTerrainFiles(*service, batch, nullptr, [&](size_t) { progress.Done(); });
   return Report(request, outcomes, warnings, out, err);
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/file_refusal.h"
 
@@ -69,6 +70,19 @@ using ByteProducer = std::function<void(ByteSink&)>;
 // Throws FileCreateError with the cause; an exception thrown by `produce`
 // passes through unchanged after the temporary file is removed.
 void WriteFileSafely(const std::string& path, const ByteProducer& produce);
+
+// Files that belong together (a height file and its description): each is
+// written to a temporary file beside its target as WriteFileSafely does, and
+// only once every one is complete are they put in place, one rename each; a
+// failed rename puts the files already replaced back. So a failure leaves
+// every target as it was. A target that is a symbolic link is refused
+// (FileRefusal::kSymbolicLink), as are the targets WriteFileSafely refuses,
+// all before anything is written.
+struct FileToWrite {
+  std::string path;
+  ByteProducer produce;
+};
+void WriteFilesTogether(const std::vector<FileToWrite>& files);
 
 // Writes what `produce` gives straight to `out` (standard output), flushed;
 // a failed write throws FileCreateError for `displayName`.

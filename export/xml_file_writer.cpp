@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <random>
 #include <string_view>
 
@@ -203,42 +204,125 @@ FileCreateError::FileCreateError(const std::string& path, int systemError, FileR
       systemError_(systemError),
       refusal_(refusal) {}
 
-void WriteFileSafely(const std::string& path, const ByteProducer& produce) {
-  const std::string target = ResolvedTarget(path);
+namespace {
+
+// What a save finds at its target before writing.
+struct Target {
+  std::string path;    // as the caller named it, for messages
+  std::string target;  // the file replaced
+  std::string folder;
   struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  bool exists = false;
+};
+
+// Refuses a target that a save must leave alone.
+Target CheckTarget(const std::string& path, const std::string& resolved) {
+  Target t;
+  t.path = path;
+  t.target = resolved;
+  t.exists = ::stat(resolved.c_str(), &t.existing) == 0;
   // A missing file is what a save makes; any other failure (a name too long,
   // a folder that cannot be searched) is the save's.
-  if (!exists && errno != ENOENT) Fail(path, errno);
-  if (exists && S_ISDIR(existing.st_mode)) Fail(path, EISDIR);
+  if (!t.exists && errno != ENOENT) Fail(path, errno);
+  if (t.exists && S_ISDIR(t.existing.st_mode)) Fail(path, EISDIR);
   // The rename would put a regular file in place of a device node or a pipe
   // (a privileged writer may replace /dev/full), and whoever reads there
   // would never see the file.
-  if (exists && !S_ISREG(existing.st_mode)) {
+  if (t.exists && !S_ISREG(t.existing.st_mode)) {
     throw FileCreateError(path, 0, FileRefusal::kNotRegularFile);
   }
-  const bool replacesFile = exists;
   // The mode bits decide, not access(): a privileged writer may write anything,
   // but a file marked read-only is kept as its owner asked.
-  if (replacesFile && (existing.st_mode & kWriteBits) == 0) {
+  if (t.exists && (t.existing.st_mode & kWriteBits) == 0) {
     throw FileCreateError(path, EACCES, FileRefusal::kWriteProtected);
   }
+  t.folder = FolderOf(resolved);
+  return t;
+}
 
-  const std::string folder = FolderOf(target);
-  RemoveStaleTemporaries(folder);
-  TemporaryFile temp;
-  OpenTemporary(path, folder, temp);
-  DescriptorSink sink(temp.fd, path);
+// Writes the complete temporary file of `t`, named and closed, ready for the
+// rename.
+void WriteTemporary(const Target& t, const ByteProducer& produce, TemporaryFile& temp) {
+  RemoveStaleTemporaries(t.folder);
+  OpenTemporary(t.path, t.folder, temp);
+  DescriptorSink sink(temp.fd, t.path);
   produce(sink);
-  KeepOwnerAndPermissions(path, replacesFile ? &existing : nullptr, temp.fd);
-  if (::fsync(temp.fd) != 0) Fail(path, errno);
-  NameTemporary(path, folder, temp);
+  KeepOwnerAndPermissions(t.path, t.exists ? &t.existing : nullptr, temp.fd);
+  if (::fsync(temp.fd) != 0) Fail(t.path, errno);
+  NameTemporary(t.path, t.folder, temp);
   const int fd = temp.fd;
   temp.fd = -1;
-  if (::close(fd) != 0) Fail(path, errno);
-  if (::rename(temp.name.c_str(), target.c_str()) != 0) Fail(path, errno);
+  if (::close(fd) != 0) Fail(t.path, errno);
+}
+
+// A second name for an existing target, so that it can be put back.
+std::string KeepAside(const Target& t) {
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::string name = PathIn(t.folder, RandomTemporaryName());
+    if (::link(t.target.c_str(), name.c_str()) == 0) return name;
+    if (errno != EEXIST) Fail(t.path, errno);
+  }
+  Fail(t.path, EEXIST);
+}
+
+}  // namespace
+
+void WriteFileSafely(const std::string& path, const ByteProducer& produce) {
+  const Target t = CheckTarget(path, ResolvedTarget(path));
+  TemporaryFile temp;
+  WriteTemporary(t, produce, temp);
+  if (::rename(temp.name.c_str(), t.target.c_str()) != 0) Fail(path, errno);
   temp.renamed = true;
-  SyncFolder(folder);
+  SyncFolder(t.folder);
+}
+
+void WriteFilesTogether(const std::vector<FileToWrite>& files) {
+  std::vector<Target> targets;
+  for (const FileToWrite& file : files) {
+    struct stat link {};
+    if (::lstat(file.path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      throw FileCreateError(file.path, 0, FileRefusal::kSymbolicLink);
+    }
+    targets.push_back(CheckTarget(file.path, file.path));
+  }
+  std::vector<std::unique_ptr<TemporaryFile>> temps;
+  for (size_t k = 0; k < files.size(); ++k) {
+    temps.push_back(std::make_unique<TemporaryFile>());
+    WriteTemporary(targets[k], files[k].produce, *temps.back());
+  }
+  // Every file is complete: each existing target is kept aside under a
+  // second name until all are in place.
+  std::vector<TemporaryFile> aside(files.size());
+  size_t placed = 0;
+  int error = 0;
+  for (; placed < files.size(); ++placed) {
+    const Target& t = targets[placed];
+    try {
+      if (t.exists) aside[placed].name = KeepAside(t);
+    } catch (const FileCreateError& failure) {
+      error = failure.systemError();
+      break;
+    }
+    if (::rename(temps[placed]->name.c_str(), t.target.c_str()) != 0) {
+      error = errno;
+      break;
+    }
+    temps[placed]->renamed = true;
+  }
+  if (placed < files.size()) {
+    // Back as they were: the old file where there was one, none where none.
+    for (size_t k = 0; k < placed; ++k) {
+      if (!aside[k].name.empty()) {
+        if (::rename(aside[k].name.c_str(), targets[k].target.c_str()) == 0) {
+          aside[k].renamed = true;
+        }
+      } else {
+        ::unlink(targets[k].target.c_str());
+      }
+    }
+    Fail(targets[placed].path, error);
+  }
+  for (const Target& t : targets) SyncFolder(t.folder);
 }
 
 void WriteXmlFile(const pugi::xml_document& document, const std::string& path) {

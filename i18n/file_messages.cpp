@@ -15,6 +15,10 @@ const ResourceString* CauseText(int systemError, exports::FileRefusal refusal) {
       return &rsErrWriteProtected;
     case exports::FileRefusal::kNotRegularFile:
       return &rsErrNotRegularFile;
+    case exports::FileRefusal::kNotFolder:
+      return &rsErrNotFolder;
+    case exports::FileRefusal::kSymbolicLink:
+      return &rsErrSymbolicLink;
     case exports::FileRefusal::kNone:
       break;
   }

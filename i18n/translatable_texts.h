@@ -124,6 +124,8 @@ inline constexpr ResourceString rsTilesPaused{"rsTilesPaused", "unit1.rstilespau
 // A save's own refusal, a failed standard output, the place reader's tiles
 // that do not exist, and standard input named as a file.
 inline constexpr ResourceString rsErrNotRegularFile{"rsErrNotRegularFile", "unit1.rserrnotregularfile", "It is a device, a pipe or a socket, not a regular file."};
+inline constexpr ResourceString rsErrNotFolder{"rsErrNotFolder", "unit1.rserrnotfolder", "It is a file, not a folder."};
+inline constexpr ResourceString rsErrSymbolicLink{"rsErrSymbolicLink", "unit1.rserrsymboliclink", "It is a symbolic link: a height file and its description are replaced together, never through a link."};
 inline constexpr ResourceString rsErrWriteOutput{"rsErrWriteOutput", "unit1.rserrwriteoutput", "Unable to write to the standard output"};
 inline constexpr ResourceString rsPlaceNearPole{"rsPlaceNearPole", "places.rsplacenearpole", "No world tile lies this close to a pole."};
 inline constexpr ResourceString rsPlaceMapEdge{"rsPlaceMapEdge", "places.rsplacemapedge", "The tile here is cut by an edge of the map (the 180° meridian or an interruption of the projection) and has no corners to compute."};
@@ -243,6 +245,8 @@ inline constexpr std::array kNamedTexts = {
     &rsTileServerRefused,
     &rsTilesPaused,
     &rsErrNotRegularFile,
+    &rsErrNotFolder,
+    &rsErrSymbolicLink,
     &rsErrWriteOutput,
     &rsPlaceNearPole,
     &rsPlaceMapEdge,

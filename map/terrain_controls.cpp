@@ -25,6 +25,7 @@
 #include "map/relief_layer.h"
 #include "map/terrain_save_run.h"
 #include "services/terrain_service.h"
+#include "terrain/terrain_format.h"
 
 namespace tilor::map {
 namespace {
@@ -35,9 +36,6 @@ using terrain::TerrainFormat;
 constexpr const char* kReliefKey = "map_window/relief";
 constexpr const char* kTerrainFolderKey = "map_window/terrain_folder";
 constexpr const char* kTerrainFormatKey = "map_window/terrain_format";
-// The format names in the settings, as the command line names them.
-constexpr std::array<std::pair<TerrainFormat, const char*>, 3> kFormatNames = {
-    {{TerrainFormat::kTiff, "tiff"}, {TerrainFormat::kPng, "png"}, {TerrainFormat::kRaw, "raw"}}};
 // Tiles named in a message before the rest is left to "…".
 constexpr size_t kNamedTiles = 10;
 constexpr int kNoticeMargin = 4;  // px from the map's edges
@@ -45,18 +43,14 @@ constexpr int kNoticeMargin = 4;  // px from the map's edges
 constexpr int kNoticeBottom = 40;  // px
 
 TerrainFormat SavedFormat(const QSettings& settings) {
-  const QString name = settings.value(kTerrainFormatKey).toString();
-  for (const auto& [format, text] : kFormatNames) {
-    if (name == text) return format;
-  }
-  return TerrainFormat::kTiff;
+  // The format names in the settings are the command line's.
+  const std::string name = settings.value(kTerrainFormatKey).toString().toStdString();
+  return terrain::TerrainFormatNamed(name).value_or(TerrainFormat::kTiff);
 }
 
 QString FormatName(TerrainFormat format) {
-  for (const auto& [value, text] : kFormatNames) {
-    if (value == format) return text;
-  }
-  return {};
+  const std::string_view name = terrain::TerrainFormatName(format);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString TileNames(const std::vector<geodesy::TileNumbers>& tiles) {

@@ -1,8 +1,8 @@
 #pragma once
 // "Save terrain…": the height files of a list of tiles written into a
-// folder, one tile after the other, each file complete or not at all, until
-// the list ends, a file cannot be written, or the user cancels. A cancel
-// takes effect between tiles, so no file is left half-written.
+// folder through the terrain batch, tiles in parallel, each file complete or
+// not at all; a tile that fails leaves the others to go on. A cancel leaves
+// the tiles not yet begun, so no file is left half-written.
 
 #include <atomic>
 #include <cstddef>
@@ -21,6 +21,7 @@ struct TerrainSaveRequest {
   std::vector<geodesy::TileNumbers> tiles;
   services::TerrainJob job;
   services::TerrainOutput output;
+  size_t jobs = 0;  // tiles at once; 0: as many as the cores and the memory allow
 };
 
 struct TerrainSaveOutcome {
@@ -28,16 +29,16 @@ struct TerrainSaveOutcome {
   // The tiles that no elevation file covers: they get no file.
   std::vector<geodesy::TileNumbers> uncovered;
   bool cancelled = false;
-  // The file that could not be written, which ended the run.
+  // The first file that could not be written.
   std::optional<exports::FileCreateError> fileError;
-  // Memory ran out, which ended the run.
+  // Memory ran out (for the first tile that failed).
   bool outOfMemory = false;
-  // Any other failure that ended the run, in English.
+  // Any other first failure, in English.
   std::string otherError;
 };
 
-// Writes the files of `request.tiles` in their order; `progress` is told the
-// number of tiles done after each one.
+// Writes the files of `request.tiles`; `progress` is told the number of tiles
+// ended after each one (from the batch's threads).
 TerrainSaveOutcome SaveTerrain(const services::TerrainService& service,
                                const TerrainSaveRequest& request, const std::atomic<bool>& cancel,
                                const std::function<void(size_t done)>& progress);

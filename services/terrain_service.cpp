@@ -21,18 +21,6 @@ using terrain::TerrainFormat;
 // files' extents are boxes, so the samples between add nothing but time.
 constexpr int32_t kCellProbeStep = 16;
 
-const char* Extension(TerrainFormat format) {
-  switch (format) {
-    case TerrainFormat::kTiff:
-      return ".tif";
-    case TerrainFormat::kPng:
-      return ".png";
-    case TerrainFormat::kRaw:
-      return ".raw";
-  }
-  return "";
-}
-
 std::string CellName(int lat, int lon) {
   char name[32];
   std::snprintf(name, sizeof name, "%c%02d%c%03d", lat < 0 ? 'S' : 'N', std::abs(lat),
@@ -111,6 +99,9 @@ TileTerrain TerrainService::HeightsOfTile(geodesy::TileNumbers tile, const Terra
   const terrain::MosaicSampling sampling =
       impl_->Sample(points, job.resampling, result.heights.heights);
   result.covered = sampling.covered > 0;
+  for (const auto& [f, problem] : sampling.unreadable) {
+    result.filesUnreadable.emplace_back(impl_->index.files[f].path, problem);
+  }
   // A tile without a file gets no heights, so it has no voids to count.
   if (!result.covered) return result;
   for (const size_t f : sampling.filesUsed) result.filesUsed.push_back(impl_->index.files[f].path);
@@ -126,6 +117,7 @@ TileTerrain TerrainService::HeightsOfTile(geodesy::TileNumbers tile, const Terra
     sum += height;
     ++count;
   }
+  result.hasHeights = count > 0;
   if (count == 0) result.min = result.max = 0;
   result.mean = count > 0 ? sum / static_cast<double>(count) : 0;
   return result;
@@ -154,7 +146,7 @@ bool TerrainService::Covers(geodesy::LatLon point) const {
 }
 
 std::string TerrainFileName(geodesy::TileNumbers tile, TerrainFormat format) {
-  return geodesy::TileName(tile) + Extension(format);
+  return geodesy::TileName(tile) + std::string(terrain::TerrainFormatExtension(format));
 }
 
 std::string TerrainDescriptionName(geodesy::TileNumbers tile) {
@@ -182,9 +174,11 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
     bytes = terrain::EncodeRawFloat32(terrain.heights);
   }
   const std::string description = JoinPath(output.folder, TerrainDescriptionName(terrain.tile));
-  WriteBytes(path, bytes);
-  WriteBytes(description,
-             terrain::TerrainDescriptionJson(terrain.tile, output.format, georeference, scaling));
+  const std::string json =
+      terrain::TerrainDescriptionJson(terrain.tile, output.format, georeference, scaling);
+  // One result: the heights never stand beside a description of others.
+  exports::WriteFilesTogether({{path, [&](exports::ByteSink& sink) { sink.Write(bytes); }},
+                               {description, [&](exports::ByteSink& sink) { sink.Write(json); }}});
   return {path, description};
 }
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geodesy/lat_lon.h"
@@ -40,11 +41,16 @@ struct TileTerrain {
   // no height file.
   bool covered = false;
   terrain::HeightGrid heights;  // rows north to south, NaN where void
-  double min = 0;               // m, over the samples that hold a height
+  // Some sample holds a height: a covered tile may lie all in voids.
+  bool hasHeights = false;
+  double min = 0;  // m, over the samples that hold a height (0 without)
   double max = 0;
   double mean = 0;
   terrain::VoidCounts voids;
   std::vector<std::string> filesUsed;  // paths, as the index holds them
+  // The files whose extent holds some sample but that could not be read
+  // there: their paths, and why in GDAL's words ("" when it gave none).
+  std::vector<std::pair<std::string, std::string>> filesUnreadable;
 };
 
 class TerrainService {
@@ -103,7 +109,8 @@ class HeightScaleError : public std::runtime_error {
 };
 
 // Writes the height file of a covered tile (and the description beside a PNG
-// or raw file) into the output folder, each complete or not at all; returns
+// or raw file, the two put in place together or neither, never through a
+// symbolic link) into the output folder, each complete or not at all; returns
 // their paths. Throws exports::FileCreateError when a file cannot be written.
 std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const TerrainJob& job,
                                           const TerrainOutput& output);

@@ -12,7 +12,9 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "terrain/elevation_source_check.h"
 #include "terrain/gdal_environment.h"
 #include "terrain/spatial_reference.h"
 
@@ -47,9 +49,14 @@ using DatasetHandle = std::unique_ptr<void, DatasetCloser>;
 
 // The file's entry, or the reason it is left out.
 std::optional<ElevationFile> ReadHeader(const std::string& path, std::string& problem) {
+  if (std::optional<std::string> refusal = ElevationSourceRefusal(path)) {
+    problem = std::move(*refusal);
+    return std::nullopt;
+  }
+  const ElevationGdalScope local;
   CPLErrorReset();
-  DatasetHandle dataset(
-      GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  DatasetHandle dataset(GDALOpenEx(LocalGdalPath(path).c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                                   nullptr, nullptr, nullptr));
   if (!dataset) {
     const std::string message = LastGdalMessage();
     problem =
@@ -93,6 +100,11 @@ void AddPath(const std::string& path, RasterFileFilter wanted, std::vector<std::
     return;
   }
   if (!fs::is_directory(status)) {
+    // A pipe would block the reader until something writes to it.
+    if (!fs::is_regular_file(status)) {
+      LeaveOut(path, "it is a device, a pipe or a socket, not a regular file", index);
+      return;
+    }
     files.push_back(path);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "terrain/elevation_mosaic.h"
 
+#include <cpl_error.h>
 #include <gdal.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include <limits>
 #include <unordered_map>
 
+#include "terrain/elevation_source_check.h"
 #include "terrain/gdal_environment.h"
+#include "terrain/height_grid.h"
 #include "terrain/spatial_reference.h"
 
 namespace tilor::terrain {
@@ -58,7 +61,7 @@ struct OpenFile {
   uint64_t lastUse = 0;
 
   bool IsHeight(double value) const {
-    return std::isfinite(value) && !(hasNoData && value == noData);
+    return IsPlausibleHeight(value) && !(hasNoData && value == noData);
   }
   bool Inside(int column, int row) const {
     return column >= 0 && row >= 0 && column < width && row < height;
@@ -100,6 +103,10 @@ struct ElevationMosaic::Impl {
   size_t openCount = 0;
   uint64_t clock = 0;
   std::vector<bool> unreadable;
+  // Why a file could not be opened or read, in GDAL's words.
+  std::vector<std::string> problems;
+  // The files that failed during the current Sample call.
+  std::vector<bool> failed;
   // Posts beyond a file's edge, as its neighbours answered (NaN: none).
   std::unordered_map<uint64_t, float> borrowed;
   // The file being sampled, never closed to make room for a neighbour.
@@ -122,7 +129,11 @@ struct ElevationMosaic::Impl {
   Window window;
 
   explicit Impl(const ElevationIndex& index)
-      : index(index), files(index.files.size()), unreadable(index.files.size(), false) {}
+      : index(index),
+        files(index.files.size()),
+        unreadable(index.files.size(), false),
+        problems(index.files.size()),
+        failed(index.files.size(), false) {}
 
   OpenFile* Open(size_t f);
   void CloseOldest();
@@ -145,13 +156,15 @@ OpenFile* ElevationMosaic::Impl::Open(size_t f) {
   if (openCount >= kMaxOpenFiles) CloseOldest();
   const ElevationFile& entry = index.files[f];
   auto file = std::make_unique<OpenFile>();
-  file->dataset.reset(
-      GDALOpenEx(entry.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  CPLErrorReset();
+  file->dataset.reset(GDALOpenEx(LocalGdalPath(entry.path).c_str(),
+                                 GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
   const SpatialReference crs = FromWkt(entry.crsWkt);
   if (!file->dataset || !crs ||
       GDALGetGeoTransform(file->dataset.get(), file->toCrs.data()) != CE_None ||
       !GDALInvGeoTransform(file->toCrs.data(), file->toPixel.data())) {
     unreadable[f] = true;
+    problems[f] = LastGdalMessage();
     return nullptr;
   }
   file->band = GDALGetRasterBand(file->dataset.get(), 1);
@@ -287,7 +300,8 @@ float ElevationMosaic::Impl::Interpolate(size_t f, OpenFile& file, const Window&
     }
   }
   if (std::abs(weights) < kMinKernelWeight) return nearest;
-  return static_cast<float>(sum / weights);
+  const double height = sum / weights;
+  return IsPlausibleHeight(height) ? static_cast<float>(height) : kNoHeight;
 }
 
 // Orders `inside` by square (stably, so each square keeps the points' order).
@@ -304,7 +318,10 @@ void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon
                                        Resampling resampling, std::span<float> heights,
                                        std::vector<bool>& used) {
   OpenFile* file = Open(f);
-  if (file == nullptr) return;
+  if (file == nullptr) {
+    failed[f] = true;
+    return;
+  }
   pinned = f;
   const size_t n = pending.size();
   xs.resize(n);
@@ -366,7 +383,12 @@ void ElevationMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon
         std::min(file->height, static_cast<int>(std::floor(groupMaxRow)) + kKernelMargin + 1);
     window.columns = column1 - window.column0;
     window.rows = row1 - window.row0;
+    CPLErrorReset();
     const bool read = ReadWindow(*file, window);
+    if (!read) {
+      failed[f] = true;
+      problems[f] = LastGdalMessage();
+    }
     for (size_t k = start; k < end && read; ++k) {
       const size_t point = pending[inside[k].slot];
       covered[point] = 1;
@@ -411,10 +433,13 @@ MosaicSampling ElevationMosaic::Sample(std::span<const geodesy::LatLon> points,
   }
   MosaicSampling result;
   if (!box) return result;
+  // Opening and reading alike: a virtual raster opens its sources lazily.
+  const ElevationGdalScope local;
   std::vector<char>& covered = impl_->covered;
   covered.assign(points.size(), 0);
   std::vector<bool> used(impl_->index.files.size(), false);
   impl_->borrowed.clear();
+  std::fill(impl_->failed.begin(), impl_->failed.end(), false);
   for (size_t f = 0; f < impl_->index.files.size() && !pending.empty(); ++f) {
     if (!impl_->index.files[f].box.Intersects(*box)) continue;
     impl_->SampleFile(f, points, resampling, heights, used);
@@ -426,6 +451,7 @@ MosaicSampling ElevationMosaic::Sample(std::span<const geodesy::LatLon> points,
   }
   for (size_t f = 0; f < used.size(); ++f) {
     if (used[f]) result.filesUsed.push_back(f);
+    if (impl_->failed[f]) result.unreadable.emplace_back(f, impl_->problems[f]);
   }
   return result;
 }

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "geodesy/lat_lon.h"
@@ -30,6 +32,10 @@ struct MosaicSampling {
   size_t covered = 0;             // points inside some file's raster (void or not)
   size_t voids = 0;               // covered points that got no height
   std::vector<size_t> filesUsed;  // indices into the index's files, ascending
+  // Files whose extent holds some of the points but that could not be opened
+  // or read there: indices into the index's files, ascending, with GDAL's
+  // words for the failure ("" when it gave none).
+  std::vector<std::pair<size_t, std::string>> unreadable;
 };
 
 class ElevationMosaic {

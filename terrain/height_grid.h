@@ -14,6 +14,18 @@ namespace tilor::terrain {
 // is this low, and SRTM uses the same number for its voids.
 inline constexpr float kNoDataHeight = -32768.0f;
 
+// The heights a sample may have: the ocean's deepest point lies near -11,000 m
+// and no summit reaches 9,000 m. A model's value beyond them (an infinity, a
+// float's extreme used as a void marker, a resampling that overshoots
+// around one) is no ground, and the sample is void.
+inline constexpr double kLowestHeight = -12000;
+inline constexpr double kHighestHeight = 9000;
+
+// False for NaN and the infinities too.
+inline bool IsPlausibleHeight(double height) {
+  return height >= kLowestHeight && height <= kHighestHeight;
+}
+
 struct HeightGrid {
   int32_t samples = 0;         // per side
   double spacing = 0;          // metres between samples

@@ -13,11 +13,10 @@
 #include <string>
 
 #include "terrain/height_grid.h"
+#include "terrain/terrain_format.h"
 #include "terrain/tile_sample_grid.h"
 
 namespace tilor::terrain {
-
-enum class TerrainFormat { kTiff, kPng, kRaw };
 
 // The PNG value that marks a void sample.
 inline constexpr unsigned kPngNoData = 65535;

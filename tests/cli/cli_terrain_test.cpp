@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli_test_support.h"
 #include "terrain/gdal_environment.h"
+#include "terrain/height_grid.h"
 #include "terrain/synthetic_dem.h"
 #include "terrain/tile_sample_grid.h"
 
@@ -83,6 +87,144 @@ TEST_F(CliTerrainTest, ATileNoFileCoversIsNamedAndTheOthersAreStillMade) {
   EXPECT_TRUE(std::filesystem::exists(Out() + "/" + kTileName + ".tif"));
   EXPECT_FALSE(std::filesystem::exists(Out() + "/w-006000+012000.tif"));
   EXPECT_NE(run.out.find("Wrote 1 of 2 tiles"), std::string::npos);
+}
+
+TEST_F(CliTerrainTest, ATileThatCannotBeWrittenIsNamedAndTheOthersAreStillMade) {
+  // A folder where the first tile's file goes: its writing fails.
+  folder_.MakeDir(std::string("out/") + kTileName + ".tif");
+  const std::string next = std::to_string(std::stoi(kTileX) + 1);
+  const testing::CliRun run = RunCommand(
+      {"terrain", kTileX, kTileZ, next, kTileZ, "--dem", Dem(), "--out", Out(), "--jobs", "256"});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_NE(run.err.find(std::string(kTileName) + ": Unable to create file \"" + Out() + "/" +
+                         kTileName + ".tif\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(Out() + "/w-005559+014854.tif"));
+  EXPECT_NE(run.out.find("Wrote 1 of 2 tiles"), std::string::npos) << run.out;
+  // More jobs than cores are lowered, and the warning says so.
+  EXPECT_NE(run.err.find("warning: --jobs 256 lowered to "), std::string::npos) << run.err;
+}
+
+TEST_F(CliTerrainTest, ValuesBeyondAnyGroundAreVoidsAndATileOfVoidsHasNoHeights) {
+  // A model without no-data that marks its voids with the float's extreme,
+  // over the eastern half of the tile; and one that is void everywhere.
+  const auto extremeEast = [](double lat, double lon) {
+    return lon > 14.42 ? -std::numeric_limits<float>::max() : Plane(lat, lon);
+  };
+  terrain::testing::WriteGeographicTiff(folder_.File("extreme/half.tif"), {50.0, 14.3, 50.2, 14.5},
+                                        1200, extremeEast);
+  terrain::testing::WriteGeographicTiff(folder_.File("void/all.tif"), {50.0, 14.3, 50.2, 14.5},
+                                        1200, [](double, double) { return INFINITY; });
+  struct Case {
+    const char* dem;
+    const char* format;
+  };
+  for (const Case& c : {Case{"extreme", "raw"}, Case{"extreme", "png"}, Case{"void", "raw"}}) {
+    SCOPED_TRACE(std::string(c.dem) + " " + c.format);
+    std::filesystem::remove_all(Out());
+    const testing::CliRun run =
+        RunCommand({"terrain", kTileX, kTileZ, "--dem", folder_.File(c.dem), "--out", Out(),
+                    "--format", c.format, "--resample", "cubic", "--json"});
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+    const std::string description = ReadFile(Out() + "/" + kTileName + ".json");
+    for (const std::string& json : {run.out, description}) {
+      EXPECT_EQ(json.find("inf"), std::string::npos) << json;
+      EXPECT_EQ(json.find("nan"), std::string::npos) << json;
+    }
+    const bool allVoid = std::string(c.dem) == "void";
+    EXPECT_EQ(run.out.find("\"min\": null") != std::string::npos, allVoid) << run.out;
+    if (std::string(c.format) != "raw") continue;
+    const std::string raw = ReadFile(Out() + "/" + kTileName + ".raw");
+    std::vector<float> heights(raw.size() / sizeof(float));
+    std::memcpy(heights.data(), raw.data(), heights.size() * sizeof(float));
+    size_t voids = 0;
+    for (const float height : heights) {
+      if (height == terrain::kNoDataHeight) {
+        ++voids;
+        continue;
+      }
+      EXPECT_TRUE(height > 0 && height < 5000) << height;  // the plane over the tile
+    }
+    EXPECT_EQ(voids == heights.size(), allVoid);
+    EXPECT_GT(voids, 0u);
+  }
+  const testing::CliRun plain =
+      RunCommand({"terrain", kTileX, kTileZ, "--dem", folder_.File("void"), "--out", Out(),
+                  "--format", "raw"});
+  EXPECT_NE(plain.out.find(std::string(kTileName) + " no heights voids filled 0 left "),
+            std::string::npos)
+      << plain.out;
+}
+
+TEST_F(CliTerrainTest, MessagesNameWhatIsWrongWithTheFileOrTheFolder) {
+  // An elevation file that holds the tile but whose heights cannot be read.
+  folder_.Write("broken/missing-source.vrt", R"(<VRTDataset rasterXSize="240" rasterYSize="240">
+  <SRS>EPSG:4326</SRS>
+  <GeoTransform>14.3, 0.000833333333, 0, 50.2, 0, -0.000833333333</GeoTransform>
+  <VRTRasterBand dataType="Float32" band="1">
+    <SimpleSource>
+      <SourceFilename relativeToVRT="1">gone.tif</SourceFilename>
+      <SourceBand>1</SourceBand>
+      <SourceProperties RasterXSize="240" RasterYSize="240" DataType="Float32"
+                        BlockXSize="240" BlockYSize="1"/>
+    </SimpleSource>
+  </VRTRasterBand>
+</VRTDataset>)");
+  const testing::CliRun unreadable =
+      RunCommand({"terrain", kTileX, kTileZ, "--dem", folder_.File("broken"), "--out", Out()});
+  EXPECT_EQ(unreadable.status, kExitRefused);
+  EXPECT_NE(unreadable.err.find(std::string(kTileName) + ": the elevation file \"" +
+                                folder_.File("broken/missing-source.vrt") +
+                                "\" covers the tile but cannot be read: "),
+            std::string::npos)
+      << unreadable.err;
+  EXPECT_NE(unreadable.err.find("gone.tif"), std::string::npos) << unreadable.err;
+
+  // --out naming a file.
+  folder_.Write("a-file", "x");
+  const testing::CliRun file =
+      RunCommand({"terrain", kTileX, kTileZ, "--dem", Dem(), "--out", folder_.File("a-file")});
+  EXPECT_EQ(file.status, kExitRefused);
+  EXPECT_NE(file.err.find("It is a file, not a folder."), std::string::npos) << file.err;
+  EXPECT_EQ(file.err.find("does not exist"), std::string::npos) << file.err;
+}
+
+TEST_F(CliTerrainTest, AHeightFileAndItsDescriptionAreReplacedTogetherOrNotAtAll) {
+  const std::string png = Out() + "/" + kTileName + ".png";
+  const std::string json = Out() + "/" + kTileName + ".json";
+  const std::vector<std::string> pngRun = {"terrain", kTileX,          kTileZ, "--dem",
+                                           Dem(),     "--out",         Out(),  "--format",
+                                           "png",     "--height-scale"};
+  auto withScale = [&](const char* scale) {
+    std::vector<std::string> args = pngRun;
+    args.push_back(scale);
+    return args;
+  };
+  ASSERT_EQ(RunCommand(withScale("0.05")).status, kExitSuccess);
+  const std::string pngBefore = ReadFile(png);
+  const std::string jsonBefore = ReadFile(json);
+  // The description write-protected: the new heights must not replace the
+  // old ones that it describes.
+  std::filesystem::permissions(json, std::filesystem::perms::owner_read);
+  const testing::CliRun protectedRun = RunCommand(withScale("0.1"));
+  EXPECT_EQ(protectedRun.status, kExitRefused);
+  EXPECT_NE(protectedRun.err.find("The file is write-protected."), std::string::npos)
+      << protectedRun.err;
+  EXPECT_EQ(ReadFile(png), pngBefore);
+  EXPECT_EQ(ReadFile(json), jsonBefore);
+  std::filesystem::permissions(json, std::filesystem::perms::owner_all);
+
+  // A raw target that is a symbolic link: refused, the file it names kept.
+  folder_.Write("elsewhere.raw", "kept");
+  std::filesystem::create_symlink(folder_.File("elsewhere.raw"), Out() + "/" + kTileName + ".raw");
+  std::filesystem::remove(json);
+  const testing::CliRun linked =
+      RunCommand({"terrain", kTileX, kTileZ, "--dem", Dem(), "--out", Out(), "--format", "raw"});
+  EXPECT_EQ(linked.status, kExitRefused);
+  EXPECT_NE(linked.err.find("It is a symbolic link"), std::string::npos) << linked.err;
+  EXPECT_EQ(ReadFile(folder_.File("elsewhere.raw")), "kept");
+  EXPECT_FALSE(std::filesystem::exists(json));
 }
 
 TEST_F(CliTerrainTest, JsonSummaryHoldsEveryTileAndTheWarnings) {

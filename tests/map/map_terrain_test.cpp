@@ -297,23 +297,27 @@ TEST(TerrainSavingTest, CancelStopsBetweenTilesAndTilesWithoutAFileAreNamed) {
   const geodesy::TileNumbers far = *map::TileAt({-30, 140});
   folder.MakeDir("out");
   map::TerrainSaveRequest request;
-  request.tiles = {inside, far, next, {inside.x + 2, inside.z}};
+  request.tiles = {inside, far, next, {inside.x + 2, inside.z}, {inside.x + 3, inside.z}};
   request.output.folder = folder.File("out");
   request.output.format = terrain::TerrainFormat::kPng;
-  // Cancelled as the third tile is done: the fourth is never begun.
+  // One job: the first two tiles end (in either order) while the third may
+  // be under way; the cancel then leaves every later tile unbegun.
+  request.jobs = 1;
   std::atomic<bool> cancel = false;
   const map::TerrainSaveOutcome outcome =
       map::SaveTerrain(service, request, cancel, [&](size_t done) {
-        if (done == 3) cancel = true;
+        if (done == 2) cancel = true;
       });
   EXPECT_TRUE(outcome.cancelled);
-  EXPECT_EQ(outcome.saved, 2u);
+  EXPECT_GE(outcome.saved, 1u);
+  EXPECT_LE(outcome.saved, 2u);
   EXPECT_EQ(outcome.uncovered, std::vector<geodesy::TileNumbers>{far});
   EXPECT_FALSE(outcome.fileError);
   // Each written tile whole, its description beside it, and nothing else:
-  // no file half-written, none of the tile after the cancel.
+  // no file half-written, none of the tiles after the cancel.
   std::vector<std::string> expected;
   for (const geodesy::TileNumbers& tile : {inside, next}) {
+    if (tile == next && outcome.saved < 2) continue;
     expected.push_back(services::TerrainFileName(tile, terrain::TerrainFormat::kPng));
     expected.push_back(services::TerrainDescriptionName(tile));
   }
