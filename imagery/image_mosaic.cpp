@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 
+#include "terrain/elevation_source_check.h"
 #include "terrain/gdal_environment.h"
 #include "terrain/gdal_memory_file.h"
 #include "terrain/spatial_reference.h"
@@ -173,8 +174,8 @@ OpenFile* ImageMosaic::Impl::Open(size_t f) {
   }
   const terrain::ElevationFile& entry = index.files[f];
   auto file = std::make_unique<OpenFile>();
-  file->dataset.reset(
-      GDALOpenEx(entry.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  file->dataset.reset(GDALOpenEx(terrain::LocalGdalPath(entry.path).c_str(),
+                                 GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
   const terrain::SpatialReference crs = terrain::FromWkt(entry.crsWkt);
   std::array<double, 6> toCrs{};
   if (!file->dataset || !crs || GDALGetGeoTransform(file->dataset.get(), toCrs.data()) != CE_None ||
@@ -356,6 +357,9 @@ std::vector<size_t> ImageMosaic::Sample(std::span<const geodesy::LatLon> points,
     box->east = std::max(box->east, p.lon);
   }
   if (!box) return used;
+  // Image files are local data, read as the elevation files are; servers are
+  // asked through the imagery fetcher only.
+  const terrain::ElevationGdalScope local;
   for (size_t f = 0; f < impl_->index.files.size() && !pending.empty(); ++f) {
     if (!impl_->index.files[f].box.Intersects(*box)) continue;
     if (impl_->SampleFile(f, points, request, rgba, pending)) used.push_back(f);
