@@ -18,10 +18,10 @@ namespace {
 // Writers per job: while one writer waits for the disk the others encode and
 // write.
 constexpr size_t kWritersPerJob = 3;
-// What a job holds per sample of its tile, measured at 2049 samples: the
-// sample positions, the mosaic's working space, the heights on their way to
-// a writer, and the writers' encoded copies.
-constexpr uint64_t kBytesPerSampleOfJob = 100;
+// What a job holds per sample of its tile: the sample positions, the
+// mosaic's working space, the heights on their way to a writer and the
+// writers' encoded copies (about 490 MB a job at 2049 samples, measured).
+constexpr uint64_t kBytesPerSampleOfJob = 120;
 // Kept for the rest of the process beside GDAL's block cache.
 constexpr uint64_t kReservedBytes = 256ULL * 1024 * 1024;
 

@@ -108,7 +108,8 @@ class Checker {
       if (name == "PixelFunctionCode" || name == "PixelFunctionLanguage") {
         return Who(vrt, depth) + " holds code to run; elevation files hold heights only";
       }
-      if (name == "SourceFilename") {
+      // Warped rasters name their source SourceDataset, the others SourceFilename.
+      if (name == "SourceFilename" || name == "SourceDataset") {
         if (std::optional<std::string> refusal = CheckSource(child, vrt, depth)) return refusal;
         continue;
       }

@@ -318,6 +318,45 @@ TEST_F(ExportXmlFileWriter, AFullDiskIsReportedAndLeavesTheFileAsItWas) {
   EXPECT_EQ(FolderEntries(small), std::set<std::string>{"tile.gpx"});
 }
 
+// Files written together: a failure in any of them, or a target refused,
+// leaves every target as it was and no temporary file behind.
+TEST_F(ExportXmlFileWriter, FilesWrittenTogetherAreAllReplacedOrNoneIs) {
+  const std::string heights = folder_.File("tile.png");
+  const std::string description = folder_.File("tile.json");
+  const std::string elsewhere = folder_.File("elsewhere.json");
+  const auto writeBoth = [&](const std::string& second, bool secondFails) {
+    WriteFilesTogether({{heights, [](ByteSink& sink) { sink.Write("new heights"); }},
+                        {second, [&](ByteSink& sink) {
+                           sink.Write("new description");
+                           if (secondFails) throw FileCreateError(second, ENOSPC);
+                         }}});
+  };
+  WriteFile(heights, kOldContent);
+  WriteFile(description, kOldContent);
+  EXPECT_THROW(writeBoth(description, true), FileCreateError);
+  WriteFile(elsewhere, kOldContent);
+  ASSERT_EQ(::unlink(description.c_str()), 0);
+  ASSERT_EQ(::symlink("elsewhere.json", description.c_str()), 0);
+  try {
+    writeBoth(description, false);
+    ADD_FAILURE() << "a symbolic link was written through";
+  } catch (const FileCreateError& e) {
+    EXPECT_EQ(e.path(), description);
+    EXPECT_EQ(e.refusal(), FileRefusal::kSymbolicLink);
+  }
+  EXPECT_EQ(ReadFile(heights), kOldContent);
+  EXPECT_EQ(ReadFile(elsewhere), kOldContent);
+  EXPECT_EQ(FolderEntries(folder_.path()),
+            (std::set<std::string>{"elsewhere.json", "tile.json", "tile.png"}));
+
+  ASSERT_EQ(::unlink(description.c_str()), 0);
+  writeBoth(description, false);
+  EXPECT_EQ(ReadFile(heights), "new heights");
+  EXPECT_EQ(ReadFile(description), "new description");
+  EXPECT_EQ(FolderEntries(folder_.path()),
+            (std::set<std::string>{"elsewhere.json", "tile.json", "tile.png"}));
+}
+
 TEST(ExportStreamWriter, AFailedWriteOnTheStreamIsReportedWithItsCause) {
   std::ofstream full("/dev/full");
   ASSERT_TRUE(full.is_open());

@@ -121,6 +121,10 @@ TEST(ElevationSourceTest, FilesThatReachTheNetworkOrReadOtherFilesAreLeftOutAndN
            "</ServerUrl></Service></GDAL_WMS>",
        "GDAL_WMS"},
       {"raw.vrt", RawBandVrt("notes.txt"), "raw band"},
+      {"warped.vrt",
+       "<VRTDataset subClass=\"VRTWarpedDataset\"><GDALWarpOptions><SourceDataset>" + vsicurl +
+           "</SourceDataset></GDALWarpOptions></VRTDataset>",
+       "/vsicurl/"},
   };
   for (const Case& c : cases) folder.Write(c.file, c.content);
   ASSERT_EQ(::mkfifo(folder.File("pipe.hgt").c_str(), 0600), 0);
