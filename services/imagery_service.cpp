@@ -59,10 +59,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + '/' + name;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  exports::WriteFileSafely(path, [&](exports::ByteSink& sink) { sink.Write(bytes); });
-}
-
 }  // namespace
 
 std::string DefaultImageryCacheFolder() {
@@ -274,28 +270,27 @@ void ImageryService::Impl::Write(const std::vector<uint8_t>& rgba, const Imagery
   const imagery::ImageGeoreference georeference =
       imagery::ImageGeoreferenceOf(outcome.tile, job.size);
   const std::string image = JoinPath(job.folder, ImageFileName(outcome.tile, job.format));
-  std::vector<std::string> written;
   try {
-    const std::string bytes = imagery::EncodeImage(rgba, georeference, job.format);
-    // The files that place the image first: an image is never left without
-    // them, and they are removed again when the image cannot be written.
+    std::vector<std::string> written = {image};
+    std::vector<std::string> contents;
+    contents.push_back(imagery::EncodeImage(rgba, georeference, job.format));
+    // The files that place the image beside it: all three put in place
+    // together, so that an image never lies without them, nor they without it.
     if (job.format != ImageFormat::kTiff) {
       const std::string stem = JoinPath(job.folder, geodesy::TileName(outcome.tile));
-      const std::string world = stem + imagery::WorldFileExtension(job.format);
-      const std::string prj = stem + ".prj";
-      WriteBytes(world, imagery::WorldFileText(georeference));
-      written.push_back(world);
-      WriteBytes(prj, imagery::TileGridPrjText());
-      written.push_back(prj);
+      written.push_back(stem + imagery::WorldFileExtension(job.format));
+      contents.push_back(imagery::WorldFileText(georeference));
+      written.push_back(stem + ".prj");
+      contents.push_back(imagery::TileGridPrjText());
     }
-    WriteBytes(image, bytes);
-    written.insert(written.begin(), image);
+    std::vector<exports::FileToWrite> files;
+    for (size_t k = 0; k < written.size(); ++k) {
+      const std::string& content = contents[k];
+      files.push_back({written[k], [&content](exports::ByteSink& sink) { sink.Write(content); }});
+    }
+    exports::WriteFilesTogether(files);
     outcome.written = std::move(written);
   } catch (const exports::FileCreateError& error) {
-    for (const std::string& path : written) {
-      std::error_code ignored;
-      std::filesystem::remove(path, ignored);
-    }
     outcome.failure = i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
   } catch (const std::runtime_error& error) {
     outcome.failure = error.what();
