@@ -30,6 +30,10 @@ constexpr int kKernelMargin = 2;
 // windows stay far below this.
 constexpr double kMaxWindowPixels = 16.0 * 1024 * 1024;
 constexpr double kCubicA = -0.5;
+// Points of a row transformed exactly, and how far in file pixels an
+// interpolated point may lie from its exact transform.
+constexpr size_t kLatticeStep = 16;
+constexpr double kLinearTolerance = 1e-3;
 // Below this total weight of the pixels that hold colour, the nearest
 // pixel's colour is taken.
 constexpr double kMinKernelWeight = 1e-6;
@@ -145,12 +149,14 @@ struct ImageMosaic::Impl {
   std::vector<double> ys;
   std::vector<int> ok;
   std::vector<char> stays;
+  std::vector<size_t> lattice;
   Window window;
 
   explicit Impl(const terrain::ElevationIndex& index)
       : index(index), files(index.files.size()), unreadable(index.files.size(), false) {}
 
   OpenFile* Open(size_t f);
+  void TransformAlongRows(OpenFile& file, size_t n);
   bool ReadWindow(OpenFile& file, Resampling resampling);
   bool SampleFile(size_t f, std::span<const geodesy::LatLon> points, const SampleRequest& request,
                   std::span<uint8_t> rgba, PendingPoints& pending);
@@ -203,6 +209,65 @@ OpenFile* ImageMosaic::Impl::Open(size_t f) {
   files[f] = std::move(file);
   ++openCount;
   return files[f].get();
+}
+
+// Transforms xs, ys (longitude, latitude) into the file's system. Along a row
+// of the tile grid the latitude is constant and the longitude linear, and a
+// file's projection is smooth there: a run of points on one parallel is
+// transformed exactly every kLatticeStep points and in the middle of each
+// stretch, and interpolated in between where the middle lies within
+// kLinearTolerance of a file pixel of the line between the ends (else the
+// whole stretch is transformed exactly). PROJ's arithmetic is most of the
+// work of a tile; this cuts it some tenfold.
+void ImageMosaic::Impl::TransformAlongRows(OpenFile& file, size_t n) {
+  OGRCoordinateTransformationH transform = file.fromWgs84.get();
+  const auto exact = [&](size_t first, size_t count) {
+    OCTTransformEx(transform, static_cast<int>(count), xs.data() + first, ys.data() + first,
+                   nullptr, ok.data() + first);
+  };
+  // File coordinates per pixel, so that the tolerance is in pixels.
+  const double pixel = 1 / std::max(std::hypot(file.toPixel[1], file.toPixel[2]),
+                                    std::hypot(file.toPixel[4], file.toPixel[5]));
+  const double tolerance = kLinearTolerance * pixel;
+  for (size_t start = 0; start < n;) {
+    size_t end = start + 1;
+    while (end < n && ys[end] == ys[start] && xs[end] > xs[end - 1]) ++end;
+    // [start, end): one parallel, longitudes increasing.
+    lattice.clear();
+    for (size_t k = start; k < end; k += kLatticeStep) lattice.push_back(k);
+    if (lattice.back() != end - 1) lattice.push_back(end - 1);
+    const std::vector<double> longitudes(xs.begin() + static_cast<std::ptrdiff_t>(start),
+                                         xs.begin() + static_cast<std::ptrdiff_t>(end));
+    for (const size_t k : lattice) exact(k, 1);
+    for (size_t s = 0; s + 1 < lattice.size(); ++s) {
+      const size_t a = lattice[s];
+      const size_t b = lattice[s + 1];
+      if (b - a < 2) continue;
+      const double lonA = longitudes[a - start];
+      const double span = longitudes[b - start] - lonA;
+      const size_t middle = (a + b) / 2;
+      exact(middle, 1);
+      const auto between = [&](size_t k, double& x, double& y) {
+        const double t = (longitudes[k - start] - lonA) / span;
+        x = xs[a] + t * (xs[b] - xs[a]);
+        y = ys[a] + t * (ys[b] - ys[a]);
+      };
+      double mx = 0;
+      double my = 0;
+      between(middle, mx, my);
+      const bool linear =
+          ok[a] && ok[b] && ok[middle] && std::hypot(mx - xs[middle], my - ys[middle]) <= tolerance;
+      for (size_t k = a + 1; k < b; ++k) {
+        if (k == middle) continue;
+        if (linear) {
+          between(k, xs[k], ys[k]);
+        } else {
+          exact(k, 1);
+        }
+      }
+    }
+    start = end;
+  }
 }
 
 // Reads `window` (its position and size set) as RGBA: three colour bands, one
@@ -270,10 +335,7 @@ bool ImageMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon> po
     xs[k] = points[pending[k]].lon;
     ys[k] = points[pending[k]].lat;
   }
-  if (file->fromWgs84) {
-    OCTTransformEx(file->fromWgs84.get(), static_cast<int>(n), xs.data(), ys.data(), nullptr,
-                   ok.data());
-  }
+  if (file->fromWgs84) TransformAlongRows(*file, n);
   // Pixel coordinates replace the file's coordinates; the points the file
   // holds are marked, and their extent is read.
   double minColumn = INFINITY;
