@@ -158,7 +158,8 @@ struct HttpFetcher::Impl {
   std::optional<FetchResult> ReadCache(const std::string& url);
   void Keep(const std::string& url, const FetchResult& result);
   void Trim();
-  FetchResult Perform(const std::string& url);
+  FetchResult Perform(const std::string& url, std::atomic<uint64_t>& requests);
+  FetchResult PerformOnce(const std::string& url, std::string& redirect);
 };
 
 std::optional<FetchResult> HttpFetcher::Impl::ReadCache(const std::string& url) {
@@ -244,7 +245,34 @@ void HttpFetcher::Impl::Trim() {
   cacheBytes = total;
 }
 
-FetchResult HttpFetcher::Impl::Perform(const std::string& url) {
+// Redirects are followed here, not by libcurl, so that each new address is
+// checked before it is asked: never from https to http, never to a host that
+// forbids bulk downloads, and no more than the policy's number of them.
+FetchResult HttpFetcher::Impl::Perform(const std::string& url, std::atomic<uint64_t>& requests) {
+  std::string current = url;
+  for (long hop = 0;; ++hop) {
+    std::string next;
+    ++requests;
+    FetchResult result = PerformOnce(current, next);
+    if (next.empty() || result.status < 300 || result.status >= 400) return result;
+    FetchResult refused;
+    if (hop >= policy.maxRedirects) {
+      refused.error = "more than " + std::to_string(policy.maxRedirects) + " redirects";
+      return refused;
+    }
+    if (Lower(current).starts_with("https://") && !Lower(next).starts_with("https://")) {
+      refused.error = "a redirect from https to another protocol is refused: " + next;
+      return refused;
+    }
+    if (std::optional<std::string> refusal = BulkRefusal(next)) {
+      refused.error = "a redirect to " + *refusal;
+      return refused;
+    }
+    current = std::move(next);
+  }
+}
+
+FetchResult HttpFetcher::Impl::PerformOnce(const std::string& url, std::string& redirect) {
   InitCurl();
   FetchResult result;
   std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -254,16 +282,12 @@ FetchResult HttpFetcher::Impl::Perform(const std::string& url) {
   }
   Transfer transfer;
   transfer.cap = policy.maxBodyBytes;
-  const bool secure = Lower(url).starts_with("https://");
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_USERAGENT, policy.userAgent.c_str());
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  // An https address never continues over plain http.
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, policy.maxRedirects);
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(policy.deadline.count()));
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                    std::min<long>(kConnectTimeoutMs, static_cast<long>(policy.deadline.count())));
@@ -281,16 +305,17 @@ FetchResult HttpFetcher::Impl::Perform(const std::string& url) {
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
       result.error =
           "no complete answer within " + std::to_string(policy.deadline.count() / 1000) + " s";
-    } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-      result.error = "more than " + std::to_string(policy.maxRedirects) + " redirects";
-    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-      result.error = "a redirect to a refused protocol (never from https to http)";
     } else {
       result.error = curl_easy_strerror(code);
     }
     return result;
   }
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+  char* location = nullptr;
+  if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+      location != nullptr) {
+    redirect = location;
+  }
   result.body = std::move(transfer.body);
   if (transfer.retryAfterSeconds &&
       (result.status == kTooManyRequests || result.status == kUnavailable)) {
@@ -321,8 +346,7 @@ FetchResult HttpFetcher::Fetch(const std::string& url) {
   FetchResult result;
   for (int attempt = 0;; ++attempt) {
     impl_->connections.acquire();
-    ++requests_;
-    result = impl_->Perform(url);
+    result = impl_->Perform(url, requests_);
     impl_->connections.release();
     constexpr std::string_view kRetryAfter = "retry-after:";
     if (!result.error.starts_with(kRetryAfter)) break;

@@ -3,8 +3,9 @@
 // User-Agent, at most a few connections at once, every answer kept in a disk
 // cache of bounded size (a second ask for the same address is answered from
 // the disk, and two threads asking at once cause one request), a deadline
-// and a size cap per answer, a server's Retry-After honoured, few redirects
-// and never from https to http. Safe to use from several threads.
+// and a size cap per answer, a server's Retry-After honoured, few redirects,
+// each checked before it is followed (never from https to http, never to a
+// host that forbids bulk downloads). Safe to use from several threads.
 
 #include <atomic>
 #include <chrono>

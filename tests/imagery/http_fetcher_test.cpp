@@ -38,6 +38,7 @@ TEST(HttpFetcherTest, MisbehavingServersEndInAMessageWithinTheirBounds) {
     if (path == "/large-unknown") return {200, {}, std::string(5000, 'x'), false, true};
     if (path == "/wait-long") return {429, {"Retry-After: 3600"}, ""};
     if (path.starts_with("/loop")) return {302, {"Location: /loop" + std::to_string(n)}, ""};
+    if (path == "/to-osm") return {301, {"Location: http://tile.openstreetmap.org/1/0/0.png"}, ""};
     return {404, {}, ""};
   });
   HttpFetcher fetcher(SmallPolicy());
