@@ -32,11 +32,12 @@ int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostre
   return run(args, out, err);
 }
 
-constexpr std::array<Command, 7> kCommands = {{{"corners", WithoutInput<RunCorners>},
+constexpr std::array<Command, 8> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
                                                {"export", WithoutInput<RunExport>},
                                                {"cover", RunCover},
                                                {"terrain", WithoutInput<RunTerrain>},
+                                               {"imagery", WithoutInput<RunImagery>},
                                                {"railways", WithoutInput<RunRailways>},
                                                {"profile", WithoutInput<RunProfile>}}};
 
@@ -68,7 +69,8 @@ int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream
                    std::ostream& err) {
   if (args.empty()) {
     err << kProgramName
-        << ": missing command (corners, locate, export, cover, terrain, railways or profile)\n";
+        << ": missing command (corners, locate, export, cover, terrain, imagery, railways or "
+           "profile)\n";
     PrintTryHelp(err, {});
     return kExitUsage;
   }

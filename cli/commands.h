@@ -18,6 +18,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err);
 int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunImagery(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRailways(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

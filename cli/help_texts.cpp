@@ -4,6 +4,8 @@
 #include "cli/command_limits.h"
 #include "cli/railway_options.h"
 #include "geodesy/tile_corners.h"
+#include "imagery/xyz_layer.h"
+#include "services/imagery_service.h"
 #include "services/tile_files.h"
 #include "terrain/tile_sample_grid.h"
 #include "tracks/tile_coverage.h"
@@ -37,6 +39,8 @@ std::string OverallHelp() {
          "                  files pass through\n"
          "  terrain         the heights of tiles on their own grid from elevation files,\n"
          "                  one GeoTIFF, PNG or raw file per tile\n"
+         "  imagery         an aerial photo or map of tiles from image files and tile\n"
+         "                  servers, one georeferenced PNG, JPEG or GeoTIFF per tile\n"
          "  railways FILE   the train routes and railway lines of an OSM file\n"
          "  profile FILE    chainage, tile, curve radius, height and gradient along a\n"
          "                  railway of an OSM file, and its stations\n"
@@ -324,6 +328,92 @@ std::string TerrainHelp() {
          kProgram +
          " terrain --world-dir route/world --dem ~/dem --out terrain \\\n"
          "      --format png --height-scale 0.05\n";
+}
+
+std::string ImageryHelp() {
+  return "Usage: " + kProgram +
+         " imagery X Z [X Z ...] --source SRC... --out DIR [OPTIONS]\n"
+         "       " +
+         kProgram +
+         " imagery --cover FILE... [--margin N] --source SRC... --out DIR\n"
+         "                 [OPTIONS]\n"
+         "       " +
+         kProgram +
+         " imagery --world-dir DIR --source SRC... --out DIR [OPTIONS]\n"
+         "       " +
+         kProgram +
+         " imagery --list-layers ADDRESS [--json]\n"
+         "\n"
+         "The picture of world tiles from your aerial photos and maps: one image per\n"
+         "tile in DIR, named after it (w-005560+014854.png), covering the tile exactly:\n"
+         "its outer pixel edges are the tile's edges, north up in the tile's own\n"
+         "projection (+proj=igh +R=6370997), each pixel showing the sources at its\n"
+         "latitude and longitude. PNG and JPEG come with a world file (.pgw, .jgw) and\n"
+         "a .prj beside them, GeoTIFF holds its georeference, so GIS programs place\n"
+         "them. Files (GeoTIFF, COG, JPEG 2000, MBTiles, GeoPackage and any other\n"
+         "raster GDAL reads, in any coordinate system) form one mosaic, the finest file\n"
+         "first; tile servers fill in where no file has pixels, in the order given.\n"
+         "Where no source has pixels the image is transparent (JPEG: white). Each\n"
+         "image is written complete or not at all, with one summary line: name,\n"
+         "coverage, zoom of the tile servers, requests sent, answers from the cache and\n"
+         "the sources used. A tile no source covers is named and gets no file; the\n"
+         "other tiles are still made, and the exit status is then 1.\n"
+         "\n"
+         "Tile servers are asked politely: User-Agent Tilor/VERSION, at most two\n"
+         "connections, a deadline and a size cap per answer, Retry-After honoured, at\n"
+         "most three redirects and never from https to http. Every answer is kept in\n"
+         "~/.cache/Tilor/imagery ($XDG_CACHE_HOME/Tilor/imagery), up to 2 GB, so a\n"
+         "source tile is fetched once however many tiles need it. OpenStreetMap's own\n"
+         "tile servers forbid downloading in bulk and are refused.\n"
+         "\n"
+         "Arguments:\n"
+         "  X Z             the numbers of a tile; give as many pairs as you like\n"
+         "\n"
+         "Options:\n"
+         "  --source SRC    an image file, a folder searched recursively for them, or a\n"
+         "                  tile server's address with {z}, {x} and {y} ({-y} counts rows\n"
+         "                  from the south), such as https://example.com/{z}/{x}/{y}.png,\n"
+         "                  or a WMS server's address with --layer (repeatable)\n"
+         "  --layer NAME    the layer of the WMS servers among the sources\n"
+         "  --list-layers ADDRESS\n"
+         "                  make nothing; print the layers of the WMS server at ADDRESS,\n"
+         "                  name and title separated by a tab\n"
+         "  --out DIR       the folder of the images, made when missing\n"
+         "  --cover         the arguments are GPX, KML, KMZ or GeoJSON files: every tile\n"
+         "                  their lines and areas pass through (as the cover command),\n"
+         "                  or OSM files whose railways the railway options of the\n"
+         "                  cover command choose (--ref, --relation, ...)\n"
+         "  --margin N      with --cover, add every tile within N tiles, 0 to " +
+         std::to_string(tracks::kMaxMargin) +
+         "\n"
+         "  --world-dir DIR every tile with a world file in DIR (w-005560+014854.w)\n"
+         "  --size PX       pixels a side, " +
+         Range(services::kMinImageSize, services::kMaxImageSize) + " (default " +
+         std::to_string(services::kDefaultImageSize) +
+         ")\n"
+         "  --format F      png (default, transparent where no source has pixels), jpeg\n"
+         "                  (white there) or tiff (GeoTIFF, RGB or RGBA)\n"
+         "  --zoom Z        the zoom level of tile and WMS servers, 0 to " +
+         std::to_string(imagery::kMaxXyzZoom) +
+         " (default: the coarsest\n"
+         "                  whose pixels are no larger than the image's)\n"
+         "  --resample R    nearest, bilinear (default) or cubic\n"
+         "  --jobs N        tiles made at once (default: every core)\n"
+         "  --json          one JSON object: tiles (x, z, name, file, error, coverage,\n"
+         "                  zoom, requests, cached, sources), written, requests, cached,\n"
+         "                  warnings\n"
+         "  -h, --help      show this help\n"
+         "\n"
+         "On a terminal a progress line shows the tiles done, the rate and the time left.\n"
+         "\n"
+         "Examples:\n"
+         "  " +
+         kProgram +
+         " imagery -5560 14854 --source ~/orthophotos --out imagery\n"
+         "  " +
+         kProgram +
+         " imagery --cover line.gpx --margin 1 --source area.mbtiles --out imagery \\\n"
+         "      --format jpeg --size 4096\n";
 }
 
 std::string RailwaysHelp() {

@@ -11,6 +11,7 @@ std::string LocateHelp();
 std::string ExportHelp();
 std::string CoverHelp();
 std::string TerrainHelp();
+std::string ImageryHelp();
 std::string RailwaysHelp();
 std::string ProfileHelp();
 

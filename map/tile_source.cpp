@@ -43,7 +43,7 @@ quint64 TileKey(const MapTile& tile) {
 }
 
 QByteArray UserAgent() {
-  return QByteArray("Tilor/") + tilor::kVersion;
+  return QByteArray(tilor::kUserAgent);
 }
 
 std::unique_ptr<QImage> DecodeTile(QByteArray body) {

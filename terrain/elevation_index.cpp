@@ -91,7 +91,8 @@ std::optional<ElevationFile> ReadHeader(const std::string& path, std::string& pr
   return file;
 }
 
-void AddPath(const std::string& path, std::vector<std::string>& files, ElevationIndex& index) {
+void AddPath(const std::string& path, RasterFileFilter wanted, std::vector<std::string>& files,
+             ElevationIndex& index) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (error || !fs::exists(status)) {
@@ -112,7 +113,7 @@ void AddPath(const std::string& path, std::vector<std::string>& files, Elevation
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     std::error_code entryError;
     if (!it->is_regular_file(entryError) || entryError) continue;
-    if (IsElevationFileName(it->path().filename().string())) found.push_back(it->path().string());
+    if (wanted(it->path().filename().string())) found.push_back(it->path().string());
   }
   if (error) LeaveOut(path, "the folder cannot be read to its end", index);
   std::sort(found.begin(), found.end());
@@ -128,10 +129,14 @@ bool IsElevationFileName(const std::string& name) {
 }
 
 ElevationIndex BuildElevationIndex(const std::vector<std::string>& paths) {
+  return BuildRasterIndex(paths, IsElevationFileName);
+}
+
+ElevationIndex BuildRasterIndex(const std::vector<std::string>& paths, RasterFileFilter wanted) {
   EnsureGdal();
   ElevationIndex index;
   std::vector<std::string> files;
-  for (const std::string& path : paths) AddPath(path, files, index);
+  for (const std::string& path : paths) AddPath(path, wanted, files, index);
   for (const std::string& path : files) {
     std::string problem;
     if (std::optional<ElevationFile> file = ReadHeader(path, problem)) {

@@ -32,6 +32,11 @@ struct ElevationIndex {
 // warning naming it; so is a path that does not exist.
 ElevationIndex BuildElevationIndex(const std::vector<std::string>& paths);
 
+// The same for rasters of any kind (aerial images, scanned maps): a folder
+// contributes the files whose names `wanted` accepts.
+using RasterFileFilter = bool (*)(const std::string& name);
+ElevationIndex BuildRasterIndex(const std::vector<std::string>& paths, RasterFileFilter wanted);
+
 // The extensions (lower case) of the files elevation models come in.
 inline constexpr std::array<std::string_view, 13> kElevationExtensions = {
     ".hgt", ".tif", ".tiff", ".asc", ".img", ".vrt", ".dem",

@@ -106,15 +106,21 @@ void ConvertRow(geodesy::GoodeProjection& projection, double x0, double y, doubl
 }  // namespace
 
 std::vector<geodesy::LatLon> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid) {
+  return SampleRowPositions(tile, grid, 0, 0, grid.samples);
+}
+
+std::vector<geodesy::LatLon> SampleRowPositions(geodesy::TileNumbers tile, const GridSpec& grid,
+                                                double offset, int32_t firstRow, int32_t rowCount) {
   const size_t n = static_cast<size_t>(grid.samples);
-  std::vector<geodesy::LatLon> points(n * n);
-  const double x0 = TileOriginX(tile);
-  const double y0 = TileOriginY(tile);
+  const size_t rows = static_cast<size_t>(std::max(0, rowCount));
+  std::vector<geodesy::LatLon> points(n * rows);
+  const double x0 = TileOriginX(tile) + offset;
+  const double y0 = TileOriginY(tile) + offset;
   // The projection keeps the values of the last parallels, so every sample of
   // a row after the first costs only the longitude.
   geodesy::GoodeProjection projection;
-  for (size_t row = 0; row < n; ++row) {
-    const size_t j = n - 1 - row;
+  for (size_t row = 0; row < rows; ++row) {
+    const size_t j = n - 1 - (static_cast<size_t>(firstRow) + row);
     const double y = y0 + static_cast<double>(j) * grid.spacing;
     ConvertRow(projection, x0, y, grid.spacing,
                std::span<geodesy::LatLon>(points).subspan(row * n, n));

@@ -55,6 +55,14 @@ double TileOriginY(geodesy::TileNumbers tile);
 // row, where the projection is linear).
 std::vector<geodesy::LatLon> SamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);
 
+// The same for `rowCount` rows from `firstRow` (row 0 the northernmost) of a
+// grid moved `offset` metres east and north of corner A: an image's pixel
+// centres lie half a pixel inside the tile, so that its pixel edges are the
+// tile's edges. A large grid is converted a band of rows at a time, so that
+// its positions never all take memory at once.
+std::vector<geodesy::LatLon> SampleRowPositions(geodesy::TileNumbers tile, const GridSpec& grid,
+                                                double offset, int32_t firstRow, int32_t rowCount);
+
 // The same, every sample through the conversion itself: the yardstick of the
 // interpolated grid.
 std::vector<geodesy::LatLon> ExactSamplePositions(geodesy::TileNumbers tile, const GridSpec& grid);

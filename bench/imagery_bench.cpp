@@ -1,0 +1,141 @@
+// The pictures of 49 tiles (7 x 7 around tile -5560 14854, 2048 x 2048 pixels
+// of 1 m, bilinear) from a synthetic aerial photo in UTM 33N, two ways:
+// - the whole `tilor-cli imagery` command, in-process, GeoTIFF out, one job
+//   and two (index, sampling, encoding, files written safely);
+// - gdalwarp run once per tile on the same grid with the same interpolation
+//   and the same compression, as users script it today.
+
+#include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <ogr_srs_api.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "imagery/image_writers.h"
+#include "terrain/gdal_environment.h"
+#include "terrain/tile_sample_grid.h"
+
+namespace {
+
+using namespace tilor;
+
+constexpr int32_t kCentreX = -5560;
+constexpr int32_t kCentreZ = 14854;
+constexpr int32_t kSide = 7;      // tiles per side of the block
+constexpr int kImageSize = 2048;  // output pixels a side
+// The photo: 4 m pixels over the block and a margin, in UTM 33N.
+constexpr double kWest = 446000;
+constexpr double kNorth = 5560000;
+constexpr double kPhotoPixel = 4;
+constexpr int kPhotoSide = 6000;
+
+struct Fixture {
+  std::string folder;
+  std::string photo;
+  std::vector<geodesy::TileNumbers> tiles;
+  ~Fixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+const Fixture& TheFixture() {
+  static const Fixture fixture = [] {
+    Fixture f;
+    f.folder = "/tmp/tilor_bench_imagery_" + std::to_string(::getpid());
+    std::filesystem::create_directories(f.folder + "/photo");
+    f.photo = f.folder + "/photo/photo.tif";
+    terrain::EnsureGdal();
+    const char* options[] = {"TILED=YES", nullptr};
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), f.photo.c_str(), kPhotoSide,
+                                      kPhotoSide, 3, GDT_Byte, const_cast<char**>(options));
+    double transform[6] = {kWest, kPhotoPixel, 0, kNorth, 0, -kPhotoPixel};
+    GDALSetGeoTransform(dataset, transform);
+    OGRSpatialReferenceH crs = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(crs, 32633);
+    GDALSetSpatialRef(dataset, crs);
+    OSRDestroySpatialReference(crs);
+    std::vector<uint8_t> row(kPhotoSide);
+    for (int b = 1; b <= 3; ++b) {
+      for (int r = 0; r < kPhotoSide; ++r) {
+        // Fields and hedges: colours that change every few pixels.
+        for (int c = 0; c < kPhotoSide; ++c) {
+          row[static_cast<size_t>(c)] =
+              static_cast<uint8_t>(100 + 60 * std::sin(c / (7.0 + b)) * std::cos(r / 11.0) +
+                                   30 * std::sin((c + r) / 3.0));
+        }
+        GDALRasterIO(GDALGetRasterBand(dataset, b), GF_Write, 0, r, kPhotoSide, 1, row.data(),
+                     kPhotoSide, 1, GDT_Byte, 0, 0);
+      }
+    }
+    GDALClose(dataset);
+    for (int32_t dz = -kSide / 2; dz <= kSide / 2; ++dz) {
+      for (int32_t dx = -kSide / 2; dx <= kSide / 2; ++dx) {
+        f.tiles.push_back({kCentreX + dx, kCentreZ + dz});
+      }
+    }
+    return f;
+  }();
+  return fixture;
+}
+
+void BM_ImageryCommand(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  std::vector<std::string> args = {"imagery"};
+  for (const geodesy::TileNumbers& tile : f.tiles) {
+    args.push_back(std::to_string(tile.x));
+    args.push_back(std::to_string(tile.z));
+  }
+  for (const std::string& option : {std::string("--source"), f.photo, std::string("--out"),
+                                    f.folder + "/out", std::string("--format"), std::string("tiff"),
+                                    std::string("--jobs"), std::to_string(state.range(0))}) {
+    args.push_back(option);
+  }
+  for (auto _ : state) {
+    std::ostringstream out;
+    std::ostringstream err;
+    if (cli::RunCli(args, out, err) != cli::kExitSuccess) state.SkipWithError(err.str().c_str());
+  }
+  state.counters["ms_per_tile"] = benchmark::Counter(
+      static_cast<double>(f.tiles.size()) / 1000,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ImageryCommand)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_GdalwarpPerTile(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  const std::string out = f.folder + "/warp.tif";
+  for (auto _ : state) {
+    for (const geodesy::TileNumbers& tile : f.tiles) {
+      const imagery::ImageGeoreference g = imagery::ImageGeoreferenceOf(tile, kImageSize);
+      const double side = g.pixel * g.size;
+      char bounds[160];
+      std::snprintf(bounds, sizeof bounds, "%.3f %.3f %.3f %.3f", g.west, g.north - side,
+                    g.west + side, g.north);
+      const std::string command =
+          "gdalwarp -q -overwrite -t_srs '" + std::string(terrain::kTileGridProj) + "' -te " +
+          bounds + " -ts 2048 2048 -r bilinear -co COMPRESS=DEFLATE -co PREDICTOR=2 " +
+          "-co TILED=YES " + f.photo + " " + out;
+      if (std::system(command.c_str()) != 0) state.SkipWithError("gdalwarp failed");
+    }
+  }
+  state.counters["ms_per_tile"] = benchmark::Counter(
+      static_cast<double>(f.tiles.size()) / 1000,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GdalwarpPerTile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "cli/tile_selection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "cli/command_limits.h"
+#include "cli/shared_options.h"
+#include "cli/world_files.h"
+#include "i18n/file_messages.h"
+#include "i18n/track_messages.h"
+#include "osm/railway_file.h"
+#include "tracks/tile_coverage.h"
+#include "tracks/track_file.h"
+#include "tracks/track_read_error.h"
+
+namespace tilor::cli {
+
+TileSelection ReadTileSelection(const Arguments& arguments) {
+  TileSelection selection;
+  const bool cover = arguments.Has(kCoverOption);
+  const std::string* worldDir = arguments.Value(kWorldDirOption);
+  if (cover && worldDir != nullptr) {
+    throw UsageError("only one of " + std::string(kCoverOption) + " and " +
+                     std::string(kWorldDirOption) + " can be given");
+  }
+  if (arguments.Value(kMarginOption) != nullptr && !cover) {
+    throw UsageError(std::string(kMarginOption) + " needs " + std::string(kCoverOption));
+  }
+  selection.railway = ReadRailwayRequest(arguments);
+  if (cover) {
+    if (arguments.positional.empty()) {
+      throw UsageError("missing FILE after " + std::string(kCoverOption));
+    }
+    selection.source = TileSelection::Source::kCover;
+    selection.lineFiles = arguments.positional;
+    if (const std::string* margin = arguments.Value(kMarginOption)) {
+      selection.margin = ParseInteger(*margin, kMarginOption, 0, tracks::kMaxMargin);
+    }
+    return selection;
+  }
+  if (worldDir != nullptr) {
+    if (!arguments.positional.empty()) {
+      throw UsageError("unexpected argument " + Quoted(arguments.positional.front()));
+    }
+    selection.source = TileSelection::Source::kWorldDir;
+    selection.worldDir = *worldDir;
+    return selection;
+  }
+  const std::vector<std::string>& numbers = arguments.positional;
+  if (numbers.empty()) {
+    throw UsageError("missing tiles: X Z, " + std::string(kCoverOption) + " FILE or " +
+                     std::string(kWorldDirOption) + " DIR");
+  }
+  if (numbers.size() % 2 != 0) throw UsageError("missing Z after X " + Quoted(numbers.back()));
+  for (size_t k = 0; k < numbers.size(); k += 2) {
+    selection.tiles.push_back(
+        {ParseInteger(numbers[k], "X", -kTileNumberLimit, kTileNumberLimit),
+         ParseInteger(numbers[k + 1], "Z", -kTileNumberLimit, kTileNumberLimit)});
+  }
+  return selection;
+}
+
+std::optional<std::string> GatherTiles(TileSelection& selection,
+                                       std::vector<std::string>& warnings) {
+  if (selection.source == TileSelection::Source::kCover) {
+    tracks::TileCoverage coverage;
+    for (const std::string& file : selection.lineFiles) {
+      try {
+        if (osm::IsOsmFile(file)) {
+          // The railways' own messages and warnings, each a line.
+          std::ostringstream messages;
+          const bool read = AddRailwayLines(file, selection.railway, coverage, messages);
+          std::string text = messages.str();
+          if (!text.empty() && text.back() == '\n') text.pop_back();
+          if (!read) return text;
+          if (text.starts_with(kWarningPrefix))
+            text.erase(0, std::string_view(kWarningPrefix).size());
+          if (!text.empty()) warnings.push_back(text);
+          continue;
+        }
+        tracks::ReadTrackFile(file, coverage);
+      } catch (const tracks::TrackReadError& error) {
+        return i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error));
+      }
+    }
+    selection.tiles = coverage.Result(selection.margin).tiles;
+  } else if (selection.source == TileSelection::Source::kWorldDir) {
+    try {
+      selection.tiles = ListWorldFileTiles(selection.worldDir, &warnings);
+    } catch (const std::filesystem::filesystem_error& error) {
+      return "cannot read the folder " + Quoted(selection.worldDir) + ": " + error.code().message();
+    }
+  }
+  // A tile given twice is made once.
+  std::sort(selection.tiles.begin(), selection.tiles.end());
+  selection.tiles.erase(std::unique(selection.tiles.begin(), selection.tiles.end()),
+                        selection.tiles.end());
+  return std::nullopt;
+}
+
+}  // namespace tilor::cli
