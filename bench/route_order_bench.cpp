@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "osm/line_geometry.h"
+#include "geodesy/local_plane.h"
 #include "osm/line_stitching.h"
 
 namespace {
@@ -19,7 +19,7 @@ using namespace tilor;
 constexpr geodesy::LatLon kOrigin{50.0, 14.5};
 
 geodesy::LatLon At(double x, double y) {
-  return osm::LocalPlane(kOrigin).ToGeo({x, y});
+  return geodesy::LocalPlane(kOrigin).ToGeo({x, y});
 }
 
 std::vector<const osm::RailWay*> Pointers(const std::vector<osm::RailWay>& ways) {

@@ -24,6 +24,7 @@
 #include "geodesy/lat_lon_limits.h"
 #include "geodesy/number_text.h"
 #include "geodesy/place_reader.h"
+#include "geodesy/tile_at_point.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/tile_name.h"
@@ -119,14 +120,11 @@ struct Answering {
 
 // The answer for a point appended to `out`, or the refusal message.
 std::string Locate(double lat, double lon, const Answering& answering, std::string& out) {
-  const geodesy::PointLocation location = geodesy::LocatePoint(lat, lon);
-  if (location.status != geodesy::kConverted) {
-    return i18n::ConversionFailureMessage(location.status);
-  }
-  const geodesy::TileLocation& tile = location.tile;
+  const geodesy::TileAtPoint found = geodesy::LocateTile(lat, lon);
+  if (found.status != geodesy::kConverted) return i18n::ConversionFailureMessage(found.status);
   // The tile must be one that corners computes and cover counts.
-  const geodesy::TilePresence presence = geodesy::PresenceOfTile(tile.numbers);
-  if (presence != geodesy::TilePresence::kPresent) return i18n::TileAbsenceMessage(presence);
+  if (!found.Present()) return i18n::TileAbsenceMessage(found.presence);
+  const geodesy::TileLocation& tile = found.location;
   GroundHeight ground;
   if (answering.elevation != nullptr) {
     ground.asked = true;

@@ -23,6 +23,7 @@
 
 #include "geodesy/extended_atan2.h"
 #include "geodesy/math_constants.h"
+#include "geodesy/wgs84.h"
 
 namespace tilor::geodesy {
 
@@ -30,9 +31,8 @@ namespace {
 
 using LD = long double;
 
-// WGS84 ellipsoid.
-constexpr long double kA = 6378137.0L;
-constexpr long double kB = 6356752.314245L;
+constexpr long double kA = wgs84::kSemiMajorAxis;
+constexpr long double kB = wgs84::kSemiMinorAxis;
 // Change of lambda (rad) below which the iteration has converged: 1e-12 rad
 // is about 6 um on the ellipsoid, far below the millimetre the side texts
 // show, and well above the rounding noise of lambda (a few 1e-16 rad).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/wgs84.h"
 #include "terrain/gdal_memory_file.h"
 
 namespace tilor::imagery {
@@ -14,7 +15,7 @@ namespace {
 // The spherical Mercator projection's limit of latitude, where it is square.
 constexpr double kMaxMercatorLatitude = 85.0511287798066;
 // Metres around the sphere of the projection at the equator.
-constexpr double kEquatorMetres = 2 * std::numbers::pi * 6378137.0;
+constexpr double kEquatorMetres = 2 * std::numbers::pi * geodesy::wgs84::kSemiMajorAxis;
 // The most pixels of source tiles held for one band of rows (64 MB).
 constexpr double kMaxRasterPixels = 16.0 * 1024 * 1024;
 // Pixels around the points whose tiles are fetched too: the cubic kernel's reach.

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/math_constants.h"
+#include "geodesy/wgs84.h"
+
 namespace tilor::map {
 namespace {
 
 // The sphere of Web Mercator: a world pixel at latitude lat spans
 // 2 pi R cos(lat) / W metres on the ground, the same east and north.
-constexpr double kMercatorRadius = 6378137;  // m
-constexpr double kRadians = std::numbers::pi / 180;
+constexpr double kMercatorRadius = geodesy::wgs84::kSemiMajorAxis;  // m
+constexpr double kRadians = geodesy::kRadiansPerDegree;
 // The light: from the north-west (azimuth 315°), 45° above the horizon; as a
 // unit vector east, north, up.
 constexpr double kSunAzimuth = 315 * kRadians;

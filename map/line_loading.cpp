@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geodesy/lat_lon_limits.h"
+#include "geodesy/local_plane.h"
 #include "i18n/track_messages.h"
 #include "i18n/translatable_texts.h"
 #include "map/ruler.h"
@@ -36,7 +37,8 @@ void PrepareDrawing(LoadedLine& line) {
       drawing->AddLine(part, ToLatLon, shape.isArea);
       line.lengthMetres += LineLength(part, ToLatLon);
       if (shape.isArea && part.size() > 1) {
-        line.lengthMetres += LegLength(ToLatLon(part.back()), ToLatLon(part.front()));
+        line.lengthMetres +=
+            geodesy::SurfaceDistance(ToLatLon(part.back()), ToLatLon(part.front()));
       }
       line.pointCount += part.size();
       for (const geodesy::LatLon& point : part) {

@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "geodesy/place_reader.h"
+#include "geodesy/tile_at_point.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/tile_name.h"
@@ -559,9 +560,8 @@ void MapWindow::PickAt(const geodesy::LatLon& position) {
   }
   // A tile cut by an interruption or the map's edge has no corners to
   // calculate: the map says so itself instead of handing it on.
-  const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
-  if (location.status != geodesy::kConverted ||
-      geodesy::PresenceOfTile(location.tile.numbers) != geodesy::TilePresence::kCutByEdge) {
+  const geodesy::TileAtPoint found = geodesy::LocateTile(position.lat, position.lon);
+  if (found.status != geodesy::kConverted || found.presence != geodesy::TilePresence::kCutByEdge) {
     return;
   }
   gapNotice_->setText(Q(i18n::rsMapGap));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "geodesy/local_plane.h"
 #include "map/web_mercator.h"
 
 namespace tilor::map {
@@ -18,17 +19,11 @@ struct PathMeasure {
 // of fewer than two points has no length and the tile of its point, if any.
 PathMeasure MeasurePath(const std::vector<geodesy::LatLon>& path);
 
-// The length of a line of many points (m on WGS84), for showing it: a leg up
-// to kShortLeg long is measured on the ellipsoid's local plane at its middle
-// (off by far less than a millimetre there), a longer one by the geodesic
-// inverse.
-inline constexpr double kShortLeg = 10'000;  // m
+// The length of a line of many points (m on WGS84), for showing it: the sum
+// of its legs' geodesy::SurfaceDistance.
 double LineLength(const std::vector<geodesy::LatLon>& line);
 template <typename Points, typename ToLatLon>
 double LineLength(const Points& points, ToLatLon toLatLon);
-
-// One leg of LineLength.
-double LegLength(const geodesy::LatLon& a, const geodesy::LatLon& b);
 
 template <typename Points, typename ToLatLon>
 double LineLength(const Points& points, ToLatLon toLatLon) {
@@ -37,7 +32,7 @@ double LineLength(const Points& points, ToLatLon toLatLon) {
   geodesy::LatLon previous;
   for (const auto& point : points) {
     const geodesy::LatLon here = toLatLon(point);
-    if (!first) metres += LegLength(previous, here);
+    if (!first) metres += geodesy::SurfaceDistance(previous, here);
     previous = here;
     first = false;
   }

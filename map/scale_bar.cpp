@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/wgs84.h"
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 
@@ -15,7 +16,7 @@ using i18n::Q;
 
 namespace {
 
-constexpr double kEquatorRadius = 6'378'137;  // m, WGS84, as Web Mercator uses it
+constexpr double kEquatorRadius = geodesy::wgs84::kSemiMajorAxis;  // m, as Web Mercator uses it
 constexpr double kMaxBarPixels = 120;
 constexpr int kMargin = 6;       // px from the map's edges
 constexpr int kTickHeight = 6;   // px

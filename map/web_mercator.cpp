@@ -5,11 +5,13 @@
 #include <limits>
 #include <numbers>
 
+#include "geodesy/math_constants.h"
+
 namespace tilor::map {
 
 namespace {
 
-constexpr double kDegrees = 180 / std::numbers::pi;
+constexpr double kDegrees = geodesy::kDegreesPerRadian;
 
 }  // namespace
 

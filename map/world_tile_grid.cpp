@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "geodesy/tile_at_point.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
@@ -45,14 +46,10 @@ std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPe
 }
 
 std::optional<geodesy::TileNumbers> TileAt(const geodesy::LatLon& position) {
-  const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
-  if (location.status != geodesy::kConverted) return std::nullopt;
   // Only a tile that Calculate computes is picked, as locate answers it.
-  const geodesy::TileNumbers tile = location.tile.numbers;
-  if (geodesy::PresenceOfTile(tile) != geodesy::TilePresence::kPresent) {
-    return std::nullopt;
-  }
-  return tile;
+  const geodesy::TileAtPoint found = geodesy::LocateTile(position.lat, position.lon);
+  if (!found.Present()) return std::nullopt;
+  return found.location.numbers;
 }
 
 std::vector<geodesy::TileNumbers> WorldTilesInView(const MapView& view, int step,

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "osm/line_geometry.h"
+#include "geodesy/local_plane.h"
 
 namespace tilor::osm {
 namespace {
@@ -28,7 +28,7 @@ double OutwardBearing(const RailWay& way, bool atEnd) {
   const size_t n = way.points.size();
   const geodesy::LatLon from = atEnd ? way.points[n - 1] : way.points[0];
   const geodesy::LatLon to = atEnd ? way.points[n - 2] : way.points[1];
-  const PlanePoint d = LocalPlane(from).ToPlane(to);
+  const geodesy::PlanePoint d = geodesy::LocalPlane(from).ToPlane(to);
   return std::atan2(d.x, d.y) * 180 / std::numbers::pi;
 }
 
@@ -181,7 +181,7 @@ std::vector<double> Chainages(const RailLine& line) {
   chainages.reserve(line.points.size());
   double sum = 0;
   for (size_t i = 0; i < line.points.size(); ++i) {
-    if (i > 0) sum += SurfaceDistance(line.points[i - 1], line.points[i]);
+    if (i > 0) sum += geodesy::SurfaceDistance(line.points[i - 1], line.points[i]);
     chainages.push_back(sum);
   }
   return chainages;
@@ -266,8 +266,8 @@ RailLine OrderRelation(const RailRelation& relation, const WaysById& byId) {
         }
       } else {
         const geodesy::LatLon end = line.points.back();
-        reversed =
-            SurfaceDistance(end, way.points.back()) < SurfaceDistance(end, way.points.front());
+        reversed = geodesy::SurfaceDistance(end, way.points.back()) <
+                   geodesy::SurfaceDistance(end, way.points.front());
       }
     }
     const RailWay& way = *members[*next];

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
-#include "osm/line_geometry.h"
+#include "geodesy/local_plane.h"
+#include "geodesy/math_constants.h"
 
 namespace tilor::osm {
 namespace {
@@ -29,7 +29,7 @@ KeptLine BoxOf(const RailLine& line) {
     kept.high = {std::max(kept.high.lat, p.lat), std::max(kept.high.lon, p.lon)};
   }
   const double lat = kParallelDistance * kDegreesPerMetre;
-  const double lon = lat / std::cos(kHighestRailwayLatitude * std::numbers::pi / 180);
+  const double lon = lat / std::cos(kHighestRailwayLatitude * geodesy::kRadiansPerDegree);
   kept.low = {kept.low.lat - lat, kept.low.lon - lon};
   kept.high = {kept.high.lat + lat, kept.high.lon + lon};
   return kept;
@@ -52,11 +52,11 @@ bool Alongside(geodesy::LatLon point, const std::vector<KeptLine>& kept) {
 
 double DistanceToPolyline(geodesy::LatLon point, const std::vector<geodesy::LatLon>& points,
                           size_t* segment, double* along) {
-  const LocalPlane plane(point);
+  const geodesy::LocalPlane plane(point);
   double best = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const PlanePoint a = plane.ToPlane(points[i]);
-    const PlanePoint b = plane.ToPlane(points[i + 1]);
+    const geodesy::PlanePoint a = plane.ToPlane(points[i]);
+    const geodesy::PlanePoint b = plane.ToPlane(points[i + 1]);
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length2 = dx * dx + dy * dy;
@@ -80,8 +80,9 @@ std::vector<RailLine> KeepOneTrack(std::vector<RailLine> lines) {
   for (RailLine& line : lines) {
     double alongside = 0;
     for (size_t i = 0; i + 1 < line.points.size(); ++i) {
-      const geodesy::LatLon middle = Interpolate(line.points[i], line.points[i + 1], 0.5);
-      if (Alongside(middle, kept)) alongside += SurfaceDistance(line.points[i], line.points[i + 1]);
+      const geodesy::LatLon middle = geodesy::Interpolate(line.points[i], line.points[i + 1], 0.5);
+      if (Alongside(middle, kept))
+        alongside += geodesy::SurfaceDistance(line.points[i], line.points[i + 1]);
     }
     if (line.length > 0 && alongside >= kParallelShare * line.length) continue;
     result.push_back(std::move(line));

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/local_plane.h"
 #include "geodesy/tile_location.h"
-#include "osm/line_geometry.h"
 #include "osm/one_track.h"
 
 namespace tilor::osm {
@@ -36,7 +36,7 @@ class LineWalk {
     const size_t i = SegmentAt(chainage);
     const double length = chainages_[i + 1] - chainages_[i];
     const double t = length > 0 ? (chainage - chainages_[i]) / length : 0;
-    return Interpolate(line_.points[i], line_.points[i + 1], t);
+    return geodesy::Interpolate(line_.points[i], line_.points[i + 1], t);
   }
 
   Structure StructureAt(double chainage) const { return line_.structures[SegmentAt(chainage)]; }
@@ -78,7 +78,7 @@ std::vector<double> Headings(const RailLine& line) {
   std::vector<double> headings;
   headings.reserve(line.points.size());
   for (size_t i = 0; i + 1 < line.points.size(); ++i) {
-    const PlanePoint d = LocalPlane(line.points[i]).ToPlane(line.points[i + 1]);
+    const geodesy::PlanePoint d = geodesy::LocalPlane(line.points[i]).ToPlane(line.points[i + 1]);
     // A node drawn twice has no direction: it turns nothing.
     const bool empty = d.x == 0 && d.y == 0;
     headings.push_back(empty && !headings.empty() ? headings.back() : std::atan2(d.y, d.x));
@@ -175,11 +175,11 @@ std::vector<Station> StationsNear(const RailLine& line, const std::vector<Statio
     low = {std::min(low.lat, p.lat), std::min(low.lon, p.lon)};
     high = {std::max(high.lat, p.lat), std::max(high.lon, p.lon)};
   }
-  const LocalPlane plane(low);
+  const geodesy::LocalPlane plane(low);
   std::vector<Station> near;
   for (const Station& station : stations) {
-    const PlanePoint below = plane.ToPlane(station.point);
-    const PlanePoint above = LocalPlane(high).ToPlane(station.point);
+    const geodesy::PlanePoint below = plane.ToPlane(station.point);
+    const geodesy::PlanePoint above = geodesy::LocalPlane(high).ToPlane(station.point);
     if (below.x < -kStationReach * 2 || below.y < -kStationReach * 2) continue;
     if (above.x > kStationReach * 2 || above.y > kStationReach * 2) continue;
     near.push_back(station);

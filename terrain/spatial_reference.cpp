@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "geodesy/math_constants.h"
+
 namespace tilor::terrain {
 
 SpatialReference Wgs84() {
@@ -36,7 +38,7 @@ std::string WktOf(OGRSpatialReferenceH crs) {
 bool IsWgs84Degrees(OGRSpatialReferenceH crs) {
   const SpatialReference wgs84 = Wgs84();
   return OSRIsGeographic(crs) && OSRIsSame(crs, wgs84.get()) &&
-         std::abs(OSRGetAngularUnits(crs, nullptr) - M_PI / 180) < 1e-15;
+         std::abs(OSRGetAngularUnits(crs, nullptr) - geodesy::kRadiansPerDegree) < 1e-15;
 }
 
 CoordinateTransform TransformBetween(OGRSpatialReferenceH from, OGRSpatialReferenceH to) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <span>
 
 #include "geodesy/goode_projection.h"
+#include "geodesy/math_constants.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
@@ -70,10 +70,9 @@ geodesy::LatLon Between(const geodesy::LatLon& a, const geodesy::LatLon& b, doub
 
 // Whether `guess` lies within kMiddleTolerance of `exact` on the ground.
 bool Close(const geodesy::LatLon& guess, const geodesy::LatLon& exact) {
-  constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-  const double north = (guess.lat - exact.lat) * kRadiansPerDegree * kMetresPerRadian;
-  const double east = (guess.lon - exact.lon) * kRadiansPerDegree * kMetresPerRadian *
-                      std::cos(exact.lat * kRadiansPerDegree);
+  const double north = (guess.lat - exact.lat) * geodesy::kRadiansPerDegree * kMetresPerRadian;
+  const double east = (guess.lon - exact.lon) * geodesy::kRadiansPerDegree * kMetresPerRadian *
+                      std::cos(exact.lat * geodesy::kRadiansPerDegree);
   return std::hypot(north, east) <= kMiddleTolerance;
 }
 

@@ -115,7 +115,7 @@ TooManyTilesError::TooManyTilesError()
 
 TileCoverage::Vertex TileCoverage::MakeVertex(geodesy::LatLon point) const {
   Vertex vertex;
-  vertex.u = UnitVectorOf(point);
+  vertex.u = geodesy::UnitVectorOf(point);
   const double lat = static_cast<double>(geodesy::RadiansFromDegrees(point.lat));
   const double lon = static_cast<double>(geodesy::RadiansFromDegrees(point.lon));
   int region = 0;
@@ -126,8 +126,8 @@ TileCoverage::Vertex TileCoverage::MakeVertex(geodesy::LatLon point) const {
   return vertex;
 }
 
-TileCoverage::Vertex TileCoverage::MakeVertex(const UnitVector& u) const {
-  Vertex vertex = MakeVertex(PointOf(u));
+TileCoverage::Vertex TileCoverage::MakeVertex(const geodesy::UnitVector& u) const {
+  Vertex vertex = MakeVertex(geodesy::PointOf(u));
   vertex.u = u;
   return vertex;
 }
@@ -153,7 +153,7 @@ void TileCoverage::AddPoint(geodesy::LatLon point) {
   if (mode_ == Mode::kNone) return;
   if (mode_ == Mode::kArea && rings_.empty()) rings_.emplace_back();
   if (mode_ == Mode::kLine && havePrevious_ && anchor_.valid &&
-      ChordLength(anchor_.u, UnitVectorOf(point)) < anchor_.reachChord) {
+      geodesy::ChordLength(anchor_.u, geodesy::UnitVectorOf(point)) < anchor_.reachChord) {
     ++pointsRead_;
     if (!anchor_.computable) ++pointsOutside_;
     previousPoint_ = point;
@@ -186,7 +186,7 @@ void TileCoverage::AddPoint(geodesy::LatLon point) {
 
 double TileCoverage::StretchAt(const Vertex& vertex, geodesy::LatLon point) {
   if (haveStretch_ && stretchLobe_ == vertex.lobe &&
-      ChordLength(stretchAt_, vertex.u) < kStretchReuse / kR) {
+      geodesy::ChordLength(stretchAt_, vertex.u) < kStretchReuse / kR) {
     return stretch_;
   }
   // Two probes kProbeLength north (or south) and east (or west) of the vertex.
@@ -247,7 +247,7 @@ void TileCoverage::CloseRing() {
 }
 
 void TileCoverage::AddSegment(const Vertex& from, const Vertex& to) {
-  const double theta = AngleOfChord(ChordLength(from.u, to.u));
+  const double theta = geodesy::AngleOfChord(geodesy::ChordLength(from.u, to.u));
   const double length = kR * theta;
   if (length <= kMaxPieceLength && from.lobe == to.lobe) {
     AddPiece(from, to);
@@ -261,7 +261,8 @@ void TileCoverage::AddSegment(const Vertex& from, const Vertex& to) {
   const double pieces = std::ceil(length / kMaxPieceLength);
   Vertex start = from;
   for (double i = 1; i <= pieces; ++i) {
-    const Vertex end = i == pieces ? to : MakeVertex(Slerp(from.u, to.u, theta, i / pieces));
+    const Vertex end =
+        i == pieces ? to : MakeVertex(geodesy::Slerp(from.u, to.u, theta, i / pieces));
     if (end.lobe == start.lobe) {
       AddPiece(start, end);
     } else {
@@ -281,7 +282,7 @@ void TileCoverage::AddAcrossLobes(const Vertex& from, const Vertex& to, double t
     }
     return;
   }
-  const Vertex middle = MakeVertex(Slerp(from.u, to.u, theta, 0.5));
+  const Vertex middle = MakeVertex(geodesy::Slerp(from.u, to.u, theta, 0.5));
   for (const auto& [start, end] : {std::pair{&from, &middle}, std::pair{&middle, &to}}) {
     if (start->lobe == end->lobe) {
       AddPiece(*start, *end);

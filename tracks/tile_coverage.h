@@ -29,9 +29,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "geodesy/great_circle.h"
 #include "geodesy/tile_location.h"
 #include "geodesy/tile_numbers.h"
-#include "tracks/great_circle.h"
 #include "tracks/shape_sink.h"
 
 namespace tilor::tracks {
@@ -78,14 +78,14 @@ class TileCoverage : public ShapeSink {
  private:
   // A point on its way along a line: where it is on the sphere and the map.
   struct Vertex {
-    UnitVector u;
+    geodesy::UnitVector u;
     double x = 0;  // projected metres
     double y = 0;
     int lobe = -1;
     geodesy::TileLocation tile;  // locate's tile of (x, y), when lobe >= 0
   };
   Vertex MakeVertex(geodesy::LatLon point) const;
-  Vertex MakeVertex(const UnitVector& u) const;
+  Vertex MakeVertex(const geodesy::UnitVector& u) const;
 
   void AddSegment(const Vertex& from, const Vertex& to);
   void AddAcrossLobes(const Vertex& from, const Vertex& to, double theta);
@@ -108,7 +108,7 @@ class TileCoverage : public ShapeSink {
   // with the whole path to it, and needs no projection of its own.
   struct Anchor {
     bool valid = false;
-    UnitVector u;
+    geodesy::UnitVector u;
     double reachChord = 0;  // reach as a chord of the unit sphere
     bool computable = false;
   };
@@ -121,7 +121,7 @@ class TileCoverage : public ShapeSink {
   // The stretch measured last, and where: it changes so slowly that it
   // serves every anchor within kStretchReuse of there, in the same lobe.
   bool haveStretch_ = false;
-  UnitVector stretchAt_;
+  geodesy::UnitVector stretchAt_;
   int stretchLobe_ = -1;
   double stretch_ = 0;
   // The last point went by the anchor's shortcut: it is projected only when

@@ -44,7 +44,7 @@ std::vector<const RailWay*> Pointers(const std::vector<RailWay>& ways) {
 std::vector<long> Eastings(const RailLine& line) {
   std::vector<long> eastings;
   for (const geodesy::LatLon& point : line.points) {
-    eastings.push_back(std::lround(LocalPlane(testing::kOrigin).ToPlane(point).x));
+    eastings.push_back(std::lround(geodesy::LocalPlane(testing::kOrigin).ToPlane(point).x));
   }
   return eastings;
 }

@@ -33,7 +33,7 @@ std::string JsonTags(const Tags& tags) {
 }  // namespace
 
 geodesy::LatLon At(double x, double y) {
-  return LocalPlane(kOrigin).ToGeo({x, y});
+  return geodesy::LocalPlane(kOrigin).ToGeo({x, y});
 }
 
 void TestMap::AddNode(int64_t id, double x, double y, Tags tags) {

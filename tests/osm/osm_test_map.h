@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "osm/line_geometry.h"
+#include "geodesy/local_plane.h"
 
 namespace tilor::osm::testing {
 

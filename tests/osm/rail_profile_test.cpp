@@ -66,7 +66,7 @@ class ValleyGround : public HeightSource {
  public:
   explicit ValleyGround(double depth) : depth_(depth) {}
   std::optional<double> HeightAt(geodesy::LatLon point) const override {
-    const double x = LocalPlane(testing::kOrigin).ToPlane(point).x;
+    const double x = geodesy::LocalPlane(testing::kOrigin).ToPlane(point).x;
     const double dip = std::max(0.0, 1 - std::fabs(x - 1000) / 200);
     return 300 + 0.010 * x - depth_ * dip;
   }

@@ -1,18 +1,17 @@
-#include "osm/line_geometry.h"
+#include "geodesy/local_plane.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "geodesy/math_constants.h"
 #include "geodesy/vincenty.h"
+#include "geodesy/wgs84.h"
 
-namespace tilor::osm {
+namespace tilor::geodesy {
+
+using wgs84::kEccentricity2;
+using wgs84::kSemiMajorAxis;
+
 namespace {
-
-// WGS84.
-constexpr double kSemiMajorAxis = 6378137.0;
-constexpr double kFlattening = 1 / 298.257223563;
-constexpr double kEccentricity2 = kFlattening * (2 - kFlattening);
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 // The longitude `lon` as -180..180: a step east across the 180th meridian
 // reaches -179.9..., not 180.1.
@@ -24,7 +23,7 @@ double WrappedLongitude(double lon) {
 
 }  // namespace
 
-LocalPlane::LocalPlane(geodesy::LatLon origin) : origin_(origin) {
+LocalPlane::LocalPlane(LatLon origin) : origin_(origin) {
   const double sinLat = std::sin(origin.lat * kRadiansPerDegree);
   const double w2 = 1 - kEccentricity2 * sinLat * sinLat;
   // Meridian (M) and prime vertical (N) radii of curvature.
@@ -34,19 +33,19 @@ LocalPlane::LocalPlane(geodesy::LatLon origin) : origin_(origin) {
   metresPerDegreeLon_ = n * std::cos(origin.lat * kRadiansPerDegree) * kRadiansPerDegree;
 }
 
-PlanePoint LocalPlane::ToPlane(geodesy::LatLon point) const {
+PlanePoint LocalPlane::ToPlane(LatLon point) const {
   double dLon = point.lon - origin_.lon;
   if (dLon > 180) dLon -= 360;
   if (dLon < -180) dLon += 360;
   return {dLon * metresPerDegreeLon_, (point.lat - origin_.lat) * metresPerDegreeLat_};
 }
 
-geodesy::LatLon LocalPlane::ToGeo(PlanePoint point) const {
+LatLon LocalPlane::ToGeo(PlanePoint point) const {
   return {origin_.lat + point.y / metresPerDegreeLat_,
           WrappedLongitude(origin_.lon + point.x / metresPerDegreeLon_)};
 }
 
-double SurfaceDistance(geodesy::LatLon a, geodesy::LatLon b) {
+double SurfaceDistance(LatLon a, LatLon b) {
   const LocalPlane plane(Interpolate(a, b, 0.5));
   const PlanePoint pa = plane.ToPlane(a);
   const PlanePoint pb = plane.ToPlane(b);
@@ -54,15 +53,15 @@ double SurfaceDistance(geodesy::LatLon a, geodesy::LatLon b) {
   if (flat <= kPlaneDistanceLimit) return flat;
   double bearing1 = 0;
   double bearing2 = 0;
-  const double distance = geodesy::VincInv(a.lat, a.lon, b.lat, b.lon, bearing1, bearing2);
-  return distance == geodesy::kVincentyFailed ? flat : distance;
+  const double distance = VincInv(a.lat, a.lon, b.lat, b.lon, bearing1, bearing2);
+  return distance == kVincentyFailed ? flat : distance;
 }
 
-geodesy::LatLon Interpolate(geodesy::LatLon a, geodesy::LatLon b, double t) {
+LatLon Interpolate(LatLon a, LatLon b, double t) {
   double dLon = b.lon - a.lon;
   if (dLon > 180) dLon -= 360;
   if (dLon < -180) dLon += 360;
   return {a.lat + (b.lat - a.lat) * t, WrappedLongitude(a.lon + dLon * t)};
 }
 
-}  // namespace tilor::osm
+}  // namespace tilor::geodesy

@@ -6,9 +6,9 @@
 // lon 0, y towards lat 0 lon 90E, z towards the north pole); theta is the
 // angle between them (radians), so the path's length is R * theta.
 
-#include "tracks/shape_sink.h"
+#include "geodesy/lat_lon.h"
 
-namespace tilor::tracks {
+namespace tilor::geodesy {
 
 struct UnitVector {
   double x = 0;
@@ -16,8 +16,8 @@ struct UnitVector {
   double z = 0;
 };
 
-UnitVector UnitVectorOf(geodesy::LatLon point);
-geodesy::LatLon PointOf(const UnitVector& u);
+UnitVector UnitVectorOf(LatLon point);
+LatLon PointOf(const UnitVector& u);
 
 // |u - v|: 2 sin(theta / 2), cheap and monotonic in theta.
 double ChordLength(const UnitVector& u, const UnitVector& v);
@@ -28,4 +28,4 @@ double AngleOfChord(double chord);
 // circle, for 0 < theta < pi: (sin((1 - t) theta) u + sin(t theta) v) / sin theta.
 UnitVector Slerp(const UnitVector& u, const UnitVector& v, double theta, double t);
 
-}  // namespace tilor::tracks
+}  // namespace tilor::geodesy

@@ -1,4 +1,4 @@
-#include "tracks/great_circle.h"
+#include "geodesy/great_circle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,24 +7,21 @@
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
-namespace tilor::tracks {
+namespace tilor::geodesy {
 
-UnitVector UnitVectorOf(geodesy::LatLon point) {
-  const double lat = static_cast<double>(geodesy::RadiansFromDegrees(point.lat));
-  const double lon = static_cast<double>(geodesy::RadiansFromDegrees(point.lon));
+UnitVector UnitVectorOf(LatLon point) {
+  const double lat = static_cast<double>(RadiansFromDegrees(point.lat));
+  const double lon = static_cast<double>(RadiansFromDegrees(point.lon));
   const double cosLat = std::cos(lat);
   return {cosLat * std::cos(lon), cosLat * std::sin(lon), std::sin(lat)};
 }
 
-geodesy::LatLon PointOf(const UnitVector& u) {
+LatLon PointOf(const UnitVector& u) {
   const double lat = std::atan2(u.z, std::hypot(u.x, u.y));
   const double lon = std::atan2(u.y, u.x);
   // Rounding may carry pi a hair beyond 180 degrees, which the projection refuses.
-  using geodesy::kMaxLatitude, geodesy::kMaxLongitude;
-  return {std::clamp(static_cast<double>(geodesy::DegreesFromRadians(lat)), -kMaxLatitude,
-                     kMaxLatitude),
-          std::clamp(static_cast<double>(geodesy::DegreesFromRadians(lon)), -kMaxLongitude,
-                     kMaxLongitude)};
+  return {std::clamp(static_cast<double>(DegreesFromRadians(lat)), -kMaxLatitude, kMaxLatitude),
+          std::clamp(static_cast<double>(DegreesFromRadians(lon)), -kMaxLongitude, kMaxLongitude)};
 }
 
 double ChordLength(const UnitVector& u, const UnitVector& v) {
@@ -43,4 +40,4 @@ UnitVector Slerp(const UnitVector& u, const UnitVector& v, double theta, double 
   return {a * u.x + b * v.x, a * u.y + b * v.y, a * u.z + b * v.z};
 }
 
-}  // namespace tilor::tracks
+}  // namespace tilor::geodesy
