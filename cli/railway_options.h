@@ -59,7 +59,8 @@ bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
 // the point and no exponent whatever the locale.
 std::string FixedText(double value, int decimals);
 
-// The help lines of the options above.
+// The help lines of the options above (in help_texts.cpp: the help of every
+// command is in the program, the options' code in the module).
 std::string RailwayOptionsHelp();
 
 }  // namespace tilor::cli

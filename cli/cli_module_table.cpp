@@ -1,0 +1,26 @@
+// The module's table: the commands that read files through
+// GDAL or libosmium, and the ground heights of --dem.
+
+#include <array>
+
+#include "cli/cli_module.h"
+#include "cli/commands.h"
+#include "cli/dem_option.h"
+
+namespace tilor::cli {
+namespace {
+
+constexpr std::array<ModuleCommand, 4> kModuleCommands = {{{"cover", RunCover},
+                                                           {"terrain", WithoutInput<RunTerrain>},
+                                                           {"railways", WithoutInput<RunRailways>},
+                                                           {"profile", WithoutInput<RunProfile>}}};
+
+constexpr CliModule kTable{kModuleCommands, OpenGroundHeightsOfFiles};
+
+}  // namespace
+
+const CliModule& CliModuleTable() {
+  return kTable;
+}
+
+}  // namespace tilor::cli
