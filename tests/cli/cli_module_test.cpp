@@ -1,7 +1,6 @@
 // The program itself: which libraries each command loads, the module's
 // absence, and --version against the window's.
 
-#include "cli/cli.h"
 #include "cli/cli_module.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
 #include "cli_test_support.h"
 
 namespace tilor::cli {
