@@ -92,7 +92,9 @@ int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream
     const CommandRunner run =
         command->run != kInModule ? command->run : ModuleCommandRunner(command->name);
     if (run == nullptr) {
-      throw CliModuleError(CliModuleMessage(kCliModuleFileName, std::string(command->name)));
+      // A module of another build of the program.
+      throw CliModuleError(
+          CliModuleMessage(kCliModuleFileName, "it has no command " + Quoted(command->name)));
     }
     return run(args, in, out, err);
   } catch (const UsageError& error) {
