@@ -81,5 +81,5 @@ std::string HelpText(std::string_view program, const std::vector<std::string>& l
 }
 
 std::string VersionText() {
-  return std::string("Tilor ") + tilor::kVersion + "\n";
+  return tilor::kVersionLine;
 }

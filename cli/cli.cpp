@@ -10,38 +10,36 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_language.h"
+#include "cli/cli_module.h"
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/standard_output.h"
 #include "i18n/file_messages.h"
+#include "version/version.h"
 
 namespace tilor::cli {
 namespace {
 
-using CommandRunner = int (*)(const std::vector<std::string>&, std::istream&, std::ostream&,
-                              std::ostream&);
-
 struct Command {
   std::string_view name;
-  CommandRunner run;
+  CommandRunner run;  // kInModule for a command of the module
 };
-// Commands that read nothing from the standard input.
-template <int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&)>
-int WithoutInput(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                 std::ostream& err) {
-  return run(args, out, err);
-}
+
+// The command is run by the module (cli/cli_module.h), loaded only for it.
+constexpr CommandRunner kInModule = nullptr;
 
 constexpr std::array<Command, 8> kCommands = {{{"corners", WithoutInput<RunCorners>},
                                                {"locate", RunLocate},
                                                {"export", WithoutInput<RunExport>},
-                                               {"cover", RunCover},
-                                               {"terrain", WithoutInput<RunTerrain>},
-                                               {"imagery", WithoutInput<RunImagery>},
-                                               {"railways", WithoutInput<RunRailways>},
-                                               {"profile", WithoutInput<RunProfile>}}};
+                                               {"cover", kInModule},
+                                               {"terrain", kInModule},
+                                               {"imagery", kInModule},
+                                               {"railways", kInModule},
+                                               {"profile", kInModule}}};
 
 constexpr std::array<std::string_view, 3> kHelpWords = {"--help", "-h", "help"};
+// Answered as the window answers it.
+constexpr std::string_view kVersionWord = "--version";
 
 const Command* FindCommand(std::string_view name) {
   for (const Command& command : kCommands) {
@@ -82,6 +80,10 @@ int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream
       return kExitSuccess;
     }
   }
+  if (name == kVersionWord) {
+    out << kVersionLine;
+    return kExitSuccess;
+  }
   const Command* command = FindCommand(name);
   if (command == nullptr) {
     err << kProgramName << ": unknown command " << Quoted(name) << '\n';
@@ -89,7 +91,14 @@ int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream
     return kExitUsage;
   }
   try {
-    return command->run(args, in, out, err);
+    const CommandRunner run =
+        command->run != kInModule ? command->run : ModuleCommandRunner(command->name);
+    if (run == nullptr) {
+      // A module of another build of the program.
+      throw CliModuleError(
+          CliModuleMessage(kCliModuleFileName, "it has no command " + Quoted(command->name)));
+    }
+    return run(args, in, out, err);
   } catch (const UsageError& error) {
     err << kProgramName << ' ' << command->name << ": " << error.what() << '\n';
     PrintTryHelp(err, command->name);

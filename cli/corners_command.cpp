@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/corners_output.h"
 #include "cli/dem_option.h"
+#include "cli/ground_heights.h"
 #include "cli/help_texts.h"
 #include "cli/shared_options.h"
 #include "i18n/calculation_messages.h"
@@ -85,7 +86,7 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << i18n::MessageText(*calculation.failure) << '\n';
     return kExitRefused;
   }
-  const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
+  const std::unique_ptr<GroundHeights> elevation = OpenGroundHeights(arguments, err);
   std::optional<CornerHeights> heights;
   if (elevation) {
     if (elevation->FileCount() == 0) {

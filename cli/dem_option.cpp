@@ -9,22 +9,6 @@ namespace tilor::cli {
 
 const char* const kNoElevationFiles = "none of the elevation files given with --dem can be read";
 
-std::unique_ptr<services::TerrainService> OpenElevation(const Arguments& arguments,
-                                                        std::ostream& err,
-                                                        std::vector<std::string>* warnings) {
-  const std::vector<std::string> paths = arguments.Values(kDemOption);
-  if (paths.empty()) return nullptr;
-  auto service = std::make_unique<services::TerrainService>(paths);
-  for (const std::string& warning : service->Warnings()) {
-    if (warnings != nullptr) {
-      warnings->push_back(warning);
-    } else {
-      err << kWarningPrefix << warning << '\n';
-    }
-  }
-  return service;
-}
-
 std::string HeightText(double height) {
   // Centimetres: finer than any elevation model's accuracy.
   constexpr int kDecimals = 2;

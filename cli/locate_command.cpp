@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/dem_option.h"
 #include "cli/grid_notation.h"
+#include "cli/ground_heights.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
 #include "cli/shared_options.h"
@@ -114,7 +115,7 @@ void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& til
 // `elevation` when --dem was given, as a grid reference with --utm or --mgrs.
 struct Answering {
   bool json = false;
-  const services::TerrainService* elevation = nullptr;
+  const GroundHeights* elevation = nullptr;
   GridNotation grid = GridNotation::kNone;
 };
 
@@ -222,7 +223,7 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
   }
   const GridNotation grid = GridNotationOf(arguments);
   if (const std::string* code = arguments.Value(i18n::kLangOption)) UseLanguageOption(*code);
-  const std::unique_ptr<services::TerrainService> elevation = OpenElevation(arguments, err);
+  const std::unique_ptr<GroundHeights> elevation = OpenGroundHeights(arguments, err);
   if (elevation && elevation->FileCount() == 0) {
     err << kProgramName << " locate: " << kNoElevationFiles << '\n';
     return kExitRefused;

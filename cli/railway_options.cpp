@@ -197,16 +197,4 @@ std::string FixedText(double value, int decimals) {
   return std::string(buffer, result.ptr);
 }
 
-std::string RailwayOptionsHelp() {
-  return "  --kind LIST     railway=* kinds, comma-separated (default rail): rail,\n"
-         "                  narrow_gauge, light_rail, subway, tram, ...\n"
-         "  --with-sidings  keep sidings, yards, spurs and crossovers (service=*) and\n"
-         "                  industrial, military and test lines (usage=*)\n"
-         "  --relation ID   the train route relation ID, its ways in the relation's order\n"
-         "  --ref TEXT      routes or ways whose ref is TEXT (or one of its ';' refs)\n"
-         "  --name TEXT     routes or ways whose name holds TEXT\n"
-         "  --bbox S,W,N,E  only ways with a point in this box (degrees)\n"
-         "  --one-track     of two parallel tracks, keep only the longer\n";
-}
-
 }  // namespace tilor::cli

@@ -63,7 +63,8 @@ std::string FixedText(double value, int decimals);
 // does not hold, of all its member ways.
 std::string MissingMembersText(size_t missing, size_t members);
 
-// The help lines of the options above.
+// The help lines of the options above (in help_texts.cpp: the help of every
+// command is in the program, the options' code in the module).
 std::string RailwayOptionsHelp();
 
 }  // namespace tilor::cli

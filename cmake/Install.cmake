@@ -4,7 +4,8 @@
 #
 #   bin/Tilor -> ../lib/tilor/Tilor        lib/tilor/languages/Tilor.<code>.po
 #   bin/tilor-cli -> ../lib/tilor/tilor-cli lib/tilor/help/index[.<code>].html
-#                                          lib/tilor/libtilor-i18n*.so, tilor-map.so
+#                                          lib/tilor/libtilor-i18n*.so, tilor-map.so,
+#                                          tilor-cli-gis.so
 #
 # plus the desktop entry, the icons and the AppStream metainfo under share/,
 # and the manual pages, the bash completion, the changelog and the copyright
@@ -17,8 +18,8 @@ set(TILOR_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(tilor_programs Tilor tilor-cli)
 
 install(TARGETS ${tilor_programs} RUNTIME DESTINATION ${TILOR_INSTALL_LIBEXEC})
-# The programs' own libraries and the map module lie beside them (RUNPATH $ORIGIN).
-install(TARGETS i18n_core i18n tilor_map_module LIBRARY DESTINATION ${TILOR_INSTALL_LIBEXEC})
+# The programs' own libraries and the modules lie beside them (RUNPATH $ORIGIN).
+install(TARGETS i18n_core i18n tilor_map_module tilor_cli_module LIBRARY DESTINATION ${TILOR_INSTALL_LIBEXEC})
 
 # The links are made in the build tree and installed as links (file(INSTALL)
 # copies a symbolic link as a link), so DESTDIR and CPack staging need no code.

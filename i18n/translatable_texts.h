@@ -122,6 +122,8 @@ inline constexpr ResourceString rsReadingLine     {"rsReadingLine",      "unit1.
 inline constexpr ResourceString rsLineNotRead     {"rsLineNotRead",      "unit1.rslinenotread",      "The line could not be read:\n%1"};
 inline constexpr ResourceString rsTilesNotSaved   {"rsTilesNotSaved",    "unit1.rstilesnotsaved",    "The tiles could not be saved:\n%1"};
 inline constexpr ResourceString rsErrMapModule    {"rsErrMapModule",     "unit1.rserrmapmodule",     "The map could not be opened:\n%1"};
+// The command line's error for the module of its GDAL and OSM commands.
+inline constexpr ResourceString rsErrCliModule    {"rsErrCliModule",     "unit1.rserrclimodule",     "This command needs the module %1, which could not be loaded: %2"};
 // The command line's error for a line file it cannot read.
 inline constexpr ResourceString rsErrReadFile     {"rsErrReadFile",      "unit1.rserrreadfile",      "Unable to read file"};
 // The line a line-file reader's problem was found at (%1).
@@ -270,7 +272,7 @@ inline constexpr std::array kNamedTexts = {
     &rsErrReadOnlyFs,    &rsErrDiskFull,   &rsErrNameTooLong,  &rsErrIsFolder,
     &rsErrSystem,        &rsErrOutOfMemory,
     &rsLineFiles,        &rsTileCount,     &rsReadingLine,     &rsLineNotRead,
-    &rsTilesNotSaved,    &rsErrMapModule,
+    &rsTilesNotSaved,    &rsErrMapModule,    &rsErrCliModule,
     &rsErrReadFile,
     &rsTrkLine,
     &rsCmdTileAttribution,
