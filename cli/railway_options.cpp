@@ -190,13 +190,6 @@ std::string MissingMembersText(size_t missing, size_t members) {
   return GroupedCount(missing) + " of " + GroupedCount(members) + " members missing";
 }
 
-std::string FixedText(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, result.ptr);
-}
-
 std::string RailwayOptionsHelp() {
   return "  --kind LIST     railway=* kinds, comma-separated (default rail): rail,\n"
          "                  narrow_gauge, light_rail, subway, tram, ...\n"

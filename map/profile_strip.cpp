@@ -5,8 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "i18n/qt_text.h"
@@ -64,11 +66,15 @@ bool HoldsHeights(const osm::RailProfile& profile) {
 
 }  // namespace
 
-ProfileStrip::ProfileStrip(QWidget* parent) : QWidget(parent), choice_(new QComboBox(this)) {
+ProfileStrip::ProfileStrip(QWidget* parent)
+    : QWidget(parent), choice_(new QComboBox(this)), saveProfile_(new QToolButton(this)) {
   setObjectName("ProfileStrip");
   choice_->setObjectName("ProfileLineChoice");
   choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   choice_->hide();
+  saveProfile_->setObjectName("SaveProfile");
+  RetranslateControls();
+  connect(saveProfile_, &QToolButton::clicked, this, &ProfileStrip::SaveProfileClicked);
   setMouseTracking(true);
   connect(choice_, &QComboBox::activated, this, [this](int index) {
     if (index < 0) return;
@@ -120,12 +126,28 @@ void ProfileStrip::FillLineChoice() {
   }
   choice_->setVisible(railways_.size() > 1);
   choice_->adjustSize();
-  choice_->move(width() - kMargin - choice_->width(), 0);
+  PlaceControls();
+}
+
+void ProfileStrip::RetranslateControls() {
+  saveProfile_->setText(Q(i18n::rsSaveProfile));
+  PlaceControls();
+}
+
+void ProfileStrip::PlaceControls() {
+  int right = width() - kMargin;
+  for (QWidget* control : std::initializer_list<QWidget*>{choice_, saveProfile_}) {
+    if (control->isHidden()) continue;
+    control->adjustSize();
+    right -= control->width();
+    control->move(right, 0);
+    right -= kMargin;
+  }
 }
 
 void ProfileStrip::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  choice_->move(width() - kMargin - choice_->width(), 0);
+  PlaceControls();
 }
 
 std::shared_ptr<const osm::RailProfile> ProfileStrip::Profile() const {
@@ -221,6 +243,7 @@ void ProfileStrip::changeEvent(QEvent* event) {
     const size_t shown = shown_;
     FillLineChoice();
     choice_->setCurrentIndex(static_cast<int>(shown));
+    RetranslateControls();
     update();
   }
 }
@@ -359,11 +382,11 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignTop, highText);
   painter.drawText(QRectF(kMargin, plot.bottom() - kLegendHeight, kAxisWidth - 4, kLegendHeight),
                    Qt::AlignRight | Qt::AlignBottom, lowText);
-  painter.drawText(
-      QRectF(plot.left(), kMargin, plot.width(), kLegendHeight), Qt::AlignLeft | Qt::AlignVCenter,
-      Q(i18n::rsProfileLegend).arg(lowText, highText, i18n::DecimalText(steepest, 1)));
-  // The length left of the choice of line, where it shows.
-  const double lengthRight = choice_->isVisible() ? choice_->x() - kMargin : plot.right();
+  painter.drawText(QRectF(plot.left(), kMargin, plot.width(), kLegendHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   Q(i18n::rsProfileLegend).arg(lowText, highText, i18n::DecimalText(steepest, 1)));
+  // The length left of the buttons and the choice of line.
+  const double lengthRight = saveProfile_->x() - kMargin;
   painter.drawText(QRectF(plot.left(), kMargin, lengthRight - plot.left(), kLegendHeight),
                    Qt::AlignRight | Qt::AlignVCenter,
                    Q(i18n::rsScaleKm).arg(i18n::DecimalText(length / kMetresPerKm, 1)));
