@@ -288,6 +288,8 @@ MapWindow::MapWindow(const QString& tileServer,
   connect(profileStrip_, &ProfileStrip::Pointed, this, &MapWindow::MarkProfilePlace);
   connect(profileStrip_, &ProfileStrip::SaveProfileClicked, this,
           [this] { SaveRailwayFile(SaveProfile); });
+  connect(profileStrip_, &ProfileStrip::SaveRailwayClicked, this,
+          [this] { SaveRailwayFile(SaveRailway); });
   connect(railFigures_, &PointerNote::MapLeft, this,
           [this] { profileStrip_->SetCursor(std::nullopt); });
   connect(profileStrip_, &ProfileStrip::ProfilesComputed, this,

@@ -67,14 +67,19 @@ bool HoldsHeights(const osm::RailProfile& profile) {
 }  // namespace
 
 ProfileStrip::ProfileStrip(QWidget* parent)
-    : QWidget(parent), choice_(new QComboBox(this)), saveProfile_(new QToolButton(this)) {
+    : QWidget(parent),
+      choice_(new QComboBox(this)),
+      saveProfile_(new QToolButton(this)),
+      saveRailway_(new QToolButton(this)) {
   setObjectName("ProfileStrip");
   choice_->setObjectName("ProfileLineChoice");
   choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   choice_->hide();
   saveProfile_->setObjectName("SaveProfile");
+  saveRailway_->setObjectName("SaveRailway");
   RetranslateControls();
   connect(saveProfile_, &QToolButton::clicked, this, &ProfileStrip::SaveProfileClicked);
+  connect(saveRailway_, &QToolButton::clicked, this, &ProfileStrip::SaveRailwayClicked);
   setMouseTracking(true);
   connect(choice_, &QComboBox::activated, this, [this](int index) {
     if (index < 0) return;
@@ -131,12 +136,13 @@ void ProfileStrip::FillLineChoice() {
 
 void ProfileStrip::RetranslateControls() {
   saveProfile_->setText(Q(i18n::rsSaveProfile));
+  saveRailway_->setText(Q(i18n::rsSaveRailway));
   PlaceControls();
 }
 
 void ProfileStrip::PlaceControls() {
   int right = width() - kMargin;
-  for (QWidget* control : std::initializer_list<QWidget*>{choice_, saveProfile_}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{choice_, saveRailway_, saveProfile_}) {
     if (control->isHidden()) continue;
     control->adjustSize();
     right -= control->width();

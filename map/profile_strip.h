@@ -54,6 +54,8 @@ class ProfileStrip : public QWidget {
   QComboBox* LineChoice() const { return choice_; }
   // "Save profile…": the profile shown as a file.
   QToolButton* SaveProfileButton() const { return saveProfile_; }
+  // "Save railway…": the railway shown, with its stations, as a file.
+  QToolButton* SaveRailwayButton() const { return saveRailway_; }
 
   // Whether the figures with heights are being computed.
   bool Computing() const { return worker_.joinable(); }
@@ -81,6 +83,8 @@ class ProfileStrip : public QWidget {
   void Pointed(std::optional<double> chainage);
   // The user asked to save the profile shown.
   void SaveProfileClicked();
+  // The user asked to save the railway shown.
+  void SaveRailwayClicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -106,6 +110,7 @@ class ProfileStrip : public QWidget {
   std::optional<double> cursor_;
   QComboBox* choice_;
   QToolButton* saveProfile_;
+  QToolButton* saveRailway_;
   std::vector<std::shared_ptr<const osm::RailProfile>> profiles_;
   std::thread worker_;
   std::shared_ptr<std::atomic<bool>> cancel_;

@@ -16,6 +16,7 @@
 #include "profile_picture/profile_svg.h"
 #include "services/profile_csv.h"
 #include "services/railway_files.h"
+#include "services/tile_files.h"
 
 namespace tilor::map {
 namespace {
@@ -81,6 +82,17 @@ QString SaveProfile(MapDialogs& dialogs, const QString& folder, const osm::RailL
                 WriteText(path, format == kCsv ? services::ProfileCsv(profile, osm::kDefaultStep)
                                                : profile_picture::ProfileSvg(
                                                      profile, services::ProfilePictureTitle(line)));
+              });
+}
+
+QString SaveRailway(MapDialogs& dialogs, const QString& folder, const osm::RailLine& line,
+                    const osm::RailProfile& profile) {
+  const services::LineFileFormat formats[] = {services::LineFileFormat::kGpx,
+                                              services::LineFileFormat::kKml};
+  return Save(dialogs, folder, line, {&i18n::rsGPX_files, &i18n::rsKML_files}, {".gpx", ".kml"},
+              i18n::rsRailwayNotSaved, [&](const std::string& path, int format) {
+                services::WriteLineFile(services::RailwayLineFile(line, profile, true),
+                                        formats[format], services::FileTarget::Path(path));
               });
 }
 

@@ -30,5 +30,7 @@ SaveChoice ChooseSaveFile(const QString& typed, int filterIndex, const QStringLi
 // and returns its path, or an empty one when nothing was written.
 QString SaveProfile(MapDialogs& dialogs, const QString& folder, const osm::RailLine& line,
                     const osm::RailProfile& profile);
+QString SaveRailway(MapDialogs& dialogs, const QString& folder, const osm::RailLine& line,
+                    const osm::RailProfile& profile);
 
 }  // namespace tilor::map

@@ -143,12 +143,44 @@ TEST_F(MapRailwayFilesTest, SaveProfileWritesTheCommandLinesCsvAndSvg) {
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
-TEST_F(MapRailwayFilesTest, AProfileThatCannotBeWrittenIsRefusedWithItsCause) {
-  dialogs.savePath = Path("missing/profile.csv");
-  strip->SaveProfileButton()->click();
-  ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(dialogs.errors.front().startsWith(Q(i18n::rsProfileNotSaved).section('\n', 0, 0)))
-      << dialogs.errors.front().toStdString();
+TEST_F(MapRailwayFilesTest, SaveRailwayWritesTheCommandLinesGpxAndKml) {
+  const struct {
+    const char* typed;
+    int filter;
+    const char* written;
+    const char* option;
+  } cases[] = {{"railway", 0, "railway.gpx", "--gpx"}, {"railway.KML", 0, "railway.KML", "--kml"}};
+  for (const auto& c : cases) {
+    dialogs.savePath = Path(c.typed);
+    dialogs.saveFilter = c.filter;
+    strip->SaveRailwayButton()->click();
+    const std::string written = folder.File(c.written);
+    ASSERT_TRUE(std::filesystem::exists(written)) << c.option;
+    const std::string byCommandLine = folder.File(std::string("cli") + c.option);
+    CommandLine({c.option, byCommandLine});
+    const std::string bytes = tilor::testing::ReadFile(written);
+    EXPECT_EQ(bytes, tilor::testing::ReadFile(byCommandLine)) << c.option;
+    // The station, with its chainage in its name.
+    EXPECT_NE(bytes.find("Alpha, upper (km "), std::string::npos) << c.option;
+  }
+  EXPECT_EQ(dialogs.suggestedSaves.back(), Path("R7 North.gpx"));
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(MapRailwayFilesTest, AFileThatCannotBeWrittenIsRefusedWithItsCause) {
+  const struct {
+    QToolButton* button;
+    const i18n::ResourceString& failure;
+  } cases[] = {{strip->SaveProfileButton(), i18n::rsProfileNotSaved},
+               {strip->SaveRailwayButton(), i18n::rsRailwayNotSaved}};
+  dialogs.savePath = Path("missing/file");
+  for (const auto& c : cases) {
+    dialogs.errors.clear();
+    c.button->click();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialogs.errors.front().startsWith(Q(c.failure).section('\n', 0, 0)))
+        << dialogs.errors.front().toStdString();
+  }
   EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 }
 
