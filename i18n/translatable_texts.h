@@ -232,6 +232,8 @@ inline constexpr ResourceString rsSVG_files{"rsSVG_files", "tfmap.rssvg_files", 
 inline constexpr ResourceString rsProfileNotSaved{"rsProfileNotSaved", "tfmap.rsprofilenotsaved", "The profile could not be saved:\n%1"};
 inline constexpr ResourceString rsSaveRailway{"rsSaveRailway", "tfmap.rssaverailway", "Save railway…"};
 inline constexpr ResourceString rsRailwayNotSaved{"rsRailwayNotSaved", "tfmap.rsrailwaynotsaved", "The railway could not be saved:\n%1"};
+// The base the strip's gradients are taken over (%1 the metres).
+inline constexpr ResourceString rsGradeBase{"rsGradeBase", "tfmap.rsgradebase", "Gradient over %1 m"};
 // The main window's results once the input fields hold another tile or shift.
 inline constexpr ResourceString rsStaleResults{"rsStaleResults", "unit1.rsstaleresults", "These results are for tile %1. Press Calculate for the tile in the fields."};
 // Go to's search for places by name: the command-line option, a refused
@@ -374,7 +376,8 @@ inline constexpr std::array kNamedTexts = {
     &rsSVG_files,
     &rsProfileNotSaved,
     &rsSaveRailway,
-    &rsRailwayNotSaved};
+    &rsRailwayNotSaved,
+    &rsGradeBase};
 
 // Every text a catalogue can translate: the named ones, the places' problems
 // after the help page's text and the readers' after their line, the order in

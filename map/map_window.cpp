@@ -69,6 +69,8 @@ constexpr const char* kLastFolderKey = "map_window/last_folder";
 constexpr const char* kTilesFolderKey = "map_window/tiles_folder";
 // The folder of the railway's files saved last.
 constexpr const char* kRailwayFolderKey = "map_window/railway_folder";
+// The base of the profile strip's gradients, in metres.
+constexpr const char* kGradeBaseKey = "map_window/grade_base";
 // How long a reading may take before its progress dialog shows (ms).
 constexpr int kProgressDelay = 400;
 // Share of the window the whole line fits in when the map shows it: a margin
@@ -301,6 +303,10 @@ MapWindow::MapWindow(const QString& tileServer,
 
   resize(kFirstWidth, kFirstHeight);
   const std::unique_ptr<QSettings> settings = OpenTilorSettings();
+  profileStrip_->SetGradeBase(
+      settings->value(kGradeBaseKey, static_cast<int>(osm::kDefaultGradeBase)).toInt());
+  connect(profileStrip_, &ProfileStrip::GradeBaseChosen, this,
+          [](int metres) { OpenTilorSettings()->setValue(kGradeBaseKey, metres); });
   restoreGeometry(settings->value(kGeometryKey).toByteArray());
   if (const std::optional<SavedView> view = LoadView(*settings)) {
     map_->CenterOn(view->center, view->zoom);

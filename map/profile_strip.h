@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QSpinBox;
 class QToolButton;
 #include <atomic>
 #include <memory>
@@ -56,6 +57,11 @@ class ProfileStrip : public QWidget {
   QToolButton* SaveProfileButton() const { return saveProfile_; }
   // "Save railway…": the railway shown, with its stations, as a file.
   QToolButton* SaveRailwayButton() const { return saveRailway_; }
+  // The base (m) over which gradients are taken; a change computes the
+  // figures again.
+  void SetGradeBase(int metres);
+  int GradeBase() const;
+  QSpinBox* GradeBaseBox() const { return gradeBase_; }
 
   // Whether the figures with heights are being computed.
   bool Computing() const { return worker_.joinable(); }
@@ -85,6 +91,8 @@ class ProfileStrip : public QWidget {
   void SaveProfileClicked();
   // The user asked to save the railway shown.
   void SaveRailwayClicked();
+  // The user chose another base for the gradients.
+  void GradeBaseChosen(int metres);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -111,9 +119,11 @@ class ProfileStrip : public QWidget {
   QComboBox* choice_;
   QToolButton* saveProfile_;
   QToolButton* saveRailway_;
+  QSpinBox* gradeBase_;
   std::vector<std::shared_ptr<const osm::RailProfile>> profiles_;
   std::thread worker_;
   std::shared_ptr<std::atomic<bool>> cancel_;
+  int computedBase_ = 0;  // the gradient base of the figures computed last
 };
 
 }  // namespace tilor::map

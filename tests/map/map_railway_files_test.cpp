@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "map/terrain_controls.h"
 #include "map/tile_source.h"
 #include "map_test_environment.h"
+#include "osm/rail_profile.h"
 #include "osm_test_map.h"
 #include "support/test_files.h"
 #include "terrain/synthetic_dem.h"
@@ -31,18 +34,19 @@ using namespace tilor;
 
 namespace {
 
-// The ground: a plane rising to the north and east over 1° x 1°.
+// The ground over 1° x 1°: rising to the north and east, with waves about
+// 1.3 km long across the railway, so that gradients over different bases differ.
 constexpr geodesy::LatLonBox kBox{50, 14, 51, 15};
-constexpr int kPostsPerDegree = 120;
-double Plane(double lat, double lon) {
-  return 300 + 400 * (lat - 50) + 200 * (lon - 14);
+constexpr int kPostsPerDegree = 1200;
+double Ground(double lat, double lon) {
+  return 300 + 400 * (lat - 50) + 200 * (lon - 14) + 30 * std::sin(lat * 500);
 }
 
 class MapRailwayFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     i18n::TranslationService::Instance().Reset();
-    terrain::testing::WriteGeographicTiff(folder.File("plane.tif"), kBox, kPostsPerDegree, Plane);
+    terrain::testing::WriteGeographicTiff(folder.File("plane.tif"), kBox, kPostsPerDegree, Ground);
     // A railway 3 km north-east with a station beside it, its name with a
     // comma the CSV quotes.
     osm::testing::TestMap scene;
@@ -165,6 +169,25 @@ TEST_F(MapRailwayFilesTest, SaveRailwayWritesTheCommandLinesGpxAndKml) {
   }
   EXPECT_EQ(dialogs.suggestedSaves.back(), Path("R7 North.gpx"));
   EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(MapRailwayFilesTest, TheGradientBaseChosenIsTheCommandLinesAndRemembered) {
+  ASSERT_EQ(strip->GradeBase(), int(osm::kDefaultGradeBase));
+  const std::vector<osm::ProfilePoint> before = strip->Profile()->points;
+  strip->GradeBaseBox()->setValue(300);
+  emit strip->GradeBaseBox()->editingFinished();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !strip->Computing() && strip->isVisible(); }, 20000));
+  // Other gradients, the same as the command line's over the same base.
+  ASSERT_EQ(strip->Profile()->points.size(), before.size());
+  EXPECT_NE(strip->Profile()->points[40].gradient, before[40].gradient);
+  dialogs.savePath = Path("based.csv");
+  strip->SaveProfileButton()->click();
+  EXPECT_EQ(tilor::testing::ReadFile(folder.File("based.csv")),
+            CommandLine({"--csv", "--grade-base", "300"}));
+  // The next window starts with it.
+  window.reset();
+  const map::MapWindow next(map::kNoTileServer, [] { return geodesy::CornerTextOptions{}; });
+  EXPECT_EQ(next.ProfileView()->GradeBase(), 300);
 }
 
 TEST_F(MapRailwayFilesTest, AFileThatCannotBeWrittenIsRefusedWithItsCause) {
