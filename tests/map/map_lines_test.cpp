@@ -402,7 +402,7 @@ TEST_F(MapRailwayTest, EveryLineOfAllRailwaysGetsHeightsAndTheStatusCountsTheStr
   map::ProfileStrip* strip = window->ProfileView();
   const auto profiled = [&] { return !strip->Computing() && strip->isVisible(); };
   const QRegularExpression figures(QString::fromUtf8(
-      "km (\\d+\\.\\d+) · radius (\\d+ m|straight) · gradient (-?\\d+\\.\\d) ‰$"));
+      "km (\\d+\\.\\d+) · radius (\\d+ m|∞ \\(straight\\)) · gradient (-?\\d+\\.\\d) ‰$"));
   // Every railway of the file: each of its lines has its heights, not only
   // the one the strip shows first.
   OpenRailway(std::nullopt);
