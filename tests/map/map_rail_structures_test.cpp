@@ -4,11 +4,14 @@
 
 #include <QImage>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "map/line_loading.h"
 #include "map/map_widget.h"
+#include "map/open_lines.h"
 #include "map/rail_structures.h"
 #include "map/tile_source.h"
 #include "map_test_environment.h"
@@ -76,6 +79,19 @@ TEST(RailStructures, TheStartPointsAlongTheLinePastRepeatedPoints) {
   line.points = {{50, 14}, {50, 14}};
   EXPECT_FALSE(StartOf(line).has_value());
   EXPECT_FALSE(StartOf(osm::RailLine{}).has_value());
+}
+
+TEST(RailStructures, AnOpenRailwaysOverlayCarriesTheStructuresAndStartOfEachLine) {
+  auto loaded = std::make_shared<LoadedLine>();
+  loaded->railway.push_back({LineOf({G, B, G}), {}});
+  loaded->railway.push_back({LineOf({T, T}), {}});
+  OpenLine open;
+  open.line = loaded;
+  const MapOverlay overlay = OverlayOf(open);
+  EXPECT_EQ(overlay.bridges.size(), 1u);
+  EXPECT_EQ(overlay.tunnels.size(), 1u);
+  ASSERT_EQ(overlay.starts.size(), 2u);
+  EXPECT_EQ(overlay.starts[0].toward.lon, loaded->railway[0].line.points[1].lon);
 }
 
 TEST(RailStructures, BridgesAreCasedTunnelsDashedAndTheStartMarked) {
