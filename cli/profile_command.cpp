@@ -23,6 +23,7 @@
 #include "cli/terminal_text.h"
 #include "geodesy/tile_name.h"
 #include "osm/rail_profile.h"
+#include "services/profile_csv.h"
 #include "services/terrain_heights.h"
 #include "services/terrain_service.h"
 
@@ -50,50 +51,8 @@ std::string Km(double metres) {
   return FixedText(metres / kMetresPerKilometre, kKilometreDecimals);
 }
 
-std::string TileText(const std::optional<geodesy::TileNumbers>& tile, char separator) {
-  if (!tile) return std::string(1, separator) + separator;
-  return std::to_string(tile->x) + separator + std::to_string(tile->z) + separator +
-         geodesy::TileName(*tile);
-}
-
 std::string RadiusText(const std::optional<double>& radius) {
   return radius ? FixedText(*radius, 0) : kStraight;
-}
-
-std::string Optional(const std::optional<double>& value, int decimals) {
-  return value ? FixedText(*value, decimals) : "";
-}
-
-const char* StructureText(osm::Structure structure) {
-  switch (structure) {
-    case osm::Structure::kBridge:
-      return "bridge";
-    case osm::Structure::kTunnel:
-      return "tunnel";
-    case osm::Structure::kGround:
-      break;
-  }
-  return "";
-}
-
-// The station at a point: the first whose chainage lies within half a step.
-// `stations` are in the order of their chainage.
-std::string StationAt(const std::vector<osm::ProfileStation>& stations, double chainage,
-                      double step) {
-  const auto first =
-      std::lower_bound(stations.begin(), stations.end(), chainage - step / 2,
-                       [](const osm::ProfileStation& s, double c) { return s.chainage < c; });
-  if (first != stations.end() && first->chainage <= chainage + step / 2) {
-    return first->station.name;
-  }
-  return "";
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
 }
 
 // Ends the writing once the output is lost (a closed pipe, a full disk): the
@@ -120,15 +79,10 @@ void EachPoint(osm::ProfileRows& rows, std::ostream& out, WritePoint write) {
 
 void WriteCsv(osm::ProfileRows& rows, const std::vector<osm::ProfileStation>& stations, double step,
               std::ostream& out) {
-  out << "chainage_km,lat,lon,tile_x,tile_z,tile,radius_m,height_m,gradient_permille,structure,"
-         "station"
-      << kTileFrameCsvHeader << '\n';
+  const services::ProfileCsvRows csv(stations, step);
+  out << services::ProfileCsvRows::Header();
   EachPoint(rows, out, [&](const osm::ProfilePoint& p, const TileFrameNeighbours& around) {
-    out << Km(p.chainage) << ',' << FixedText(p.point.lat, kDegreeDecimals) << ','
-        << FixedText(p.point.lon, kDegreeDecimals) << ',' << TileText(p.tile, ',') << ','
-        << RadiusText(p.radius) << ',' << Optional(p.height, kMetreDecimals) << ','
-        << Optional(p.gradient, kMetreDecimals) << ',' << StructureText(p.structure) << ','
-        << CsvField(StationAt(stations, p.chainage, step)) << TileFrameCsv(p.point, around) << '\n';
+    out << csv.Row(p, around);
   });
 }
 
@@ -143,7 +97,7 @@ void WriteText(osm::ProfileRows& rows, const std::vector<osm::ProfileStation>& s
         << (p.tile ? geodesy::TileName(*p.tile) : "-") << '\t' << RadiusText(p.radius) << '\t'
         << (p.height ? FixedText(*p.height, kMetreDecimals) : "-") << '\t'
         << (p.gradient ? FixedText(*p.gradient, kMetreDecimals) : "-");
-    if (p.structure != osm::Structure::kGround) out << '\t' << StructureText(p.structure);
+    if (p.structure != osm::Structure::kGround) out << '\t' << services::StructureText(p.structure);
     out << '\n';
   });
   for (const osm::ProfileStation& s : stations) {
@@ -200,14 +154,15 @@ void WriteJson(osm::ProfileRows& rows, const std::vector<osm::ProfileStation>& p
   EachPoint(rows, out, [&](const osm::ProfilePoint& p, const TileFrameNeighbours& around) {
     if (!first) out << ", ";
     first = false;
-    std::vector<JsonMember> members = {{"km", JsonNumber(p.chainage / kMetresPerKilometre)},
-                                       {"lat", JsonNumber(p.point.lat)},
-                                       {"lon", JsonNumber(p.point.lon)},
-                                       {"tile", JsonTile(p.tile)},
-                                       {"radius", JsonOptional(p.radius)},
-                                       {"height", JsonOptional(p.height)},
-                                       {"gradient", JsonOptional(p.gradient)},
-                                       {"structure", JsonString(StructureText(p.structure))}};
+    std::vector<JsonMember> members = {
+        {"km", JsonNumber(p.chainage / kMetresPerKilometre)},
+        {"lat", JsonNumber(p.point.lat)},
+        {"lon", JsonNumber(p.point.lon)},
+        {"tile", JsonTile(p.tile)},
+        {"radius", JsonOptional(p.radius)},
+        {"height", JsonOptional(p.height)},
+        {"gradient", JsonOptional(p.gradient)},
+        {"structure", JsonString(services::StructureText(p.structure))}};
     for (JsonMember& member : TileFrameJson(p.point, around)) members.push_back(std::move(member));
     out << JsonObject(members);
   });

@@ -10,23 +10,16 @@
 #include "cli/standard_output.h"
 #include "i18n/file_messages.h"
 #include "profile_picture/profile_svg.h"
+#include "services/railway_files.h"
 #include "services/tile_files.h"
 
 namespace tilor::cli {
 namespace {
 
 constexpr std::string_view kProfile = "profile";
-constexpr double kMetresPerKilometre = 1000;
-constexpr int kKilometreDecimals = 3;
 constexpr std::string_view kSvg = "--svg";
 constexpr std::array<std::string_view, 4> kFileOptions = {kGpxOption, kKmlOption, kGeoJsonOption,
                                                           kSvg};
-
-std::string LineName(const osm::RailLine& line) {
-  std::string name = line.ref;
-  if (!line.name.empty()) name += (name.empty() ? "" : " ") + line.name;
-  return name.empty() ? "railway" : name;
-}
 
 int Refused(const services::FileCreateError& error, std::ostream& err) {
   if (error.path() == services::kStandardOutputName) {
@@ -40,9 +33,7 @@ int Refused(const services::FileCreateError& error, std::ostream& err) {
 
 int WriteSvg(const ProfileFile& file, const osm::RailLine& line, const osm::RailProfile& profile,
              std::ostream& out, std::ostream& err) {
-  const std::string svg = profile_picture::ProfileSvg(
-      profile, LineName(line) + ", " +
-                   FixedText(line.length / kMetresPerKilometre, kKilometreDecimals) + " km");
+  const std::string svg = profile_picture::ProfileSvg(profile, services::ProfilePictureTitle(line));
   const exports::ByteProducer produce = [&](exports::ByteSink& sink) { sink.Write(svg); };
   try {
     if (file.path == services::kStandardOutputName) {
@@ -53,7 +44,7 @@ int WriteSvg(const ProfileFile& file, const osm::RailLine& line, const osm::Rail
   } catch (const services::FileCreateError& error) {
     return Refused(error, err);
   }
-  out << "Wrote the profile of " << LineName(line) << " to " << file.path << '\n';
+  out << "Wrote the profile of " << services::RailwayName(line) << " to " << file.path << '\n';
   return kExitSuccess;
 }
 
@@ -83,17 +74,8 @@ std::optional<ProfileFile> ProfileFileOf(const Arguments& arguments) {
 int WriteProfileFile(const ProfileFile& file, const osm::RailLine& line,
                      const osm::RailProfile& profile, std::ostream& out, std::ostream& err) {
   if (file.option == kSvg) return WriteSvg(file, line, profile, out, err);
-  services::LineFile lines;
-  lines.datasetName = LineName(line);
-  lines.lines.push_back({LineName(line), line.points});
   const bool geojson = file.option == kGeoJsonOption;
-  for (const osm::ProfileStation& station : profile.stations) {
-    std::string name = station.station.name;
-    if (!geojson) {
-      name += " (km " + FixedText(station.chainage / kMetresPerKilometre, kKilometreDecimals) + ')';
-    }
-    lines.points.push_back({name, station.station.point});
-  }
+  const services::LineFile lines = services::RailwayLineFile(line, profile, !geojson);
   try {
     const services::FileTarget target = services::FileTarget::Argument(file.path, out);
     if (geojson) {

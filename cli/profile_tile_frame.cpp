@@ -2,14 +2,10 @@
 
 #include <optional>
 
-#include "cli/railway_options.h"
-#include "geodesy/number_text.h"
 #include "geodesy/tile_frame.h"
 
 namespace tilor::cli {
 namespace {
-
-constexpr int kHeadingDecimals = 2;
 
 std::optional<geodesy::TileFramePoint> FrameAt(const geodesy::LatLon& point,
                                                const TileFrameNeighbours& around) {
@@ -17,14 +13,6 @@ std::optional<geodesy::TileFramePoint> FrameAt(const geodesy::LatLon& point,
 }
 
 }  // namespace
-
-std::string TileFrameCsv(const geodesy::LatLon& point, const TileFrameNeighbours& around) {
-  const std::optional<geodesy::TileFramePoint> frame = FrameAt(point, around);
-  if (!frame) return ",,,";
-  return ',' + geodesy::DistanceText(frame->tile.east) + ',' +
-         geodesy::DistanceText(frame->tile.north) + ',' +
-         (frame->heading ? FixedText(*frame->heading, kHeadingDecimals) : std::string());
-}
 
 std::vector<JsonMember> TileFrameJson(const geodesy::LatLon& point,
                                       const TileFrameNeighbours& around) {

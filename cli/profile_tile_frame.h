@@ -9,21 +9,13 @@
 
 #include "cli/json_text.h"
 #include "osm/rail_profile.h"
+#include "services/profile_csv.h"
 
 namespace tilor::cli {
 
-// ",east_m,north_m,heading_deg": the CSV header's end.
-inline constexpr char kTileFrameCsvHeader[] = ",east_m,north_m,heading_deg";
-
-// A point's neighbours along the line; null at its ends.
-struct TileFrameNeighbours {
-  const geodesy::LatLon* previous = nullptr;
-  const geodesy::LatLon* next = nullptr;
-};
-
-// ",1024.000,7.000,93.21" for `point` between its neighbours; empty fields
-// where the point lies outside the world.
-std::string TileFrameCsv(const geodesy::LatLon& point, const TileFrameNeighbours& around);
+// A point's neighbours along the line; null at its ends. The CSV columns
+// are services::TileFrameCsv, which the window's files share.
+using TileFrameNeighbours = services::ProfileNeighbours;
 
 // {"east", "north", "heading"} for `point`, null where unknown.
 std::vector<JsonMember> TileFrameJson(const geodesy::LatLon& point,

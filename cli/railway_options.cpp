@@ -190,11 +190,4 @@ std::string MissingMembersText(size_t missing, size_t members) {
   return GroupedCount(missing) + " of " + GroupedCount(members) + " members missing";
 }
 
-std::string FixedText(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, result.ptr);
-}
-
 }  // namespace tilor::cli

@@ -14,6 +14,7 @@
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 #include "osm/railway_selection.h"
+#include "services/profile_csv.h"
 #include "tracks/shape_sink.h"
 
 namespace tilor::cli {
@@ -56,8 +57,8 @@ bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
                      tracks::ShapeSink& sink, std::ostream& err);
 
 // "12.345" for metres as kilometres with three decimals, "-0.5" for numbers:
-// the point and no exponent whatever the locale.
-std::string FixedText(double value, int decimals);
+// the point and no exponent whatever the locale (the profile files' own).
+using services::FixedText;
 
 // "2,150 of 2,260 members missing": the member ways of a route that the file
 // does not hold, of all its member ways.

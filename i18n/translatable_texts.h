@@ -226,6 +226,16 @@ inline constexpr ResourceString rsRailStraight{"rsRailStraight", "tfmap.rsrailst
 inline constexpr ResourceString rsRailGradient{"rsRailGradient", "tfmap.rsrailgradient", "%1 ‰"};
 inline constexpr ResourceString rsRailNoHeight{"rsRailNoHeight", "tfmap.rsrailnoheight", "no heights"};
 inline constexpr ResourceString rsProfileLegend{"rsProfileLegend", "tfmap.rsprofilelegend", "Height %1–%2 m, gradient up to %3 ‰"};
+// The profile strip's files: the profile (CSV, SVG) and the railway itself
+// (GPX, KML); %1 the cause of a failure.
+inline constexpr ResourceString rsSaveProfile{"rsSaveProfile", "tfmap.rssaveprofile", "Save profile…"};
+inline constexpr ResourceString rsCSV_files{"rsCSV_files", "tfmap.rscsv_files", "files CSV|*.csv"};
+inline constexpr ResourceString rsSVG_files{"rsSVG_files", "tfmap.rssvg_files", "pictures SVG|*.svg"};
+inline constexpr ResourceString rsProfileNotSaved{"rsProfileNotSaved", "tfmap.rsprofilenotsaved", "The profile could not be saved:\n%1"};
+inline constexpr ResourceString rsSaveRailway{"rsSaveRailway", "tfmap.rssaverailway", "Save railway…"};
+inline constexpr ResourceString rsRailwayNotSaved{"rsRailwayNotSaved", "tfmap.rsrailwaynotsaved", "The railway could not be saved:\n%1"};
+// The base the strip's gradients are taken over (%1 the metres).
+inline constexpr ResourceString rsGradeBase{"rsGradeBase", "tfmap.rsgradebase", "Gradient over %1 m"};
 // The main window's results once the input fields hold another tile or shift.
 inline constexpr ResourceString rsStaleResults{"rsStaleResults", "unit1.rsstaleresults", "These results are for tile %1. Press Calculate for the tile in the fields."};
 // Go to's search for places by name: the command-line option, a refused
@@ -362,7 +372,14 @@ inline constexpr std::array kNamedTexts = {
     &rsRailStraight,
     &rsRailGradient,
     &rsRailNoHeight,
-    &rsProfileLegend};
+    &rsProfileLegend,
+    &rsSaveProfile,
+    &rsCSV_files,
+    &rsSVG_files,
+    &rsProfileNotSaved,
+    &rsSaveRailway,
+    &rsRailwayNotSaved,
+    &rsGradeBase};
 
 // Every text a catalogue can translate: the named ones, the places' problems
 // after the help page's text and the readers' after their line, the order in

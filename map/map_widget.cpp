@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "geodesy/tile_corners.h"
+#include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "map/scale_bar.h"
 #include "map/tile_source.h"
@@ -42,6 +43,8 @@ constexpr double kLetterDistance = 14;   // px from a corner to the middle of it
 constexpr double kLetterBox = 20;        // px, side of the box a letter is centred in
 constexpr int kShadeAlpha = 70;          // of 255: shaded tiles let the map show through
 constexpr int kLinePenWidth = 2;
+constexpr int kCasingWidth = 2;    // px of a bridge's edge on each side of the line
+constexpr double kStartArrow = 7;  // px: the start's arrowhead, and its distance from the start
 // Marked places: dots from kLabelMinZoom, their names from kLabelNameMinZoom,
 // where they no longer crowd each other.
 constexpr int kLabelMinZoom = 8;
@@ -384,8 +387,60 @@ void MapWidget::PaintOverlays(QPainter& painter) {
     for (const std::vector<geodesy::LatLon>& line : overlay.lines)
       painter.drawPolyline(ScreenPolygon(line));
     if (overlay.drawing) PaintDrawing(painter, *overlay.drawing);
+    PaintStructures(painter, overlay);
+    PaintStarts(painter, overlay);
     PaintLabels(painter, overlay);
   }
+}
+
+void MapWidget::PaintStructures(QPainter& painter, const MapOverlay& overlay) {
+  painter.setBrush(Qt::NoBrush);
+  // A bridge: the line between two dark edges.
+  for (const std::vector<geodesy::LatLon>& bridge : overlay.bridges) {
+    const QPolygonF polygon = ScreenPolygon(bridge);
+    painter.setPen(
+        QPen(kBridgeCasing, kLinePenWidth + 2 * kCasingWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawPolyline(polygon);
+    painter.setPen(QPen(overlay.color, kLinePenWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawPolyline(polygon);
+  }
+  // A tunnel: the line in dashes over a pale band that hides the solid line.
+  for (const std::vector<geodesy::LatLon>& tunnel : overlay.tunnels) {
+    const QPolygonF polygon = ScreenPolygon(tunnel);
+    painter.setPen(QPen(kTunnelBand, kLinePenWidth + 2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawPolyline(polygon);
+    painter.setPen(QPen(overlay.color, kLinePenWidth, Qt::DashLine, Qt::FlatCap));
+    painter.drawPolyline(polygon);
+  }
+}
+
+void MapWidget::PaintStarts(QPainter& painter, const MapOverlay& overlay) {
+  for (const LineStart& start : overlay.starts) {
+    const QPointF at = ToQt(view_.ScreenFromLatLon(start.at));
+    const QPointF toward = ToQt(view_.ScreenFromLatLon(start.toward));
+    const QPointF along = toward - at;
+    const double length = std::hypot(along.x(), along.y());
+    if (length <= 0) continue;
+    // An arrowhead ahead of the start, pointing along the line.
+    const QPointF unit = along / length;
+    const QPointF side(-unit.y(), unit.x());
+    const QPointF tip = at + unit * (kStartArrow * 2);
+    const QPointF back = at + unit * kStartArrow;
+    const QPolygonF arrow{tip, back + side * (kStartArrow / 2), back - side * (kStartArrow / 2)};
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(overlay.color);
+    painter.drawPolygon(arrow);
+    painter.drawEllipse(at, kLabelDotRadius, kLabelDotRadius);
+    QFont font = painter.font();
+    font.setPixelSize(kLabelPixels);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(overlay.color);
+    // The text on the side away from the line.
+    painter.drawText(at - unit * (kStartArrow * 2) + QPointF(-kStartArrow, kLabelPixels / 3.0),
+                     i18n::Q(i18n::rsProfileCursor).arg(0));
+  }
+  painter.setBrush(Qt::NoBrush);
 }
 
 void MapWidget::PaintLabels(QPainter& painter, const MapOverlay& overlay) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "map/line_drawing.h"
+#include "map/rail_structures.h"
 #include "map/web_mercator.h"
 #include "map/world_tile_grid.h"
 
@@ -32,6 +33,10 @@ struct MapLabel {
   QString text;
 };
 
+// The edges of a line on a bridge, and the band under its dashes in a tunnel.
+inline const QColor kBridgeCasing(35, 35, 35);
+inline const QColor kTunnelBand(255, 255, 255, 210);
+
 // Extra drawing on the map: lines, shaded world tiles and marked places, in
 // geographic positions, in one colour.
 struct MapOverlay {
@@ -41,6 +46,12 @@ struct MapOverlay {
   std::vector<geodesy::TileNumbers> shadedTiles;
   QColor color{0, 90, 200};
   std::vector<MapLabel> labels;
+  // Stretches of the lines drawn as what carries them: cased on bridges,
+  // dashed in tunnels.
+  std::vector<std::vector<geodesy::LatLon>> bridges;
+  std::vector<std::vector<geodesy::LatLon>> tunnels;
+  // Where railways start: an arrow along the line from its start, "km 0".
+  std::vector<LineStart> starts;
 };
 
 inline constexpr int kGridMinZoom = 11;
@@ -136,6 +147,8 @@ class MapWidget : public QWidget {
   void PaintOverlays(QPainter& painter);
   void PaintDrawing(QPainter& painter, const LineDrawing& drawing);
   void PaintLabels(QPainter& painter, const MapOverlay& overlay);
+  void PaintStructures(QPainter& painter, const MapOverlay& overlay);
+  void PaintStarts(QPainter& painter, const MapOverlay& overlay);
   // A shaded tile's corners A, B, C, D.
   struct ShadedTile {
     std::array<FixedPoint, 4> corners;

@@ -45,9 +45,10 @@
 #include "map/open_lines_panel.h"
 #include "map/place_finder.h"
 #include "map/place_search.h"
-#include "map/position_text.h"
 #include "map/pointer_note.h"
+#include "map/position_text.h"
 #include "map/profile_strip.h"
+#include "map/railway_saving.h"
 #include "map/ruler.h"
 #include "map/terrain_controls.h"
 #include "map/tile_source.h"
@@ -67,6 +68,10 @@ constexpr const char* kGeometryKey = "map_window/geometry";
 // The folder of the line file opened last, and of the tiles saved last.
 constexpr const char* kLastFolderKey = "map_window/last_folder";
 constexpr const char* kTilesFolderKey = "map_window/tiles_folder";
+// The folder of the railway's files saved last.
+constexpr const char* kRailwayFolderKey = "map_window/railway_folder";
+// The base of the profile strip's gradients, in metres.
+constexpr const char* kGradeBaseKey = "map_window/grade_base";
 // How long a reading may take before its progress dialog shows (ms).
 constexpr int kProgressDelay = 400;
 // Share of the window the whole line fits in when the map shows it: a margin
@@ -284,6 +289,10 @@ MapWindow::MapWindow(const QString& tileServer,
   connect(linesPanel_, &OpenLinesPanel::RemoveClicked, this, &MapWindow::RemoveLine);
   connect(profileStrip_, &ProfileStrip::LineChosen, this, &MapWindow::ShowProfileOf);
   connect(profileStrip_, &ProfileStrip::Pointed, this, &MapWindow::MarkProfilePlace);
+  connect(profileStrip_, &ProfileStrip::SaveProfileClicked, this,
+          [this] { SaveRailwayFile(SaveProfile); });
+  connect(profileStrip_, &ProfileStrip::SaveRailwayClicked, this,
+          [this] { SaveRailwayFile(SaveRailway); });
   connect(railFigures_, &PointerNote::MapLeft, this,
           [this] { profileStrip_->SetCursor(std::nullopt); });
   connect(profileStrip_, &ProfileStrip::ProfilesComputed, this,
@@ -295,6 +304,10 @@ MapWindow::MapWindow(const QString& tileServer,
 
   resize(kFirstWidth, kFirstHeight);
   const std::unique_ptr<QSettings> settings = OpenTilorSettings();
+  profileStrip_->SetGradeBase(
+      settings->value(kGradeBaseKey, static_cast<int>(osm::kDefaultGradeBase)).toInt());
+  connect(profileStrip_, &ProfileStrip::GradeBaseChosen, this,
+          [](int metres) { OpenTilorSettings()->setValue(kGradeBaseKey, metres); });
   restoreGeometry(settings->value(kGeometryKey).toByteArray());
   if (const std::optional<SavedView> view = LoadView(*settings)) {
     map_->CenterOn(view->center, view->zoom);
@@ -476,14 +489,14 @@ QMenu* MapWindow::ShowPlaceMenu(const QPoint& at) {
                       Q(i18n::rsMeterSign);
     }
   }
-  QMenu* menu = PlaceMenu({positionText, TileAt(position), [this, position] { PickAt(position); },
-                           positionNotation_,
-                           [this](PositionNotation notation) {
-                             positionNotation_ = notation;
-                             SavePositionNotation(*OpenTilorSettings(), notation);
-                             RefreshStatus();
-                           }},
-                          this);
+  QMenu* menu = PlaceMenu(
+      {positionText, TileAt(position), [this, position] { PickAt(position); }, positionNotation_,
+       [this](PositionNotation notation) {
+         positionNotation_ = notation;
+         SavePositionNotation(*OpenTilorSettings(), notation);
+         RefreshStatus();
+       }},
+      this);
   menu->popup(map_->mapToGlobal(at));
   return menu;
 }
@@ -783,6 +796,18 @@ void MapWindow::ShowRailwayProfile() {
     }
   }
   profileStrip_->SetRailways(std::move(railways));
+}
+
+void MapWindow::SaveRailwayFile(const RailwaySaver& save) {
+  const std::shared_ptr<const osm::RailProfile> profile = profileStrip_->Profile();
+  const osm::RailLine* line = profileStrip_->Railway();
+  if (!profile || line == nullptr) return;
+  // The folder of the railway's files saved last, else that of the lines opened.
+  const std::unique_ptr<QSettings> settings = OpenTilorSettings();
+  const QString folder =
+      settings->value(kRailwayFolderKey, settings->value(kLastFolderKey)).toString();
+  const QString path = save(*dialogs_, folder, *line, *profile);
+  if (!path.isEmpty()) settings->setValue(kRailwayFolderKey, QFileInfo(path).absolutePath());
 }
 
 void MapWindow::ShowProfileOf(size_t index) {

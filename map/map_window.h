@@ -169,6 +169,11 @@ class MapWindow : public QWidget, public MapWindowControl {
   // Marks on the map the place at `chainage` of the line profiled; none:
   // takes the mark away.
   void MarkProfilePlace(std::optional<double> chainage);
+  // Saves a file of the railway the strip shows with `save`, in the folder
+  // saved to last.
+  using RailwaySaver = QString (*)(MapDialogs&, const QString&, const osm::RailLine&,
+                                   const osm::RailProfile&);
+  void SaveRailwayFile(const RailwaySaver& save);
   void ShowLineTiles();
   void ShowOverlays();
   void ShowTileCount();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "map/line_loading.h"
+#include "map/rail_structures.h"
 
 namespace tilor::map {
 
@@ -92,8 +93,17 @@ const OpenLine* OpenLines::LastRailway() const {
 }
 
 MapOverlay OverlayOf(const OpenLine& open) {
-  MapOverlay overlay{{}, open.line->drawing, open.tiles, open.color, {}};
+  MapOverlay overlay;
+  overlay.drawing = open.line->drawing;
+  overlay.shadedTiles = open.tiles;
+  overlay.color = open.color;
   for (const RailwayFigures& railway : open.line->railway) {
+    StructureStretches structures = StructuresOf(railway.line);
+    for (auto& bridge : structures.bridges) overlay.bridges.push_back(std::move(bridge));
+    for (auto& tunnel : structures.tunnels) overlay.tunnels.push_back(std::move(tunnel));
+    if (const std::optional<LineStart> start = StartOf(railway.line)) {
+      overlay.starts.push_back(*start);
+    }
     for (const osm::ProfileStation& beside : railway.profile.stations) {
       overlay.labels.push_back({{beside.station.point.lat, beside.station.point.lon},
                                 QString::fromStdString(beside.station.name)});

@@ -5,8 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSpinBox>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "i18n/qt_text.h"
@@ -17,6 +20,12 @@
 namespace tilor::map {
 
 namespace {
+
+// Gradient bases the strip offers, in metres: from one rail length to a
+// kilometre.
+constexpr int kMinGradeBase = 10;
+constexpr int kMaxGradeBase = 1000;
+constexpr int kGradeBaseStep = 10;
 
 using i18n::Q;
 
@@ -64,11 +73,30 @@ bool HoldsHeights(const osm::RailProfile& profile) {
 
 }  // namespace
 
-ProfileStrip::ProfileStrip(QWidget* parent) : QWidget(parent), choice_(new QComboBox(this)) {
+ProfileStrip::ProfileStrip(QWidget* parent)
+    : QWidget(parent),
+      choice_(new QComboBox(this)),
+      saveProfile_(new QToolButton(this)),
+      saveRailway_(new QToolButton(this)),
+      gradeBase_(new QSpinBox(this)) {
   setObjectName("ProfileStrip");
   choice_->setObjectName("ProfileLineChoice");
   choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   choice_->hide();
+  saveProfile_->setObjectName("SaveProfile");
+  saveRailway_->setObjectName("SaveRailway");
+  gradeBase_->setObjectName("GradeBase");
+  gradeBase_->setRange(kMinGradeBase, kMaxGradeBase);
+  gradeBase_->setSingleStep(kGradeBaseStep);
+  gradeBase_->setValue(static_cast<int>(osm::kDefaultGradeBase));
+  connect(gradeBase_, &QSpinBox::editingFinished, this, [this] {
+    if (gradeBase_->value() == computedBase_) return;
+    Compute();
+    emit GradeBaseChosen(gradeBase_->value());
+  });
+  RetranslateControls();
+  connect(saveProfile_, &QToolButton::clicked, this, &ProfileStrip::SaveProfileClicked);
+  connect(saveRailway_, &QToolButton::clicked, this, &ProfileStrip::SaveRailwayClicked);
   setMouseTracking(true);
   connect(choice_, &QComboBox::activated, this, [this](int index) {
     if (index < 0) return;
@@ -120,12 +148,34 @@ void ProfileStrip::FillLineChoice() {
   }
   choice_->setVisible(railways_.size() > 1);
   choice_->adjustSize();
-  choice_->move(width() - kMargin - choice_->width(), 0);
+  PlaceControls();
+}
+
+void ProfileStrip::RetranslateControls() {
+  saveProfile_->setText(Q(i18n::rsSaveProfile));
+  saveRailway_->setText(Q(i18n::rsSaveRailway));
+  // "Gradient over %1 m": the words around the number.
+  const QStringList around = Q(i18n::rsGradeBase).split("%1");
+  gradeBase_->setPrefix(around.value(0));
+  gradeBase_->setSuffix(around.value(1));
+  PlaceControls();
+}
+
+void ProfileStrip::PlaceControls() {
+  int right = width() - kMargin;
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{choice_, gradeBase_, saveRailway_, saveProfile_}) {
+    if (control->isHidden()) continue;
+    control->adjustSize();
+    right -= control->width();
+    control->move(right, 0);
+    right -= kMargin;
+  }
 }
 
 void ProfileStrip::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  choice_->move(width() - kMargin - choice_->width(), 0);
+  PlaceControls();
 }
 
 std::shared_ptr<const osm::RailProfile> ProfileStrip::Profile() const {
@@ -134,6 +184,15 @@ std::shared_ptr<const osm::RailProfile> ProfileStrip::Profile() const {
 
 const osm::RailLine* ProfileStrip::Railway() const {
   return shown_ < railways_.size() ? railways_[shown_].line.get() : nullptr;
+}
+
+void ProfileStrip::SetGradeBase(int metres) {
+  gradeBase_->setValue(metres);
+  if (gradeBase_->value() != computedBase_) Compute();
+}
+
+int ProfileStrip::GradeBase() const {
+  return gradeBase_->value();
 }
 
 void ProfileStrip::StopWorker() {
@@ -145,36 +204,39 @@ void ProfileStrip::StopWorker() {
 void ProfileStrip::Compute() {
   StopWorker();
   Show({});
+  computedBase_ = gradeBase_->value();
   if (!terrain_ || railways_.empty()) return;
+  const osm::ProfileOptions options{osm::kDefaultStep, double(computedBase_)};
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   // The thread shares what it reads and the flag, never the strip: its
   // result comes back as a queued call, which Qt drops if the strip is gone.
-  worker_ = std::thread([this, terrain = terrain_, railways = railways_, cancel = cancel_] {
-    std::vector<std::shared_ptr<const osm::RailProfile>> profiles;
-    try {
-      const CancellableHeights heights(*terrain, *cancel);
-      for (const Line& railway : railways) {
-        // A line longer than any railway is a file's error: no profile for it.
-        if (railway.line->length > osm::kLongestRailway) {
-          profiles.push_back(std::make_shared<const osm::RailProfile>());
-          continue;
+  worker_ =
+      std::thread([this, terrain = terrain_, railways = railways_, cancel = cancel_, options] {
+        std::vector<std::shared_ptr<const osm::RailProfile>> profiles;
+        try {
+          const CancellableHeights heights(*terrain, *cancel);
+          for (const Line& railway : railways) {
+            // A line longer than any railway is a file's error: no profile for it.
+            if (railway.line->length > osm::kLongestRailway) {
+              profiles.push_back(std::make_shared<const osm::RailProfile>());
+              continue;
+            }
+            profiles.push_back(std::make_shared<const osm::RailProfile>(osm::ComputeProfile(
+                *railway.line, railway.stations ? *railway.stations : std::vector<osm::Station>{},
+                &heights, options)));
+          }
+        } catch (const tracks::ReadCancelled&) {
+          return;
         }
-        profiles.push_back(std::make_shared<const osm::RailProfile>(osm::ComputeProfile(
-            *railway.line, railway.stations ? *railway.stations : std::vector<osm::Station>{},
-            &heights, {})));
-      }
-    } catch (const tracks::ReadCancelled&) {
-      return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, profiles = std::move(profiles), cancel] {
-          if (cancel != cancel_ || cancel->load()) return;  // overtaken
-          if (worker_.joinable()) worker_.join();
-          Show(profiles);
-        },
-        Qt::QueuedConnection);
-  });
+        QMetaObject::invokeMethod(
+            this,
+            [this, profiles = std::move(profiles), cancel] {
+              if (cancel != cancel_ || cancel->load()) return;  // overtaken
+              if (worker_.joinable()) worker_.join();
+              Show(profiles);
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 void ProfileStrip::Show(std::vector<std::shared_ptr<const osm::RailProfile>> profiles) {
@@ -221,6 +283,7 @@ void ProfileStrip::changeEvent(QEvent* event) {
     const size_t shown = shown_;
     FillLineChoice();
     choice_->setCurrentIndex(static_cast<int>(shown));
+    RetranslateControls();
     update();
   }
 }
@@ -359,11 +422,11 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignTop, highText);
   painter.drawText(QRectF(kMargin, plot.bottom() - kLegendHeight, kAxisWidth - 4, kLegendHeight),
                    Qt::AlignRight | Qt::AlignBottom, lowText);
-  painter.drawText(
-      QRectF(plot.left(), kMargin, plot.width(), kLegendHeight), Qt::AlignLeft | Qt::AlignVCenter,
-      Q(i18n::rsProfileLegend).arg(lowText, highText, i18n::DecimalText(steepest, 1)));
-  // The length left of the choice of line, where it shows.
-  const double lengthRight = choice_->isVisible() ? choice_->x() - kMargin : plot.right();
+  painter.drawText(QRectF(plot.left(), kMargin, plot.width(), kLegendHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   Q(i18n::rsProfileLegend).arg(lowText, highText, i18n::DecimalText(steepest, 1)));
+  // The length left of the buttons and the choice of line.
+  const double lengthRight = saveProfile_->x() - kMargin;
   painter.drawText(QRectF(plot.left(), kMargin, lengthRight - plot.left(), kLegendHeight),
                    Qt::AlignRight | Qt::AlignVCenter,
                    Q(i18n::rsScaleKm).arg(i18n::DecimalText(length / kMetresPerKm, 1)));

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class QComboBox;
+class QSpinBox;
+class QToolButton;
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -51,6 +53,15 @@ class ProfileStrip : public QWidget {
   size_t Shown() const { return shown_; }
   // The choice of the line shown, there when the railway has several.
   QComboBox* LineChoice() const { return choice_; }
+  // "Save profile…": the profile shown as a file.
+  QToolButton* SaveProfileButton() const { return saveProfile_; }
+  // "Save railway…": the railway shown, with its stations, as a file.
+  QToolButton* SaveRailwayButton() const { return saveRailway_; }
+  // The base (m) over which gradients are taken; a change computes the
+  // figures again.
+  void SetGradeBase(int metres);
+  int GradeBase() const;
+  QSpinBox* GradeBaseBox() const { return gradeBase_; }
 
   // Whether the figures with heights are being computed.
   bool Computing() const { return worker_.joinable(); }
@@ -76,6 +87,12 @@ class ProfileStrip : public QWidget {
   // The chainage (m) of the line shown that the mouse points at on the
   // strip; none once it leaves.
   void Pointed(std::optional<double> chainage);
+  // The user asked to save the profile shown.
+  void SaveProfileClicked();
+  // The user asked to save the railway shown.
+  void SaveRailwayClicked();
+  // The user chose another base for the gradients.
+  void GradeBaseChosen(int metres);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -86,6 +103,9 @@ class ProfileStrip : public QWidget {
   void StopWorker();
   void Show(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
   void FillLineChoice();
+  // The buttons and the line choice along the strip's top right.
+  void PlaceControls();
+  void RetranslateControls();
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -97,9 +117,13 @@ class ProfileStrip : public QWidget {
   size_t shown_ = 0;
   std::optional<double> cursor_;
   QComboBox* choice_;
+  QToolButton* saveProfile_;
+  QToolButton* saveRailway_;
+  QSpinBox* gradeBase_;
   std::vector<std::shared_ptr<const osm::RailProfile>> profiles_;
   std::thread worker_;
   std::shared_ptr<std::atomic<bool>> cancel_;
+  int computedBase_ = 0;  // the gradient base of the figures computed last
 };
 
 }  // namespace tilor::map
