@@ -9,6 +9,7 @@
 #include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "i18n/file_messages.h"
+#include "profile_picture/profile_png.h"
 #include "profile_picture/profile_svg.h"
 #include "services/tile_files.h"
 
@@ -19,8 +20,9 @@ constexpr std::string_view kProfile = "profile";
 constexpr double kMetresPerKilometre = 1000;
 constexpr int kKilometreDecimals = 3;
 constexpr std::string_view kSvg = "--svg";
-constexpr std::array<std::string_view, 4> kFileOptions = {kGpxOption, kKmlOption, kGeoJsonOption,
-                                                          kSvg};
+constexpr std::string_view kPng = "--png";
+constexpr std::array<std::string_view, 5> kFileOptions = {kGpxOption, kKmlOption, kGeoJsonOption,
+                                                          kSvg, kPng};
 
 std::string LineName(const osm::RailLine& line) {
   std::string name = line.ref;
@@ -38,12 +40,14 @@ int Refused(const services::FileCreateError& error, std::ostream& err) {
   return kExitRefused;
 }
 
-int WriteSvg(const ProfileFile& file, const osm::RailLine& line, const osm::RailProfile& profile,
-             std::ostream& out, std::ostream& err) {
-  const std::string svg = profile_picture::ProfileSvg(
+// The drawn profile, as SVG or (--png) rendered.
+int WritePicture(const ProfileFile& file, const osm::RailLine& line,
+                 const osm::RailProfile& profile, std::ostream& out, std::ostream& err) {
+  std::string picture = profile_picture::ProfileSvg(
       profile, LineName(line) + ", " +
                    FixedText(line.length / kMetresPerKilometre, kKilometreDecimals) + " km");
-  const exports::ByteProducer produce = [&](exports::ByteSink& sink) { sink.Write(svg); };
+  if (file.option == kPng) picture = profile_picture::SvgToPng(picture);
+  const exports::ByteProducer produce = [&](exports::ByteSink& sink) { sink.Write(picture); };
   try {
     if (file.path == services::kStandardOutputName) {
       exports::WriteToStream(out, file.path, produce);
@@ -82,7 +86,9 @@ std::optional<ProfileFile> ProfileFileOf(const Arguments& arguments) {
 
 int WriteProfileFile(const ProfileFile& file, const osm::RailLine& line,
                      const osm::RailProfile& profile, std::ostream& out, std::ostream& err) {
-  if (file.option == kSvg) return WriteSvg(file, line, profile, out, err);
+  if (file.option == kSvg || file.option == kPng) {
+    return WritePicture(file, line, profile, out, err);
+  }
   services::LineFile lines;
   lines.datasetName = LineName(line);
   lines.lines.push_back({LineName(line), line.points});
