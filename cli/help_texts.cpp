@@ -450,7 +450,7 @@ std::string RailwaysHelp() {
 std::string ProfileHelp() {
   return "Usage: " + kProgram +
          " profile FILE [OPTIONS] [--dem PATH]... [--csv | --json | --gpx OUT |\n"
-         "       --kml OUT | --geojson OUT | --svg OUT]\n"
+         "       --kml OUT | --geojson OUT | --svg OUT | --png OUT]\n"
          "\n"
          "The figures along one railway of an OSM file, every --step metres: chainage\n"
          "(km), latitude and longitude, world tile, curve radius (m, over a base of 50 m,\n"
@@ -478,6 +478,8 @@ std::string ProfileHelp() {
          "                  in metres, and the outlines of the tiles the railway crosses\n"
          "  --svg OUT       draw the profile to OUT (SVG): height and gradient (‰) against\n"
          "                  chainage, tunnels, bridges, stations and tile boundaries\n"
+         "  --png OUT       the same drawing as PNG, at twice its size (A4 width at\n"
+         "                  300 dpi)\n"
          "  -h, --help      show this help\n"
          "\n"
          "Example:\n"

@@ -9,6 +9,7 @@
 #include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "i18n/file_messages.h"
+#include "profile_picture/profile_png.h"
 #include "profile_picture/profile_svg.h"
 #include "services/railway_files.h"
 #include "services/tile_files.h"
@@ -18,8 +19,9 @@ namespace {
 
 constexpr std::string_view kProfile = "profile";
 constexpr std::string_view kSvg = "--svg";
-constexpr std::array<std::string_view, 4> kFileOptions = {kGpxOption, kKmlOption, kGeoJsonOption,
-                                                          kSvg};
+constexpr std::string_view kPng = "--png";
+constexpr std::array<std::string_view, 5> kFileOptions = {kGpxOption, kKmlOption, kGeoJsonOption,
+                                                          kSvg, kPng};
 
 int Refused(const services::FileCreateError& error, std::ostream& err) {
   if (error.path() == services::kStandardOutputName) {
@@ -31,10 +33,12 @@ int Refused(const services::FileCreateError& error, std::ostream& err) {
   return kExitRefused;
 }
 
-int WriteSvg(const ProfileFile& file, const osm::RailLine& line, const osm::RailProfile& profile,
-             std::ostream& out, std::ostream& err) {
-  const std::string svg = profile_picture::ProfileSvg(profile, services::ProfilePictureTitle(line));
-  const exports::ByteProducer produce = [&](exports::ByteSink& sink) { sink.Write(svg); };
+// The drawn profile, as SVG or (--png) rendered.
+int WritePicture(const ProfileFile& file, const osm::RailLine& line,
+                 const osm::RailProfile& profile, std::ostream& out, std::ostream& err) {
+  std::string picture = profile_picture::ProfileSvg(profile, services::ProfilePictureTitle(line));
+  if (file.option == kPng) picture = profile_picture::SvgToPng(picture);
+  const exports::ByteProducer produce = [&](exports::ByteSink& sink) { sink.Write(picture); };
   try {
     if (file.path == services::kStandardOutputName) {
       exports::WriteToStream(out, file.path, produce);
@@ -73,7 +77,9 @@ std::optional<ProfileFile> ProfileFileOf(const Arguments& arguments) {
 
 int WriteProfileFile(const ProfileFile& file, const osm::RailLine& line,
                      const osm::RailProfile& profile, std::ostream& out, std::ostream& err) {
-  if (file.option == kSvg) return WriteSvg(file, line, profile, out, err);
+  if (file.option == kSvg || file.option == kPng) {
+    return WritePicture(file, line, profile, out, err);
+  }
   const bool geojson = file.option == kGeoJsonOption;
   const services::LineFile lines = services::RailwayLineFile(line, profile, !geojson);
   try {

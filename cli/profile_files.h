@@ -2,7 +2,8 @@
 // profile --gpx, --kml, --geojson OUT: the chosen railway itself with its
 // stations, each station's chainage in its name (GPX, KML: "Alpha (km
 // 1.000)") or its properties (GeoJSON: "chainage" in metres, beside the
-// outlines of the tiles the railway crosses); --svg OUT: the profile drawn.
+// outlines of the tiles the railway crosses); --svg OUT: the profile drawn;
+// --png OUT: the same drawing rendered.
 
 #include <iosfwd>
 #include <optional>
@@ -18,7 +19,7 @@ namespace tilor::cli {
 std::vector<OptionDef> ProfileFileOptions();
 
 struct ProfileFile {
-  std::string_view option;  // --gpx, --kml, --geojson or --svg
+  std::string_view option;  // --gpx, --kml, --geojson, --svg or --png
   std::string path;         // "-": standard output
 };
 

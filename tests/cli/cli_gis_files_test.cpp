@@ -383,6 +383,30 @@ TEST_F(GisFiles, ProfileSvgShowsStationsHeightsStructuresAndTileBoundaries) {
   EXPECT_EQ(root.select_nodes("//rect[@class='tunnel']").size(), 0u);
   EXPECT_EQ(root.select_nodes("//line[@class='tile-boundary']").size(),
             static_cast<std::size_t>(boundaries));
+
+  // The same drawing rendered: twice the SVG's size, on white, with the
+  // height curve's ink in it.
+  std::vector<std::string> png = base;
+  const std::string pngPath = Output("profile.png");
+  png.insert(png.end(), {"--png", pngPath});
+  const testing::CliRun pngRun = RunCommand(png);
+  ASSERT_EQ(pngRun.status, kExitSuccess) << pngRun.err;
+  const Dataset picture(
+      GDALDataset::Open(pngPath.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr));
+  ASSERT_TRUE(picture);
+  EXPECT_STREQ(picture->GetDriver()->GetDescription(), "PNG");
+  EXPECT_EQ(picture->GetRasterXSize(), 2 * root.attribute("width").as_int());
+  EXPECT_EQ(picture->GetRasterYSize(), 2 * root.attribute("height").as_int());
+  std::vector<uint8_t> red(size_t(picture->GetRasterXSize()) * picture->GetRasterYSize());
+  ASSERT_EQ(picture->GetRasterBand(1)->RasterIO(
+                GF_Read, 0, 0, picture->GetRasterXSize(), picture->GetRasterYSize(), red.data(),
+                picture->GetRasterXSize(), picture->GetRasterYSize(), GDT_Byte, 0, 0),
+            CE_None);
+  EXPECT_EQ(red.front(), 255);  // the white page
+  const size_t inked =
+      size_t(std::count_if(red.begin(), red.end(), [](uint8_t v) { return v < 128; }));
+  EXPECT_GT(inked, red.size() / 1000);
+  EXPECT_LT(inked, red.size() / 2);
 }
 
 // "N15E010" -> 15, 10: the south-west corner elevation files name a cell by.
