@@ -28,18 +28,13 @@
 #include "cli/progress_line.h"
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
-#include "cli/world_files.h"
+#include "cli/tile_selection.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
-#include "i18n/track_messages.h"
-#include "osm/railway_file.h"
 #include "services/terrain_batch.h"
 #include "services/terrain_service.h"
 #include "services/tile_files.h"
 #include "terrain/terrain_format.h"
-#include "tracks/tile_coverage.h"
-#include "tracks/track_file.h"
-#include "tracks/track_read_error.h"
 
 namespace tilor::cli {
 namespace {
@@ -52,8 +47,6 @@ constexpr std::string_view kSamples = "--samples";
 constexpr std::string_view kSpacing = "--spacing";
 constexpr std::string_view kResample = "--resample";
 constexpr std::string_view kJobs = "--jobs";
-constexpr std::string_view kCover = "--cover";
-constexpr std::string_view kWorldDir = "--world-dir";
 constexpr std::string_view kHeightScale = "--height-scale";
 constexpr std::string_view kListCells = "--list-cells";
 constexpr std::array<OptionDef, 14> kOptions = {{kDemSpec,
@@ -64,9 +57,9 @@ constexpr std::array<OptionDef, 14> kOptions = {{kDemSpec,
                                                  {kResample, true},
                                                  {kJobs, true},
                                                  {kJsonOption, false},
-                                                 {kCover, false},
+                                                 {kCoverOption, false},
                                                  {kMarginOption, true},
-                                                 {kWorldDir, true},
+                                                 {kWorldDirOption, true},
                                                  {kHeightScale, true},
                                                  {kListCells, false},
                                                  {kGeoJsonOption, true}}};
@@ -76,15 +69,8 @@ constexpr int32_t kMaxJobs = 256;
 // A sample every millimetre is finer than any elevation model.
 constexpr double kMinSpacing = 0.001;
 
-enum class TileSource { kNumbers, kCover, kWorldDir };
-
 struct TerrainRequest {
-  TileSource source = TileSource::kNumbers;
-  std::vector<geodesy::TileNumbers> tiles;  // given as numbers
-  std::vector<std::string> lineFiles;       // of --cover
-  RailwayRequest railway;                   // for OSM files among them
-  int32_t margin = 0;
-  std::string worldDir;
+  TileSelection selection;
   std::string out;
   services::TerrainJob job;
   services::TerrainOutput output;
@@ -104,45 +90,6 @@ double ParsePositive(const std::string& text, std::string_view what, double min)
                      Quoted(text));
   }
   return value;
-}
-
-TileSource ReadTileSource(const Arguments& arguments, TerrainRequest& request) {
-  const bool cover = arguments.Has(kCover);
-  const std::string* worldDir = arguments.Value(kWorldDir);
-  if (cover && worldDir != nullptr) {
-    throw UsageError("only one of " + std::string(kCover) + " and " + std::string(kWorldDir) +
-                     " can be given");
-  }
-  if (arguments.Value(kMarginOption) != nullptr && !cover) {
-    throw UsageError(std::string(kMarginOption) + " needs " + std::string(kCover));
-  }
-  if (cover) {
-    if (arguments.positional.empty()) throw UsageError("missing FILE after " + std::string(kCover));
-    request.lineFiles = arguments.positional;
-    if (const std::string* margin = arguments.Value(kMarginOption)) {
-      request.margin = ParseInteger(*margin, kMarginOption, 0, tracks::kMaxMargin);
-    }
-    return TileSource::kCover;
-  }
-  if (worldDir != nullptr) {
-    if (!arguments.positional.empty()) {
-      throw UsageError("unexpected argument " + Quoted(arguments.positional.front()));
-    }
-    request.worldDir = *worldDir;
-    return TileSource::kWorldDir;
-  }
-  const std::vector<std::string>& numbers = arguments.positional;
-  if (numbers.empty()) {
-    throw UsageError("missing tiles: X Z, " + std::string(kCover) + " FILE or " +
-                     std::string(kWorldDir) + " DIR");
-  }
-  if (numbers.size() % 2 != 0) throw UsageError("missing Z after X " + Quoted(numbers.back()));
-  for (size_t k = 0; k < numbers.size(); k += 2) {
-    request.tiles.push_back(
-        {ParseInteger(numbers[k], "X", -kTileNumberLimit, kTileNumberLimit),
-         ParseInteger(numbers[k + 1], "Z", -kTileNumberLimit, kTileNumberLimit)});
-  }
-  return TileSource::kNumbers;
 }
 
 void ReadGrid(const Arguments& arguments, TerrainRequest& request) {
@@ -199,7 +146,7 @@ TerrainRequest ReadRequest(const Arguments& arguments) {
     throw UsageError(std::string(kGeoJsonOption) + " needs " + std::string(kListCells) +
                      " and a file name");
   }
-  request.source = ReadTileSource(arguments, request);
+  request.selection = ReadTileSelection(arguments);
   ReadGrid(arguments, request);
   ReadOutput(arguments, request);
   request.jobs = kMaxJobs;  // every core, as the run allows
@@ -208,45 +155,6 @@ TerrainRequest ReadRequest(const Arguments& arguments) {
     request.jobsGiven = true;
   }
   return request;
-}
-
-// The tiles of the request; the message of a file that cannot be read
-// otherwise.
-std::optional<std::string> GatherTiles(TerrainRequest& request,
-                                       std::vector<std::string>& warnings) {
-  if (request.source == TileSource::kCover) {
-    tracks::TileCoverage coverage;
-    for (const std::string& file : request.lineFiles) {
-      try {
-        if (osm::IsOsmFile(file)) {
-          // The railways' own messages and warnings, each a line.
-          std::ostringstream messages;
-          const bool read = AddRailwayLines(file, request.railway, coverage, messages);
-          std::string text = messages.str();
-          if (!text.empty() && text.back() == '\n') text.pop_back();
-          if (!read) return text;
-          if (text.starts_with(kWarningPrefix))
-            text.erase(0, std::string_view(kWarningPrefix).size());
-          if (!text.empty()) warnings.push_back(text);
-          continue;
-        }
-        tracks::ReadTrackFile(file, coverage);
-      } catch (const tracks::TrackReadError& error) {
-        return i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error));
-      }
-    }
-    request.tiles = coverage.Result(request.margin).tiles;
-  } else if (request.source == TileSource::kWorldDir) {
-    try {
-      request.tiles = ListWorldFileTiles(request.worldDir, &warnings);
-    } catch (const std::filesystem::filesystem_error& error) {
-      return "cannot read the folder " + Quoted(request.worldDir) + ": " + error.code().message();
-    }
-  }
-  // A tile given twice is made once.
-  std::sort(request.tiles.begin(), request.tiles.end());
-  request.tiles.erase(std::unique(request.tiles.begin(), request.tiles.end()), request.tiles.end());
-  return std::nullopt;
 }
 
 std::string FileName(const std::string& path) {
@@ -325,9 +233,9 @@ std::vector<std::string> JsonStrings(const std::vector<std::string>& texts) {
 int ListCells(const TerrainRequest& request, const services::TerrainService* service,
               const std::vector<std::string>& warnings, std::ostream& out, std::ostream& err) {
   const std::vector<services::ElevationCell> cells =
-      services::CellsOfTiles(request.tiles, request.job.grid, service);
+      services::CellsOfTiles(request.selection.tiles, request.job.grid, service);
   if (request.cellsGeoJson != nullptr) {
-    return WriteCellsGeoJson(cells, request.tiles, *request.cellsGeoJson, out, err);
+    return WriteCellsGeoJson(cells, request.selection.tiles, *request.cellsGeoJson, out, err);
   }
   if (request.json) {
     std::vector<std::string> items;
@@ -408,9 +316,8 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitSuccess;
   }
   TerrainRequest request = ReadRequest(arguments);
-  request.railway = ReadRailwayRequest(arguments);
   std::vector<std::string> warnings;
-  if (const std::optional<std::string> failure = GatherTiles(request, warnings)) {
+  if (const std::optional<std::string> failure = GatherTiles(request.selection, warnings)) {
     err << *failure << '\n';
     return kExitRefused;
   }
@@ -425,7 +332,7 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kProgramName << " terrain: " << kNoElevationFiles << '\n';
     return kExitRefused;
   }
-  if (request.tiles.empty()) {
+  if (request.selection.tiles.empty()) {
     err << "No tiles to make: the tiles given are none.\n";
     return kExitRefused;
   }
@@ -443,7 +350,7 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitRefused;
   }
   services::TerrainBatchRequest batch;
-  batch.tiles = request.tiles;
+  batch.tiles = request.selection.tiles;
   batch.job = request.job;
   batch.output = request.output;
   batch.jobs = request.jobs;
