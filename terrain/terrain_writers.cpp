@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "terrain/gdal_environment.h"
+#include "terrain/gdal_memory_file.h"
 #include "terrain/spatial_reference.h"
 
 namespace tilor::terrain {
@@ -20,34 +21,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little,
               "the raw format is written from memory as little-endian float32");
-
-struct DatasetCloser {
-  void operator()(void* dataset) const { GDALClose(dataset); }
-};
-using DatasetHandle = std::unique_ptr<void, DatasetCloser>;
-
-// A file in GDAL's memory file system, removed with this object: GDAL's
-// drivers write there and the bytes are handed to the safe writer.
-class MemoryFile {
- public:
-  explicit MemoryFile(const char* extension) {
-    static std::atomic<unsigned long long> counter{0};
-    path_ = "/vsimem/tilor-terrain-" + std::to_string(++counter) + extension;
-  }
-  ~MemoryFile() { VSIUnlink(path_.c_str()); }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  const std::string& path() const { return path_; }
-  std::string Bytes() const {
-    vsi_l_offset length = 0;
-    GByte* data = VSIGetMemFileBuffer(path_.c_str(), &length, FALSE);
-    if (data == nullptr) throw std::runtime_error("GDAL wrote no file: " + LastGdalMessage());
-    return std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-  }
-
- private:
-  std::string path_;
-};
 
 GDALDriverH Driver(const char* name) {
   EnsureGdal();
