@@ -21,6 +21,9 @@ namespace tilor::map {
 
 namespace {
 
+// Between the length and the rest of the legend.
+constexpr char kLegendSeparator[] = " · ";
+
 // Gradient bases the strip offers, in metres: from one rail length to a
 // kilometre.
 constexpr int kMinGradeBase = 10;
@@ -422,14 +425,15 @@ void ProfileStrip::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignTop, highText);
   painter.drawText(QRectF(kMargin, plot.bottom() - kLegendHeight, kAxisWidth - 4, kLegendHeight),
                    Qt::AlignRight | Qt::AlignBottom, lowText);
-  painter.drawText(QRectF(plot.left(), kMargin, plot.width(), kLegendHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   Q(i18n::rsProfileLegend).arg(lowText, highText, i18n::DecimalText(steepest, 1)));
-  // The length left of the buttons and the choice of line.
-  const double lengthRight = saveProfile_->x() - kMargin;
-  painter.drawText(QRectF(plot.left(), kMargin, lengthRight - plot.left(), kLegendHeight),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   Q(i18n::rsScaleKm).arg(i18n::DecimalText(length / kMetresPerKm, 1)));
+  // The length, then the heights and the steepest gradient, in the room left
+  // of the buttons and the choice of line; cut short with an ellipsis where a
+  // long language needs more.
+  const QString legend =
+      Q(i18n::rsScaleKm).arg(i18n::DecimalText(length / kMetresPerKm, 1)) + kLegendSeparator +
+      Q(i18n::rsProfileLegend).arg(lowText, highText, i18n::DecimalText(steepest, 1));
+  const QRectF room(plot.left(), kMargin, saveProfile_->x() - kMargin - plot.left(), kLegendHeight);
+  painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(legend, Qt::ElideRight, int(room.width())));
 }
 
 }  // namespace tilor::map
