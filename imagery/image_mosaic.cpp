@@ -29,7 +29,6 @@ constexpr int kKernelMargin = 2;
 // is read coarser. The service asks for bands of an image's rows, whose
 // windows stay far below this.
 constexpr double kMaxWindowPixels = 16.0 * 1024 * 1024;
-constexpr double kCubicA = -0.5;
 // Points of a row transformed exactly, and how far in file pixels an
 // interpolated point may lie from its exact transform.
 constexpr size_t kLatticeStep = 16;
@@ -66,13 +65,6 @@ uint8_t ToByte(double value) {
 
 }  // namespace
 
-double CubicWeight(double t) {
-  t = std::abs(t);
-  if (t < 1) return ((kCubicA + 2) * t - (kCubicA + 3)) * t * t + 1;
-  if (t < 2) return ((kCubicA * t - 5 * kCubicA) * t + 8 * kCubicA) * t - 4 * kCubicA;
-  return 0;
-}
-
 bool InterpolateRgba(std::span<const uint8_t> raster, int width, int height, double u, double v,
                      terrain::Resampling resampling, uint8_t* rgba) {
   const auto at = [&](int column, int row) {
@@ -92,27 +84,7 @@ bool InterpolateRgba(std::span<const uint8_t> raster, int width, int height, dou
     rgba[3] = kOpaque;
     return true;
   }
-  const double x = u - 0.5;
-  const double y = v - 0.5;
-  const int c0 = static_cast<int>(std::floor(x));
-  const int r0 = static_cast<int>(std::floor(y));
-  const double fx = x - c0;
-  const double fy = y - r0;
-  std::array<double, 4> wx{};
-  std::array<double, 4> wy{};
-  int first = 0;
-  int taps = 2;
-  if (resampling == terrain::Resampling::kBilinear) {
-    wx = {1 - fx, fx, 0, 0};
-    wy = {1 - fy, fy, 0, 0};
-  } else {
-    first = -1;
-    taps = 4;
-    for (int k = 0; k < 4; ++k) {
-      wx[static_cast<size_t>(k)] = CubicWeight(fx - (k - 1));
-      wy[static_cast<size_t>(k)] = CubicWeight(fy - (k - 1));
-    }
-  }
+  const auto [c0, r0, first, taps, wx, wy] = terrain::KernelAt(u, v, resampling);
   std::array<double, 3> sum{};
   double weights = 0;
   for (int b = 0; b < taps; ++b) {

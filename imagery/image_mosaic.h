@@ -58,9 +58,6 @@ class ImageMosaic {
   std::unique_ptr<Impl> impl_;
 };
 
-// The cubic convolution weight (a = -0.5) of a pixel `t` pixels away.
-double CubicWeight(double t);
-
 // Interpolates the colour at continuous pixel position (u, v) (pixel (c, r)
 // centred at (c + 0.5, r + 0.5)) of a `width` x `height` RGBA raster whose
 // alpha marks the pixels that hold colour; false when the nearest pixel holds

@@ -34,8 +34,6 @@ constexpr int64_t kMaxWindowPosts = 1024 * 1024;
 constexpr int kWindowBlock = 256;
 // Posts read around a group's points: the cubic kernel reaches two beyond.
 constexpr int kKernelMargin = 2;
-// Cubic convolution's free parameter; -0.5 reproduces a plane exactly.
-constexpr double kCubicA = -0.5;
 // Below this total weight of the posts that hold heights, the kernel is
 // too void to trust and the nearest post's height is taken.
 constexpr double kMinKernelWeight = 1e-6;
@@ -67,13 +65,6 @@ struct OpenFile {
     return column >= 0 && row >= 0 && column < width && row < height;
   }
 };
-
-double CubicWeight(double t) {
-  t = std::abs(t);
-  if (t < 1) return ((kCubicA + 2) * t - (kCubicA + 3)) * t * t + 1;
-  if (t < 2) return ((kCubicA * t - 5 * kCubicA) * t + 8 * kCubicA) * t - 4 * kCubicA;
-  return 0;
-}
 
 struct Window {
   int column0 = 0;
@@ -257,28 +248,7 @@ float ElevationMosaic::Impl::Interpolate(size_t f, OpenFile& file, const Window&
   const float nearest = Post(f, file, window, static_cast<int>(std::floor(column)),
                              static_cast<int>(std::floor(row)));
   if (std::isnan(nearest) || resampling == Resampling::kNearest) return nearest;
-  // Offsets from the post west and north of the point.
-  const double u = column - 0.5;
-  const double v = row - 0.5;
-  const int c0 = static_cast<int>(std::floor(u));
-  const int r0 = static_cast<int>(std::floor(v));
-  const double fx = u - c0;
-  const double fy = v - r0;
-  std::array<double, 4> wx{};
-  std::array<double, 4> wy{};
-  int first = 0;
-  int taps = 2;
-  if (resampling == Resampling::kBilinear) {
-    wx = {1 - fx, fx, 0, 0};
-    wy = {1 - fy, fy, 0, 0};
-  } else {
-    first = -1;
-    taps = 4;
-    for (int k = 0; k < 4; ++k) {
-      wx[static_cast<size_t>(k)] = CubicWeight(fx - (k - 1));
-      wy[static_cast<size_t>(k)] = CubicWeight(fy - (k - 1));
-    }
-  }
+  const auto [c0, r0, first, taps, wx, wy] = KernelAt(column, row, resampling);
   // Nearly every kernel lies inside the file, whose posts the window holds:
   // those are read directly, the others through the file's neighbours.
   const bool inFile = file.Inside(c0 + first, r0 + first) &&
