@@ -286,7 +286,6 @@ void LineControls::StartLineRead(const QString& path, bool fromRecent) {
 void LineControls::StartLineJob(
     const QString& path, std::function<std::shared_ptr<LoadedLine>(const std::atomic<bool>&)> job) {
   CancelLineRead();
-  cancel_ = std::make_shared<std::atomic<bool>>(false);
   openLine_->setEnabled(false);
   QApplication::setOverrideCursor(Qt::BusyCursor);
   busyCursor_ = true;
@@ -303,23 +302,13 @@ void LineControls::StartLineJob(
   progress_->reset();
   progressDelay_.start(kProgressDelay);
   connect(progress_, &QProgressDialog::canceled, this, &LineControls::CancelLineRead);
-  // The thread shares the flag, never the controls: its result comes back as
-  // a queued call, which Qt drops if they are gone.
-  reader_ = std::thread([this, cancel = cancel_, job = std::move(job), path] {
-    std::shared_ptr<LoadedLine> line = job(*cancel);
-    QMetaObject::invokeMethod(
-        this,
-        [this, line, path, cancel] {
-          // A reading given up, or overtaken by a newer one, is dropped.
-          if (cancel != cancel_ || cancel->load()) return;
-          LineRead(path, line);
-        },
-        Qt::QueuedConnection);
-  });
+  // The job shares nothing with the controls; a reading given up, or
+  // overtaken by a newer one, is dropped.
+  reader_.Run(std::move(job),
+              [this, path](std::shared_ptr<LoadedLine> line) { LineRead(path, std::move(line)); });
 }
 
-void LineControls::JoinReader() {
-  if (reader_.joinable()) reader_.join();
+void LineControls::EndReading() {
   progressDelay_.stop();
   if (progress_ != nullptr) {
     // Closed before anything else is shown: a message box opened now must not
@@ -337,12 +326,12 @@ void LineControls::JoinReader() {
 }
 
 void LineControls::CancelLineRead() {
-  if (cancel_) cancel_->store(true);
-  JoinReader();
+  reader_.Cancel();
+  EndReading();
 }
 
 void LineControls::LineRead(const QString& path, std::shared_ptr<LoadedLine> line) {
-  JoinReader();
+  EndReading();
   switch (line->outcome) {
     case LoadedLine::Outcome::kCancelled:
       return;

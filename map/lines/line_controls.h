@@ -12,10 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "map/lines/open_lines.h"
 #include "map/lines/railway_hovers.h"
+#include "map/view/latest_job.h"
 
 class QLabel;
 class QProgressDialog;
@@ -84,7 +84,7 @@ class LineControls : public QObject {
   // Opens a file dropped on the window as Open line… would.
   void OpenDropped(const QString& path);
   // Whether a line file is being read in the background.
-  bool LineReading() const { return reader_.joinable(); }
+  bool LineReading() const { return reader_.Busy(); }
   // Gives up the line file being read; the map stays as it was.
   void CancelLineRead();
 
@@ -132,7 +132,8 @@ class LineControls : public QObject {
   void ShowOverlays();
   void ShowTileCount();
   void SaveTilesClicked();
-  void JoinReader();
+  // The reading has ended or is given up: its progress box and busy pointer go.
+  void EndReading();
 
   MapWidget& map_;
   Hooks hooks_;
@@ -156,11 +157,10 @@ class LineControls : public QObject {
   // The line whose profile the strip shows, 0: none.
   int profileLineId_ = 0;
   QString recentRead_;  // the file being read from Recent lines, if one is
-  std::thread reader_;
-  std::shared_ptr<std::atomic<bool>> cancel_;
   QProgressDialog* progress_ = nullptr;
   QTimer progressDelay_;
   bool busyCursor_ = false;
+  LatestJob<std::shared_ptr<LoadedLine>> reader_;
 };
 
 }  // namespace tilor::map

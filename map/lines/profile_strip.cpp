@@ -110,10 +110,6 @@ ProfileStrip::ProfileStrip(QWidget* parent)
   hide();
 }
 
-ProfileStrip::~ProfileStrip() {
-  StopWorker();
-}
-
 QSize ProfileStrip::sizeHint() const {
   return {QWidget::sizeHint().width(), kStripHeight};
 }
@@ -198,26 +194,20 @@ int ProfileStrip::GradeBase() const {
   return gradeBase_->value();
 }
 
-void ProfileStrip::StopWorker() {
-  if (cancel_) cancel_->store(true);
-  if (worker_.joinable()) worker_.join();
-  cancel_.reset();
-}
-
 void ProfileStrip::Compute() {
-  StopWorker();
+  worker_.Cancel();
   Show({});
   computedBase_ = gradeBase_->value();
   if (!terrain_ || railways_.empty()) return;
   const osm::ProfileOptions options{osm::kDefaultStep, double(computedBase_)};
-  cancel_ = std::make_shared<std::atomic<bool>>(false);
-  // The thread shares what it reads and the flag, never the strip: its
-  // result comes back as a queued call, which Qt drops if the strip is gone.
-  worker_ =
-      std::thread([this, terrain = terrain_, railways = railways_, cancel = cancel_, options] {
+  // The job shares what it reads, never the strip; one overtaken stops at
+  // the next height it asks for.
+  using Profiles = std::optional<std::vector<std::shared_ptr<const osm::RailProfile>>>;
+  worker_.Run(
+      [terrain = terrain_, railways = railways_, options](const std::atomic<bool>& stop) {
         std::vector<std::shared_ptr<const osm::RailProfile>> profiles;
         try {
-          const CancellableHeights heights(*terrain, *cancel);
+          const CancellableHeights heights(*terrain, stop);
           for (const Line& railway : railways) {
             // A line longer than any railway is a file's error: no profile for it.
             if (railway.line->length > osm::kLongestRailway) {
@@ -229,16 +219,12 @@ void ProfileStrip::Compute() {
                 &heights, options)));
           }
         } catch (const tracks::ReadCancelled&) {
-          return;
+          return Profiles();
         }
-        QMetaObject::invokeMethod(
-            this,
-            [this, profiles = std::move(profiles), cancel] {
-              if (cancel != cancel_ || cancel->load()) return;  // overtaken
-              if (worker_.joinable()) worker_.join();
-              Show(profiles);
-            },
-            Qt::QueuedConnection);
+        return Profiles(std::move(profiles));
+      },
+      [this](Profiles profiles) {
+        if (profiles) Show(std::move(*profiles));
       });
 }
 

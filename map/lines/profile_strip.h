@@ -14,9 +14,9 @@ class QToolButton;
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "map/view/latest_job.h"
 #include "osm/rail_line.h"
 #include "osm/rail_profile.h"
 #include "osm/railway_data.h"
@@ -36,7 +36,6 @@ class ProfileStrip : public QWidget {
 
  public:
   explicit ProfileStrip(QWidget* parent = nullptr);
-  ~ProfileStrip() override;
 
   // The elevation files to take heights from; null: none, the strip hides.
   void SetTerrain(std::shared_ptr<const services::TerrainService> terrain);
@@ -64,7 +63,7 @@ class ProfileStrip : public QWidget {
   QSpinBox* GradeBaseBox() const { return gradeBase_; }
 
   // Whether the figures with heights are being computed.
-  bool Computing() const { return worker_.joinable(); }
+  bool Computing() const { return worker_.Busy(); }
   // The figures with heights shown, or null.
   std::shared_ptr<const osm::RailProfile> Profile() const;
   // The figures with heights of every line, in the order set; empty until known.
@@ -100,7 +99,6 @@ class ProfileStrip : public QWidget {
 
  private:
   void Compute();
-  void StopWorker();
   void Show(std::vector<std::shared_ptr<const osm::RailProfile>> profiles);
   void FillLineChoice();
   // The buttons and the line choice along the strip's top right.
@@ -121,8 +119,7 @@ class ProfileStrip : public QWidget {
   QToolButton* saveRailway_;
   QSpinBox* gradeBase_;
   std::vector<std::shared_ptr<const osm::RailProfile>> profiles_;
-  std::thread worker_;
-  std::shared_ptr<std::atomic<bool>> cancel_;
+  LatestJob<std::optional<std::vector<std::shared_ptr<const osm::RailProfile>>>> worker_;
   int computedBase_ = 0;  // the gradient base of the figures computed last
 };
 

@@ -1,15 +1,13 @@
 #pragma once
 // The ground height under the mouse, looked up on a thread of its own so that
-// mouse moves never wait for an elevation file: each question replaces the
-// one not yet taken up, so the last place asked is the one answered next.
+// mouse moves never wait for an elevation file: each question overtakes the
+// one before, so the last place asked is the one answered.
 
 #include <QObject>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
+#include "map/view/latest_job.h"
 #include "map/view/web_mercator.h"
 
 namespace tilor::services {
@@ -23,9 +21,9 @@ class ElevationProbe : public QObject {
 
  public:
   explicit ElevationProbe(QObject* parent = nullptr);
-  ~ElevationProbe() override;
 
-  // Heights from now on come from `service` (null: none).
+  // Heights from now on come from `service` (null: none); a question not yet
+  // answered is answered from it.
   void SetService(std::shared_ptr<const services::TerrainService> service);
   // Asks for the height at `position`; Answered() follows, unless a newer
   // question overtakes it first.
@@ -36,14 +34,9 @@ class ElevationProbe : public QObject {
   void Answered(tilor::geodesy::LatLon position, std::optional<double> height);
 
  private:
-  void Work();
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
   std::shared_ptr<const services::TerrainService> service_;
-  std::optional<geodesy::LatLon> question_;
-  bool stopping_ = false;
-  std::thread worker_;
+  geodesy::LatLon asked_;  // the last question
+  LatestJob<std::optional<double>> lookUp_;
 };
 
 }  // namespace tilor::map

@@ -7,7 +7,8 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
-#include <thread>
+
+#include "map/view/latest_job.h"
 
 namespace tilor::services {
 class TerrainService;
@@ -19,15 +20,15 @@ class ElevationSource : public QObject {
   Q_OBJECT
 
  public:
+  // Going, it waits for an index being made: it reads only the files' headers.
   explicit ElevationSource(QObject* parent = nullptr);
-  // Waits for an index being made: it reads only the files' headers.
-  ~ElevationSource() override;
 
   // Indexes `paths` (files, or folders searched recursively); Loaded() tells
-  // when the new service is in place. No paths: no service at once.
+  // when the new service is in place. No paths: no service at once. The index
+  // of a load overtaken by a newer one is dropped.
   void Load(const QStringList& paths);
   // Whether an index is being made.
-  bool Loading() const { return indexer_.joinable(); }
+  bool Loading() const { return indexer_.Busy(); }
 
   // The service of the files loaded last, or null without any.
   std::shared_ptr<const services::TerrainService> Service() const { return service_; }
@@ -37,12 +38,8 @@ class ElevationSource : public QObject {
   void Loaded();
 
  private:
-  void Indexed(std::shared_ptr<const services::TerrainService> service, int generation);
-
   std::shared_ptr<const services::TerrainService> service_;
-  std::thread indexer_;
-  // Counts the loads: the index of a load overtaken by a newer one is dropped.
-  int generation_ = 0;
+  LatestJob<std::shared_ptr<const services::TerrainService>> indexer_;
 };
 
 }  // namespace tilor::map

@@ -1,20 +1,18 @@
 #pragma once
 // The relief over the map: the hill shading of each map tile shown, made on
-// a thread of its own from the elevation files and kept for the next paint.
-// A paint draws the shading it has and asks for the rest, nearest to the
-// view's centre first; a newer paint replaces the tiles not yet begun, so
-// the work follows the view.
+// a thread of its own from the elevation files, one tile at a time, and kept
+// for the next paint. A paint draws the shading it has and asks for the rest,
+// nearest to the view's centre first; a newer paint replaces the tiles not
+// yet begun, so the work follows the view.
 
 #include <QCache>
 #include <QImage>
 #include <QObject>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
-#include <set>
-#include <thread>
+#include <optional>
 
+#include "map/view/latest_job.h"
 #include "map/view/web_mercator.h"
 
 class QPainter;
@@ -30,7 +28,6 @@ class ReliefLayer : public QObject {
 
  public:
   explicit ReliefLayer(QObject* parent = nullptr);
-  ~ReliefLayer() override;
 
   // The shading from now on comes from `service` (null: none); what was made
   // from the previous one is dropped.
@@ -49,21 +46,16 @@ class ReliefLayer : public QObject {
   void Changed();
 
  private:
-  void Work();
-  void Made(const MapTile& tile, const QImage& shading, int generation);
+  // Starts on the next tile wanted, unless one is being made.
+  void MakeNext();
 
   bool enabled_ = false;
   QCache<quint64, QImage> made_;
-  // Shared with the thread.
-  std::mutex mutex_;
-  std::condition_variable wake_;
   std::shared_ptr<const services::TerrainService> service_;
-  int generation_ = 0;
   std::deque<MapTile> wanted_;
-  // Being made, or made and on their way to made_: not asked for again.
-  std::set<quint64> underway_;
-  bool stopping_ = false;
-  std::thread worker_;
+  // The tile being made, or made and on its way to made_: not asked for again.
+  std::optional<quint64> underway_;
+  LatestJob<QImage> shading_;
 };
 
 }  // namespace tilor::map

@@ -30,30 +30,28 @@ TerrainSaveRun::TerrainSaveRun(std::shared_ptr<const services::TerrainService> s
   progress_->setAutoReset(false);
   progress_->setValue(0);
   connect(progress_, &QProgressDialog::canceled, this, &TerrainSaveRun::Cancel);
-  // The thread never touches the object but through queued calls, and the
-  // destructor waits for it.
-  writer_ = std::thread([this, service = std::move(service), request = std::move(request)] {
-    const TerrainSaveOutcome outcome = SaveTerrain(*service, request, cancel_, [this](size_t done) {
-      QMetaObject::invokeMethod(
-          this,
-          [this, done] {
-            if (progress_ != nullptr) progress_->setValue(static_cast<int>(done));
-          },
-          Qt::QueuedConnection);
-    });
-    QMetaObject::invokeMethod(
-        this, [this, outcome] { Done(outcome); }, Qt::QueuedConnection);
-  });
+  // The writing never touches the object but through queued calls and the
+  // flag, and the object waits for it as it goes.
+  writer_.Run(
+      [this, service = std::move(service), request = std::move(request)](const std::atomic<bool>&) {
+        return SaveTerrain(*service, request, cancel_, [this](size_t done) {
+          QMetaObject::invokeMethod(
+              this,
+              [this, done] {
+                if (progress_ != nullptr) progress_->setValue(static_cast<int>(done));
+              },
+              Qt::QueuedConnection);
+        });
+      },
+      [this](const TerrainSaveOutcome& outcome) { Done(outcome); });
 }
 
 TerrainSaveRun::~TerrainSaveRun() {
   Cancel();
-  if (writer_.joinable()) writer_.join();
   delete progress_;  // null once the run has ended
 }
 
 void TerrainSaveRun::Done(const TerrainSaveOutcome& outcome) {
-  if (writer_.joinable()) writer_.join();
   // Gone before anything else shows: kept, even hidden, its timer would show
   // it over the message that follows, where a message box's own event loop
   // runs. No signal of the dialog's is being delivered here.

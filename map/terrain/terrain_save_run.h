@@ -1,14 +1,14 @@
 #pragma once
 // One "Save terrain…" under way: the files written on a thread of their own
 // while a progress dialog counts the tiles and offers Cancel. Finished()
-// comes once the thread has ended, cancelled or not.
+// comes once the writing has ended, cancelled or not.
 
 #include <QObject>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 #include "map/terrain/terrain_saving.h"
+#include "map/view/latest_job.h"
 
 class QProgressDialog;
 class QWidget;
@@ -38,7 +38,8 @@ class TerrainSaveRun : public QObject {
 
   std::atomic<bool> cancel_{false};
   QProgressDialog* progress_;
-  std::thread writer_;
+  // Last: it waits for the writing before the rest goes.
+  LatestJob<TerrainSaveOutcome> writer_;
 };
 
 }  // namespace tilor::map
