@@ -84,7 +84,11 @@ std::optional<std::string> GatherTiles(TileSelection& selection,
     selection.tiles = read.tiles.tiles;
   } else if (selection.source == TileSelection::Source::kWorldDir) {
     try {
-      selection.tiles = ListWorldFileTiles(selection.worldDir, &warnings);
+      services::WorldFileTiles found = services::ListWorldFileTiles(selection.worldDir);
+      selection.tiles = std::move(found.tiles);
+      for (const services::SkippedWorldFile& skipped : found.skipped) {
+        warnings.push_back(SkippedWorldFileText(skipped));
+      }
     } catch (const std::filesystem::filesystem_error& error) {
       return "cannot read the folder " + Quoted(selection.worldDir) + ": " + error.code().message();
     }
