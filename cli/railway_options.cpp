@@ -9,11 +9,9 @@
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "geodesy/lat_lon_limits.h"
-#include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "osm/railway_file.h"
 #include "tracks/tile_coverage.h"
-#include "tracks/track_read_error.h"
 
 namespace tilor::cli {
 namespace {
@@ -139,8 +137,8 @@ std::optional<osm::RailwayData> LoadRailways(const std::string& path,
       err << kWarningPrefix << RailwayWarningText(data.waysWithoutLocations) << '\n';
     }
     return data;
-  } catch (const tracks::TrackReadError& error) {
-    err << i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error)) << '\n';
+  } catch (const osm::OsmReadError& error) {
+    err << i18n::UnreadableFileMessage(error) << '\n';
     return std::nullopt;
   }
 }
@@ -160,9 +158,9 @@ std::string LineProblemText(const services::LineFileProblem& problem) {
   using Kind = services::LineFileProblem::Kind;
   switch (problem.kind) {
     case Kind::kUnreadable:
-      if (!problem.readError) break;
-      return i18n::FileReadMessage(problem.readError->file(),
-                                   i18n::TrackProblemAtLine(*problem.readError));
+      if (problem.readError) return i18n::UnreadableFileMessage(*problem.readError);
+      if (problem.osmReadError) return i18n::UnreadableFileMessage(*problem.osmReadError);
+      break;
     case Kind::kNoRailway:
       return kNoRailwayFound;
     case Kind::kNoSuchRailway:

@@ -41,6 +41,10 @@ bool Run(LineTiles& tiles, const std::atomic<bool>& cancel, Read read) {
     tiles.outcome = LineTiles::Outcome::kFailed;
     tiles.problem = ProblemOf(Kind::kUnreadable);
     tiles.problem->readError = error;
+  } catch (const osm::OsmReadError& error) {
+    tiles.outcome = LineTiles::Outcome::kFailed;
+    tiles.problem = ProblemOf(Kind::kUnreadable);
+    tiles.problem->osmReadError = error;
   } catch (const tracks::TooManyTilesError&) {
     tiles.outcome = LineTiles::Outcome::kFailed;
     tiles.problem = ProblemOf(Kind::kTooManyTiles);

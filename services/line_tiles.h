@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "osm/osm_read_error.h"
 #include "osm/rail_line.h"
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
@@ -34,7 +35,7 @@ struct RailwayRequest {
 // What stopped the reading of a file.
 struct LineFileProblem {
   enum class Kind {
-    kUnreadable,      // readError: the file cannot be read or is malformed
+    kUnreadable,      // readError or osmReadError: the file cannot be read or is malformed
     kNoRailway,       // an OSM file holds no railway of the kinds that the selection picks
     kNoSuchRailway,   // the selection names what the file does not hold: `detail` says what
     kRailwayTooLong,  // `railway` is longer than any railway on Earth (no points kept)
@@ -42,8 +43,9 @@ struct LineFileProblem {
   };
   Kind kind = Kind::kUnreadable;
   std::string file;
-  bool osmFile = false;  // the file was read as OSM data
-  std::optional<tracks::TrackReadError> readError;
+  bool osmFile = false;                             // the file was read as OSM data
+  std::optional<tracks::TrackReadError> readError;  // of a line file
+  std::optional<osm::OsmReadError> osmReadError;    // of an OSM file
   std::string detail;
   osm::RailLine railway;
 };
