@@ -14,20 +14,17 @@
 #include "cli/commands.h"
 #include "cli/help_texts.h"
 #include "cli/json_text.h"
+#include "cli/progress_line.h"
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
-#include "i18n/track_messages.h"
 #include "i18n/translatable_texts.h"
-#include "osm/railway_file.h"
 #include "services/geopackage_file.h"
+#include "services/line_tiles.h"
 #include "services/tile_files.h"
-#include "tracks/shape_collection.h"
 #include "tracks/tile_coverage.h"
-#include "tracks/track_file.h"
-#include "tracks/track_read_error.h"
 
 namespace tilor::cli {
 namespace {
@@ -99,11 +96,6 @@ std::vector<std::string> Warnings(const tracks::CoverageResult& result) {
   return warnings;
 }
 
-// "Unable to read file \"FILE\": line N: PROBLEM" in the current language.
-std::string ReadErrorMessage(const tracks::TrackReadError& error) {
-  return i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error));
-}
-
 std::string TilesText(const std::vector<geodesy::TileNumbers>& tiles) {
   std::string text;
   for (const geodesy::TileNumbers& tile : tiles) {
@@ -143,13 +135,19 @@ std::string ShapesName(const std::vector<std::string>& files) {
   return name;
 }
 
-// Reads FILE, or standard input for "-", the kind told by the content.
-void ReadFile(const std::string& file, std::istream& in, tracks::ShapeSink& sink) {
-  if (file == kStandardInputName) {
-    tracks::ReadTrackStream(in, DisplayName(file), sink);
-  } else {
-    tracks::ReadTrackFile(file, sink);
-  }
+// The lines of the request's files, with a progress line for each OSM file
+// while it is read (cleared before any message).
+services::LineTiles ReadLines(const services::LineFilesRequest& request, std::ostream& err) {
+  std::optional<ProgressLine> progress;
+  size_t progressFile = request.files.size();
+  return services::ReadLineFiles(request, [&](size_t file, uint64_t done, uint64_t total) {
+    if (file != progressFile) {
+      progress.reset();
+      progress.emplace(err, 0, ProgressUnit::kBytes);
+      progressFile = file;
+    }
+    progress->Reached(done, total);
+  });
 }
 
 // The file of --gpx (the tiles' corners, as the export command writes them)
@@ -187,26 +185,32 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
   // Only the KML and GeoJSON files show the lines themselves; otherwise they
   // are never held.
-  tracks::TileCoverage coverage;
-  tracks::ShapeCollection shapes;
-  tracks::ShapeFanOut both(coverage, shapes);
-  const bool keepShapes = request.output == Output::kKml || request.output == Output::kGeoJson ||
-                          request.output == Output::kGpkg;
-  tracks::ShapeSink& sink = keepShapes ? static_cast<tracks::ShapeSink&>(both) : coverage;
-  for (const std::string& file : request.files) {
-    if (osm::IsOsmFile(file)) {
-      if (!AddRailwayLines(file, request.railway, sink, err)) return kExitRefused;
-      continue;
+  services::LineFilesRequest lines;
+  lines.files = request.files;
+  lines.railway = request.railway;
+  lines.margin = request.margin;
+  lines.keepShapes = request.output == Output::kKml || request.output == Output::kGeoJson ||
+                     request.output == Output::kGpkg;
+  lines.standardInputFile = kStandardInputName;
+  lines.standardInputName = DisplayName(lines.standardInputFile);
+  lines.standardInput = &in;
+  const services::LineTiles read = ReadLines(lines, err);
+  for (const services::LineFileWarning& warning : read.warnings) {
+    err << kWarningPrefix << RailwayWarningText(warning.waysWithoutLocations) << '\n';
+  }
+  if (read.problem) {
+    // A line file's problem and a failure of the command's own are the
+    // command's; the railways' are worded alike for every command.
+    using Kind = services::LineFileProblem::Kind;
+    if (read.problem->kind == Kind::kTooManyTiles ||
+        (read.problem->kind == Kind::kUnreadable && !read.problem->osmFile)) {
+      CommandError(err, kCover);
     }
-    try {
-      ReadFile(file, in, sink);
-    } catch (const tracks::TrackReadError& error) {
-      CommandError(err, kCover) << ReadErrorMessage(error) << '\n';
-      return kExitRefused;
-    }
+    err << LineProblemText(*read.problem) << '\n';
+    return kExitRefused;
   }
 
-  const tracks::CoverageResult result = coverage.Result(request.margin);
+  const tracks::CoverageResult& result = read.tiles;
   const std::vector<std::string> warnings = Warnings(result);
   if (request.output == Output::kJson) {
     out << TilesJson(result.tiles, warnings);
@@ -223,7 +227,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
   }
   size_t count = 0;
   try {
-    count = WriteFile(request, shapes.Shapes(), result.tiles, out);
+    count = WriteFile(request, read.shapes.Shapes(), result.tiles, out);
   } catch (const services::FileCreateError& error) {
     if (error.path() == services::kStandardOutputName)
       throw StandardOutputError(error.systemError());

@@ -40,7 +40,8 @@ struct ExportRequest {
 
 // "X,Z" or a world file name.
 geodesy::TileNumbers ReadTile(const std::string& text) {
-  if (const std::optional<geodesy::TileNumbers> tile = ParseWorldFileName(text)) return *tile;
+  if (const std::optional<geodesy::TileNumbers> tile = geodesy::ParseWorldFileName(text))
+    return *tile;
   const size_t comma = text.find(kTileNumberSeparator);
   if (comma == std::string::npos) {
     throw UsageError(std::string(kTileArgument) + " " + Quoted(text) +
@@ -60,14 +61,14 @@ geodesy::TileNumbers ReadTile(const std::string& text) {
 
 std::vector<geodesy::TileNumbers> WorldDirTiles(const std::string& folder, std::ostream& err) {
   std::vector<geodesy::TileNumbers> tiles;
-  std::vector<std::string> warnings;
   try {
-    tiles = ListWorldFileTiles(folder, &warnings);
+    services::WorldFileTiles found = services::ListWorldFileTiles(folder);
+    tiles = std::move(found.tiles);
+    for (const services::SkippedWorldFile& skipped : found.skipped) {
+      err << kProgramName << " export: " << kWarningPrefix << SkippedWorldFileText(skipped) << '\n';
+    }
   } catch (const std::filesystem::filesystem_error&) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) + " is not a readable folder");
-  }
-  for (const std::string& warning : warnings) {
-    err << kProgramName << " export: " << kWarningPrefix << warning << '\n';
   }
   if (tiles.empty()) {
     throw UsageError(std::string(kWorldDir) + " " + Quoted(folder) +

@@ -9,10 +9,9 @@
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "geodesy/lat_lon_limits.h"
-#include "i18n/file_messages.h"
 #include "i18n/track_messages.h"
 #include "osm/railway_file.h"
-#include "tracks/track_read_error.h"
+#include "tracks/tile_coverage.h"
 
 namespace tilor::cli {
 namespace {
@@ -135,12 +134,11 @@ std::optional<osm::RailwayData> LoadRailways(const std::string& path,
           [&](uint64_t done, uint64_t total) { progress.Reached(done, total); });
     }
     if (data.waysWithoutLocations > 0) {
-      err << kWarningPrefix << data.waysWithoutLocations
-          << " railway ways are left out: the file lacks the location of one of their nodes\n";
+      err << kWarningPrefix << RailwayWarningText(data.waysWithoutLocations) << '\n';
     }
     return data;
-  } catch (const tracks::TrackReadError& error) {
-    err << i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error)) << '\n';
+  } catch (const osm::OsmReadError& error) {
+    err << i18n::UnreadableFileMessage(error) << '\n';
     return std::nullopt;
   }
 }
@@ -148,42 +146,40 @@ std::optional<osm::RailwayData> LoadRailways(const std::string& path,
 std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& data,
                                                       const osm::RailwaySelection& selection,
                                                       std::ostream& err) {
-  try {
-    std::vector<osm::RailLine> lines = osm::SelectLines(data, selection);
-    if (lines.empty()) {
-      err << kNoRailwayFound << '\n';
-      return std::nullopt;
-    }
-    for (const osm::RailLine& line : lines) {
-      if (line.length > osm::kLongestRailway) {
-        err << "Refused: the railway " << LineTitle(line) << " is "
-            << FixedText(line.length / kMetresPerKilometre, 0)
-            << " km long, longer than any railway on Earth ("
-            << FixedText(osm::kLongestRailway / kMetresPerKilometre, 0)
-            << " km); the file's nodes cannot be right.\n";
-        return std::nullopt;
-      }
-    }
-    return lines;
-  } catch (const osm::SelectionError& error) {
-    err << "No railway found: " << error.what() << ".\n";
+  services::ChosenRailLines chosen = services::ChooseRailLines(data, selection);
+  if (chosen.problem) {
+    err << LineProblemText(*chosen.problem) << '\n';
     return std::nullopt;
   }
+  return std::move(chosen.lines);
 }
 
-bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
-                     tracks::ShapeSink& sink, std::ostream& err) {
-  const std::optional<osm::RailwayData> data = LoadRailways(path, request.choice, err);
-  if (!data) return false;
-  const std::optional<std::vector<osm::RailLine>> lines =
-      ChooseLines(*data, request.selection, err);
-  if (!lines) return false;
-  for (const osm::RailLine& line : *lines) {
-    sink.BeginLine();
-    for (const geodesy::LatLon& point : line.points) sink.AddPoint(point);
-    sink.EndShape();
+std::string LineProblemText(const services::LineFileProblem& problem) {
+  using Kind = services::LineFileProblem::Kind;
+  switch (problem.kind) {
+    case Kind::kUnreadable:
+      if (problem.readError) return i18n::UnreadableFileMessage(*problem.readError);
+      if (problem.osmReadError) return i18n::UnreadableFileMessage(*problem.osmReadError);
+      break;
+    case Kind::kNoRailway:
+      return kNoRailwayFound;
+    case Kind::kNoSuchRailway:
+      return "No railway found: " + problem.detail + ".";
+    case Kind::kRailwayTooLong:
+      return "Refused: the railway " + LineTitle(problem.railway) + " is " +
+             FixedText(problem.railway.length / kMetresPerKilometre, 0) +
+             " km long, longer than any railway on Earth (" +
+             FixedText(osm::kLongestRailway / kMetresPerKilometre, 0) +
+             " km); the file's nodes cannot be right.";
+    case Kind::kTooManyTiles:
+      return tracks::TooManyTilesError().what();
   }
-  return true;
+  return problem.file;
+}
+
+std::string RailwayWarningText(size_t waysWithoutLocations) {
+  return std::to_string(waysWithoutLocations) +
+         " railway ways are left out: the file lacks the location of one of their nodes";
 }
 
 std::string MissingMembersText(size_t missing, size_t members) {

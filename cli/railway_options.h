@@ -14,8 +14,8 @@
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 #include "osm/railway_selection.h"
+#include "services/line_tiles.h"
 #include "services/profile_csv.h"
-#include "tracks/shape_sink.h"
 
 namespace tilor::cli {
 
@@ -30,10 +30,7 @@ std::span<const OptionDef> RailwayOptions();
 // `own` followed by RailwayOptions(), for ReadArguments.
 std::vector<OptionDef> WithRailwayOptions(std::span<const OptionDef> own);
 
-struct RailwayRequest {
-  osm::RailwayChoice choice;
-  osm::RailwaySelection selection;
-};
+using services::RailwayRequest;
 
 // Throws UsageError for a value the options cannot take.
 RailwayRequest ReadRailwayRequest(const Arguments& arguments);
@@ -51,10 +48,14 @@ std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& da
                                                       const osm::RailwaySelection& selection,
                                                       std::ostream& err);
 
-// The chosen railway lines of the OSM file at `path` into `sink`, one line
-// each; false after writing why there are none to `err`.
-bool AddRailwayLines(const std::string& path, const RailwayRequest& request,
-                     tracks::ShapeSink& sink, std::ostream& err);
+// Why reading line files stopped, as the commands write it (one line, without
+// the command's name): "Unable to read file ..." in the user's language for
+// a file that cannot be read, else in English.
+std::string LineProblemText(const services::LineFileProblem& problem);
+
+// "12 railway ways are left out: ...", the warning of an OSM file that lacks
+// some of its railway ways' nodes (without the prefix of warnings).
+std::string RailwayWarningText(size_t waysWithoutLocations);
 
 // "12.345" for metres as kilometres with three decimals, "-0.5" for numbers:
 // the point and no exponent whatever the locale (the profile files' own).

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "cli/cli.h"
 #include "cli/command_limits.h"
 #include "cli/shared_options.h"
 #include "cli/world_files.h"
-#include "i18n/file_messages.h"
-#include "i18n/track_messages.h"
-#include "osm/railway_file.h"
+#include "services/line_tiles.h"
 #include "tracks/tile_coverage.h"
-#include "tracks/track_file.h"
-#include "tracks/track_read_error.h"
 
 namespace tilor::cli {
 
@@ -65,30 +60,35 @@ TileSelection ReadTileSelection(const Arguments& arguments) {
 std::optional<std::string> GatherTiles(TileSelection& selection,
                                        std::vector<std::string>& warnings) {
   if (selection.source == TileSelection::Source::kCover) {
-    tracks::TileCoverage coverage;
-    for (const std::string& file : selection.lineFiles) {
-      try {
-        if (osm::IsOsmFile(file)) {
-          // The railways' own messages and warnings, each a line.
-          std::ostringstream messages;
-          const bool read = AddRailwayLines(file, selection.railway, coverage, messages);
-          std::string text = messages.str();
-          if (!text.empty() && text.back() == '\n') text.pop_back();
-          if (!read) return text;
-          if (text.starts_with(kWarningPrefix))
-            text.erase(0, std::string_view(kWarningPrefix).size());
-          if (!text.empty()) warnings.push_back(text);
-          continue;
-        }
-        tracks::ReadTrackFile(file, coverage);
-      } catch (const tracks::TrackReadError& error) {
-        return i18n::FileReadMessage(error.file(), i18n::TrackProblemAtLine(error));
+    services::LineFilesRequest lines;
+    lines.files = selection.lineFiles;
+    lines.railway = selection.railway;
+    lines.margin = selection.margin;
+    const services::LineTiles read = services::ReadLineFiles(lines);
+    if (read.problem) {
+      // Left to the command's own line for a failure it does not word.
+      if (read.problem->kind == services::LineFileProblem::Kind::kTooManyTiles) {
+        throw tracks::TooManyTilesError();
       }
+      // A railway file's warning comes with its failure.
+      std::string text;
+      if (!read.warnings.empty() && read.warnings.back().file == read.problem->file) {
+        text =
+            kWarningPrefix + RailwayWarningText(read.warnings.back().waysWithoutLocations) + '\n';
+      }
+      return text + LineProblemText(*read.problem);
     }
-    selection.tiles = coverage.Result(selection.margin).tiles;
+    for (const services::LineFileWarning& warning : read.warnings) {
+      warnings.push_back(RailwayWarningText(warning.waysWithoutLocations));
+    }
+    selection.tiles = read.tiles.tiles;
   } else if (selection.source == TileSelection::Source::kWorldDir) {
     try {
-      selection.tiles = ListWorldFileTiles(selection.worldDir, &warnings);
+      services::WorldFileTiles found = services::ListWorldFileTiles(selection.worldDir);
+      selection.tiles = std::move(found.tiles);
+      for (const services::SkippedWorldFile& skipped : found.skipped) {
+        warnings.push_back(SkippedWorldFileText(skipped));
+      }
     } catch (const std::filesystem::filesystem_error& error) {
       return "cannot read the folder " + Quoted(selection.worldDir) + ": " + error.code().message();
     }

@@ -11,19 +11,10 @@
 
 #include "geodesy/place_reader.h"
 #include "i18n/plural_forms.h"
-#include "tracks/track_problem.h"
+#include "i18n/read_problem_texts.h"
+#include "i18n/resource_string.h"
 
 namespace tilor::i18n {
-
-struct ResourceString {
-  const char* name;     // name in the code
-  const char* id;       // catalogue identifier ("unit1." + name in lower case)
-  const char* english;  // English default; of a count message its form for 1
-  // Of a message that counts something, the English form for other counts:
-  // the catalogues hold it as a plural entry, whose forms follow the rules
-  // of their language (ForCount).
-  const char* english_plural = nullptr;
-};
 
 // clang-format off
 inline constexpr ResourceString rsYourLanguage    {"rsYourLanguage",     "unit1.rsyourlanguage",     "Your language"};
@@ -255,18 +246,6 @@ inline constexpr ResourceString rsSearchBadReply{"rsSearchBadReply", "tfmap.rsse
 inline constexpr ResourceString rsSearchOsmCredit{"rsSearchOsmCredit", "tfmap.rssearchosmcredit", "Search: © OpenStreetMap contributors"};
 inline constexpr ResourceString rsSearchCredit{"rsSearchCredit", "tfmap.rssearchcredit", "Search: %1"};
 
-// The line-file readers' problems (%1, %2: the values the reader names), in
-// the order of tracks::TrackProblem, whose table they are made from.
-inline constexpr std::array<ResourceString, tracks::kTrackProblemTexts.size()>
-    kTrackProblemStrings = [] {
-      std::array<ResourceString, tracks::kTrackProblemTexts.size()> texts{};
-      for (size_t i = 0; i < texts.size(); ++i) {
-        const tracks::TrackProblemText& row = tracks::kTrackProblemTexts[i];
-        texts[i] = {row.name, row.id, row.english};
-      }
-      return texts;
-    }();
-
 // The texts with a name of their own.
 inline constexpr std::array kNamedTexts = {
     &rsYourLanguage,     &rsComma,         &rsPoint,           &rsYourLang,
@@ -386,7 +365,7 @@ inline constexpr std::array kNamedTexts = {
 // which lookups have always met them.
 inline constexpr auto kResourceStrings = [] {
   std::array<const ResourceString*,
-             kNamedTexts.size() + kPlaceProblemTexts.size() + kTrackProblemStrings.size()>
+             kNamedTexts.size() + kPlaceProblemTexts.size() + kReadProblemStrings.size()>
       all{};
   size_t n = 0;
   for (const ResourceString* named : kNamedTexts) {
@@ -395,7 +374,7 @@ inline constexpr auto kResourceStrings = [] {
       for (const PlaceProblemText& row : kPlaceProblemTexts) all[n++] = &row.text;
     }
     if (std::string_view(named->id) == rsTrkLine.id) {
-      for (const ResourceString& text : kTrackProblemStrings) all[n++] = &text;
+      for (const ResourceString* text : kReadProblemStrings) all[n++] = text;
     }
   }
   // Not constant, so not compiled, unless every problem text found its place.

@@ -9,17 +9,14 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "osm/osm_read_error.h"
 #include "osm/route_members.h"
 #include "osm/xml_token_limit.h"
 #include "tracks/cancellable_sink.h"
-#include "tracks/track_read_error.h"
 #include "tracks/xml_stream.h"
 
 namespace tilor::osm {
 namespace {
-
-using tracks::TrackProblem;
-using tracks::TrackReadError;
 
 // The start of a PBF file: the length of the first blob header, then the
 // header's first field naming the blob type "OSMHeader".
@@ -227,11 +224,11 @@ RailwayData ReadOsmFile(const std::string& path, OsmFormat format, const Railway
   } catch (const tracks::ReadCancelled&) {
     throw;
   } catch (const XmlTokenTooLong&) {
-    throw tracks::TrackReadLimitError(path, 0, TrackProblem::kXmlMarkupTooLong,
-                                      {std::to_string(tracks::kMaxMarkupBytes >> kMiBShift)});
+    throw OsmReadError(path, OsmProblem::kXmlMarkupTooLong,
+                       {std::to_string(tracks::kMaxMarkupBytes >> kMiBShift)});
   } catch (const std::exception& error) {
     // libosmium's own words: truncated data, a corrupt block, malformed XML.
-    throw TrackReadError(path, 0, TrackProblem::kOsmUnreadable, {error.what()});
+    throw OsmReadError(path, OsmProblem::kUnreadable, {error.what()});
   }
   return data;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "osm/osm_read_error.h"
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 
@@ -33,7 +34,7 @@ OsmFormat DetectOsmFormat(std::string_view head);
 using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 
 // Reads the railways of the file at `path`, of a format other than Overpass
-// JSON. Throws tracks::TrackReadError naming `path` when the file cannot be
+// JSON. Throws OsmReadError naming `path` when the file cannot be
 // opened or is not well-formed (truncated, corrupt, not OSM data at all);
 // tracks::ReadCancelled at the next block read after `cancel` (when given) is set.
 // `progress`, when given, hears of every block read and last of done == total.

@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "geodesy/lat_lon_limits.h"
+#include "osm/osm_read_error.h"
 #include "osm/route_members.h"
-#include "tracks/track_read_error.h"
 
 namespace tilor::osm {
 namespace {
 
-using tracks::TrackProblem;
-using tracks::TrackReadError;
 namespace dom = simdjson::dom;
 
 // OSM stores degrees as integers of 1e-7 degrees.
@@ -38,8 +36,8 @@ class OverpassReader {
   void Finish() { CountMissingMembers(std::move(routeMemberWays_), data_.relations); }
 
  private:
-  [[noreturn]] void Fail(TrackProblem problem, std::vector<std::string> values = {}) const {
-    throw TrackReadError(fileName_, 0, problem, std::move(values));
+  [[noreturn]] void Fail(OsmProblem problem, std::vector<std::string> values = {}) const {
+    throw OsmReadError(fileName_, problem, std::move(values));
   }
   geodesy::LatLon ReadPoint(dom::object object) const;
   void ReadNode(dom::object element, dom::object tags);
@@ -54,7 +52,7 @@ class OverpassReader {
 
 geodesy::LatLon OverpassReader::ReadPoint(dom::object object) const {
   const geodesy::LatLon point{double(object["lat"]), double(object["lon"])};
-  if (!geodesy::IsValidLatLon(point.lat, point.lon)) Fail(TrackProblem::kGpxOutOfRange);
+  if (!geodesy::IsValidLatLon(point.lat, point.lon)) Fail(OsmProblem::kOutOfRange);
   return point;
 }
 
@@ -76,7 +74,7 @@ void OverpassReader::ReadWay(dom::object element, dom::object tags) {
   way.id = int64_t(element["id"]);
   dom::array geometry;
   if (element["geometry"].get(geometry) != simdjson::SUCCESS) {
-    Fail(TrackProblem::kOverpassNoGeometry, {std::to_string(way.id)});
+    Fail(OsmProblem::kOverpassNoGeometry, {std::to_string(way.id)});
   }
   bool complete = true;
   for (dom::element point : geometry) {
@@ -152,12 +150,12 @@ RailwayData ReadOverpassJson(std::string bytes, const std::string& fileName,
     const dom::element document = parser.parse(padded);
     dom::array elements;
     if (document["elements"].get(elements) != simdjson::SUCCESS) {
-      throw TrackReadError(fileName, 0, TrackProblem::kOverpassNoElements);
+      throw OsmReadError(fileName, OsmProblem::kOverpassNoElements);
     }
     for (dom::object element : elements) reader.ReadElement(element);
     reader.Finish();
   } catch (const simdjson::simdjson_error& error) {
-    throw TrackReadError(fileName, 0, TrackProblem::kOverpassInvalid, {error.what()});
+    throw OsmReadError(fileName, OsmProblem::kOverpassInvalid, {error.what()});
   }
   return data;
 }

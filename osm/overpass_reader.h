@@ -10,12 +10,13 @@
 
 #include <string>
 
+#include "osm/osm_read_error.h"
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 
 namespace tilor::osm {
 
-// Throws tracks::TrackReadError naming `fileName` for text that is not JSON,
+// Throws OsmReadError naming `fileName` for text that is not JSON,
 // JSON without "elements", an element of the wrong shape, or a railway way
 // without geometry.
 RailwayData ReadOverpassJson(std::string bytes, const std::string& fileName,

@@ -7,23 +7,20 @@
 #include <iterator>
 
 #include "osm/osm_file_reader.h"
+#include "osm/osm_read_error.h"
 #include "osm/overpass_reader.h"
 #include "tracks/cancellable_sink.h"
-#include "tracks/track_read_error.h"
 
 namespace tilor::osm {
 namespace {
 
-using tracks::TrackProblem;
-using tracks::TrackReadError;
-
 std::ifstream OpenRegularFile(const std::string& path) {
   std::error_code error;
   if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
-    throw TrackReadError(path, 0, TrackProblem::kNotRegularFile);
+    throw OsmReadError(path, OsmProblem::kNotRegularFile);
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TrackReadError(path, 0, TrackProblem::kCannotOpen, {std::strerror(errno)});
+  if (!in) throw OsmReadError(path, OsmProblem::kCannotOpen, {std::strerror(errno)});
   return in;
 }
 
@@ -37,7 +34,7 @@ std::string ReadHead(std::ifstream& in) {
 std::string ReadWhole(const std::string& path) {
   std::ifstream in = OpenRegularFile(path);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw TrackReadError(path, 0, TrackProblem::kCannotRead, {std::strerror(errno)});
+  if (in.bad()) throw OsmReadError(path, OsmProblem::kCannotRead, {std::strerror(errno)});
   return bytes;
 }
 
@@ -54,14 +51,13 @@ bool IsOsmFile(const std::string& path) {
 }
 
 RailwayData ReadRailwayFile(const std::string& path, const RailwayFilter& filter,
-                            const ReadProgress& progress,
-                            const std::atomic<bool>* cancel) {
+                            const ReadProgress& progress, const std::atomic<bool>* cancel) {
   std::ifstream in = OpenRegularFile(path);
   const OsmFormat format = DetectOsmFormat(ReadHead(in));
   in.close();
   switch (format) {
     case OsmFormat::kUnknown:
-      throw TrackReadError(path, 0, TrackProblem::kOsmUnknownFormat);
+      throw OsmReadError(path, OsmProblem::kUnknownFormat);
     case OsmFormat::kOverpassJson: {
       // Parsed in one go: given up before it, or its result after it.
       std::string bytes = ReadWhole(path);

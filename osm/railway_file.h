@@ -6,6 +6,7 @@
 #include <string>
 
 #include "osm/osm_file_reader.h"
+#include "osm/osm_read_error.h"
 #include "osm/railway_data.h"
 #include "osm/railway_filter.h"
 
@@ -16,7 +17,7 @@ namespace tilor::osm {
 // readers report that.
 bool IsOsmFile(const std::string& path);
 
-// Throws tracks::TrackReadError naming `path` when the file cannot be read,
+// Throws OsmReadError naming `path` when the file cannot be read,
 // is of no kind above, or is malformed or truncated; tracks::ReadCancelled
 // soon after `cancel` (when given) is set.
 // `progress`, when given, hears how far the reading of an OSM XML or PBF file

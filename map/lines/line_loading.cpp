@@ -9,14 +9,14 @@
 #include "map/lines/ruler.h"
 #include "osm/railway_file.h"
 #include "osm/railway_selection.h"
+#include "services/line_tiles.h"
 #include "tracks/cancellable_sink.h"
-#include "tracks/track_file.h"
-#include "tracks/track_read_error.h"
 
 namespace tilor::map {
 
 std::string FailureMessage(const LoadedLine& line) {
   if (line.readError) return i18n::TrackReadMessage(*line.readError);
+  if (line.osmReadError) return i18n::OsmReadMessage(*line.osmReadError);
   if (line.noRailway) return line.error + ": " + i18n::Current(i18n::rsNoRailway);
   return line.error;
 }
@@ -53,25 +53,28 @@ void PrepareDrawing(LoadedLine& line) {
   if (any) line.southWestNorthEast = std::pair{southWest, northEast};
 }
 
-// Runs `read` into the line's shapes and coverage, the outcome set by what
-// it throws.
-template <typename Read>
-void ReadInto(LoadedLine& line, const std::string& name, const std::atomic<bool>& cancel,
-              Read read) {
-  tracks::ShapeFanOut both(line.coverage, line.shapes);
-  tracks::CancellableSink sink(both, cancel);
-  try {
-    read(sink);
-  } catch (const tracks::ReadCancelled&) {
-    line.outcome = LoadedLine::Outcome::kCancelled;
-  } catch (const tracks::TrackReadError& error) {
-    line.outcome = LoadedLine::Outcome::kFailed;
-    line.readError = error;
-  } catch (const tracks::TooManyTilesError& error) {
-    line.outcome = LoadedLine::Outcome::kFailed;
-    line.error = name + ": " + error.what();
+// What the service read, as the line's shapes, coverage and outcome; `name`
+// names the line in a failure of its own.
+void TakeLineTiles(LoadedLine& line, services::LineTiles&& tiles, const std::string& name) {
+  switch (tiles.outcome) {
+    case services::LineTiles::Outcome::kRead:
+      break;
+    case services::LineTiles::Outcome::kCancelled:
+      line.outcome = LoadedLine::Outcome::kCancelled;
+      break;
+    case services::LineTiles::Outcome::kFailed:
+      line.outcome = LoadedLine::Outcome::kFailed;
+      if (tiles.problem) {
+        line.readError = std::move(tiles.problem->readError);
+        line.osmReadError = std::move(tiles.problem->osmReadError);
+        if (tiles.problem->kind == services::LineFileProblem::Kind::kTooManyTiles) {
+          line.error = name + ": " + tracks::TooManyTilesError().what();
+        }
+      }
+      break;
   }
-  if (cancel.load()) line.outcome = LoadedLine::Outcome::kCancelled;
+  line.shapes = std::move(tiles.shapes);
+  line.coverage = std::move(tiles.coverage);
 }
 
 // The railways of an OSM file and their listing.
@@ -79,12 +82,18 @@ std::shared_ptr<LoadedLine> LoadRailwayFile(const std::string& path,
                                             const std::atomic<bool>& cancel) {
   auto line = std::make_shared<LoadedLine>();
   line->outcome = LoadedLine::Outcome::kChooseRailway;
-  ReadInto(*line, path, cancel, [&](tracks::ShapeSink&) {
+  try {
     auto data = std::make_shared<osm::RailwayData>(
         osm::ReadRailwayFile(path, osm::RailwayFilter(osm::RailwayChoice{}), {}, &cancel));
     line->railwayEntries = osm::ListRailways(*data, {});
     line->railways = std::move(data);
-  });
+  } catch (const tracks::ReadCancelled&) {
+    line->outcome = LoadedLine::Outcome::kCancelled;
+  } catch (const osm::OsmReadError& error) {
+    line->outcome = LoadedLine::Outcome::kFailed;
+    line->osmReadError = error;
+  }
+  if (cancel.load()) line->outcome = LoadedLine::Outcome::kCancelled;
   if (line->outcome == LoadedLine::Outcome::kChooseRailway && line->railwayEntries.empty()) {
     line->outcome = LoadedLine::Outcome::kFailed;
     line->noRailway = true;
@@ -118,19 +127,16 @@ std::shared_ptr<LoadedLine> LoadRailway(const osm::RailwayData& railways,
   auto line = std::make_shared<LoadedLine>();
   if (entry) line->name = osm::RailwayTitle(entry->ref, entry->name);
   line->railwayChoice = entry ? ChoiceOf(*entry) : kAllRailways;
-  ReadInto(*line, line->name, cancel, [&](tracks::ShapeSink& sink) {
-    const std::vector<osm::RailLine> lines =
-        entry ? osm::LinesOfEntry(railways, *entry) : osm::SelectLines(railways, {});
-    for (const osm::RailLine& rail : lines) {
-      sink.BeginLine();
-      for (const geodesy::LatLon& point : rail.points) sink.AddPoint(point);
-      sink.EndShape();
-      line->railway.push_back({rail, rail.length > osm::kLongestRailway
-                                         ? osm::RailProfile{}
-                                         : osm::ComputeProfile(rail, railways.stations, nullptr,
-                                                               osm::ProfileOptions{})});
-    }
-  });
+  services::LineTiles tiles = services::RailLineTiles(
+      entry ? osm::LinesOfEntry(railways, *entry) : osm::SelectLines(railways, {}), &cancel);
+  for (osm::RailLine& rail : tiles.railLines) {
+    osm::RailProfile profile =
+        rail.length > osm::kLongestRailway
+            ? osm::RailProfile{}
+            : osm::ComputeProfile(rail, railways.stations, nullptr, osm::ProfileOptions{});
+    line->railway.push_back({std::move(rail), std::move(profile)});
+  }
+  TakeLineTiles(*line, std::move(tiles), line->name);
   if (line->outcome == LoadedLine::Outcome::kRead) PrepareDrawing(*line);
   return line;
 }
@@ -138,8 +144,10 @@ std::shared_ptr<LoadedLine> LoadRailway(const osm::RailwayData& railways,
 std::shared_ptr<LoadedLine> LoadLine(const std::string& path, const std::atomic<bool>& cancel) {
   if (osm::IsOsmFile(path)) return LoadRailwayFile(path, cancel);
   auto line = std::make_shared<LoadedLine>();
-  ReadInto(*line, path, cancel,
-           [&](tracks::ShapeSink& sink) { tracks::ReadTrackFile(path, sink); });
+  services::LineFilesRequest request;
+  request.files = {path};
+  request.keepShapes = true;
+  TakeLineTiles(*line, services::ReadLineFiles(request, {}, &cancel), path);
   if (line->outcome == LoadedLine::Outcome::kRead) PrepareDrawing(*line);
   line->name = line->shapes.Name();
   return line;

@@ -1,8 +1,9 @@
 #pragma once
 // Reading a line file for the map window, meant for a worker thread: the
-// lines and areas to draw and their coverage, from which the tiles follow for
-// any margin without reading the file again. An OSM file is read in two
-// steps: its railways, from which the user chooses, then the chosen one.
+// lines and areas to draw and their coverage (services/line_tiles.h), from
+// which the tiles follow for any margin without reading the file again. An
+// OSM file is read in two steps: its railways, from which the user chooses,
+// then the chosen one.
 
 #include <atomic>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "map/view/line_drawing.h"
 #include "map/view/web_mercator.h"
+#include "osm/osm_read_error.h"
 #include "osm/rail_profile.h"
 #include "osm/railway_data.h"
 #include "osm/railway_selection.h"
@@ -32,8 +34,10 @@ struct LoadedLine {
   // kChooseRailway: an OSM file read, its railways listed for the user.
   enum class Outcome { kRead, kFailed, kCancelled, kChooseRailway };
   Outcome outcome = Outcome::kRead;
-  std::optional<tracks::TrackReadError> readError;  // when the file could not be read
-  std::string error;                                // any other failure's message, when failed
+  // When the file could not be read: a line file's error or an OSM file's.
+  std::optional<tracks::TrackReadError> readError;
+  std::optional<osm::OsmReadError> osmReadError;
+  std::string error;       // any other failure's message, when failed
   bool noRailway = false;  // failed: an OSM file without a railway (`error` names it)
   tracks::ShapeCollection shapes;
   tracks::TileCoverage coverage;

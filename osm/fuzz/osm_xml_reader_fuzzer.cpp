@@ -1,7 +1,7 @@
 // libFuzzer entry point: OSM XML read through libosmium, with the bound on
 // its tokens in front of the XML parser, must take any bytes without
 // crashing, hanging or touching memory it does not own; bad input is a
-// TrackReadError and nothing else, and every way it keeps has a point for
+// OsmReadError and nothing else, and every way it keeps has a point for
 // each node. libosmium reads files, so each input is written to one first.
 
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "osm/osm_file_reader.h"
-#include "tracks/track_read_error.h"
+#include "osm/osm_read_error.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tilor::osm::RailRelation& route : railways.relations) {
       if (route.membersMissing > route.wayMembers.size()) std::abort();
     }
-  } catch (const tilor::tracks::TrackReadError&) {
+  } catch (const tilor::osm::OsmReadError&) {
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // libFuzzer entry point: the Overpass JSON reader must accept any bytes without
 // crashing, hanging or touching memory it does not own; bad input is a
-// TrackReadError and nothing else, and every point it keeps is on the globe.
+// OsmReadError and nothing else, and every point it keeps is on the globe.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "geodesy/lat_lon_limits.h"
+#include "osm/osm_read_error.h"
 #include "osm/overpass_reader.h"
-#include "tracks/track_read_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const tilor::osm::RailwayFilter filter({{"rail", "tram"}, true});
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!tilor::geodesy::IsValidLatLon(point.lat, point.lon)) std::abort();
       }
     }
-  } catch (const tilor::tracks::TrackReadError&) {
+  } catch (const tilor::osm::OsmReadError&) {
   }
   return 0;
 }

@@ -8,12 +8,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "i18n/catalogue_choice.h"
 #include "i18n/po_catalogue.h"
+#include "osm/overpass_reader.h"
+#include "osm/railway_file.h"
 #include "support/test_files.h"
 #include "tracks/shape_collection.h"
 #include "tracks/track_file.h"
@@ -82,6 +85,57 @@ TEST(TrackMessages, ProblemsComeInGermanWithFileAndLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(TrackReadMessage(ErrorOf(c.bytes, c.path)), c.german);
   }
+}
+
+// The OSM readers' problems have texts of their own, and share a line
+// reader's where the problem is the same (a file that cannot be opened).
+TEST(TrackMessages, OsmProblemsComeInGermanAndInEnglish) {
+  tilor::testing::TemporaryFolder folder;
+  folder.Write("text.osm", "this is no map\n");
+  const std::string missing = folder.File("missing.osm.pbf");
+  const auto errorOf = [](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const osm::OsmReadError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "no error";
+    return osm::OsmReadError("", osm::OsmProblem::kNotRegularFile);
+  };
+  const osm::RailwayFilter filter({});
+  struct Case {
+    osm::OsmReadError error;
+    std::string english, german;
+  };
+  const std::vector<Case> cases = {
+      {errorOf([&] { osm::ReadRailwayFile(folder.File("text.osm"), filter); }),
+       folder.File("text.osm") +
+           ": not OSM data: neither OSM XML (plain, bzip2 or gzip), PBF nor Overpass JSON",
+       folder.File("text.osm") + ": keine OSM-Daten: weder OSM-XML (unkomprimiert, bzip2 oder "
+                                 "gzip) noch PBF noch Overpass-JSON"},
+      {errorOf([&] { osm::ReadRailwayFile(missing, filter); }),
+       missing + ": cannot open: " + std::strerror(ENOENT),
+       missing + ": kann nicht geöffnet werden: " + std::strerror(ENOENT)},
+      {errorOf([&] { osm::ReadOverpassJson("{\"elements\": 5}", "q.json", filter); }),
+       "q.json: not Overpass JSON: the member \"elements\" is missing",
+       "q.json: kein Overpass-JSON: das Element \"elements\" fehlt"},
+      {errorOf([&] {
+         osm::ReadOverpassJson(R"({"elements": [{"type": "way", "id": 7, "tags": {"railway":
+             "rail"}, "geometry": [{"lat": 91, "lon": 0}, {"lat": 0, "lon": 0}]}]})",
+                               "far.json", filter);
+       }),
+       "far.json: lat or lon out of range",
+       "far.json: lat oder lon außerhalb des gültigen Bereichs"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error.what(), c.english);
+    EXPECT_EQ(OsmReadMessage(c.error), c.english);
+  }
+  const CatalogueScope german(tilor::testing::ShippedCataloguePath("de"));
+  for (const Case& c : cases) EXPECT_EQ(OsmReadMessage(c.error), c.german);
+  EXPECT_EQ(UnreadableFileMessage(cases[2].error),
+            "Datei kann nicht gelesen werden \"q.json\": kein Overpass-JSON: das Element "
+            "\"elements\" fehlt");
 }
 
 TEST(TrackMessages, UntranslatedTextsStayEnglish) {

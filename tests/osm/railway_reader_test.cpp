@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
+#include "osm/osm_read_error.h"
 #include "osm/overpass_reader.h"
 #include "osm/railway_file.h"
 #include "osm_test_map.h"
 #include "support/test_files.h"
 #include "tracks/cancellable_sink.h"
-#include "tracks/track_read_error.h"
 #include "tracks/xml_stream.h"
 
 namespace tilor::osm {
@@ -20,8 +20,6 @@ namespace {
 
 using testing::TestMap;
 using tilor::testing::TemporaryFolder;
-using tracks::TrackProblem;
-using tracks::TrackReadError;
 
 // Two rail ways (one a bridge), a tram, a siding, a road, a station, a train
 // route and a relation that is no route.
@@ -141,8 +139,8 @@ TEST(RailwayReaderTest, AnOverlongXmlTokenIsRefused) {
     try {
       ReadRailwayFile(folder.File(name), RailwayFilter({}));
       ADD_FAILURE() << "read without error";
-    } catch (const TrackReadError& error) {
-      EXPECT_EQ(error.id(), TrackProblem::kXmlMarkupTooLong) << error.what();
+    } catch (const OsmReadError& error) {
+      EXPECT_EQ(error.id(), OsmProblem::kXmlMarkupTooLong) << error.what();
     }
   }
   folder.Write("fine.osm.bz2", Bzip2(with(std::string(tracks::kMaxMarkupBytes / 2, ' '))));
@@ -236,7 +234,7 @@ TEST(RailwayReaderTest, OverpassWaysWithoutNodeIdsJoinByCoordinates) {
 struct BadFile {
   const char* name;
   std::string bytes;
-  TrackProblem problem;
+  OsmProblem problem;
 };
 
 TEST(RailwayReaderTest, BrokenFilesAreRefusedWithTheirProblem) {
@@ -246,21 +244,21 @@ TEST(RailwayReaderTest, BrokenFilesAreRefusedWithTheirProblem) {
   for (const char* name : {"whole.osm", "whole.osm.pbf", "whole.osm.bz2"}) {
     map.Write(folder.File(name));
     const std::string bytes = tilor::testing::ReadFile(folder.File(name));
-    cases.push_back({name, bytes.substr(0, bytes.size() / 2), TrackProblem::kOsmUnreadable});
+    cases.push_back({name, bytes.substr(0, bytes.size() / 2), OsmProblem::kUnreadable});
   }
-  cases.push_back({"text.osm", "this is no map\n", TrackProblem::kOsmUnknownFormat});
-  cases.push_back({"geo.json", R"({"type": "LineString"})", TrackProblem::kOsmUnknownFormat});
-  cases.push_back({"cut.json", R"({"elements": [{"type": "node")", TrackProblem::kOverpassInvalid});
+  cases.push_back({"text.osm", "this is no map\n", OsmProblem::kUnknownFormat});
+  cases.push_back({"geo.json", R"({"type": "LineString"})", OsmProblem::kUnknownFormat});
+  cases.push_back({"cut.json", R"({"elements": [{"type": "node")", OsmProblem::kOverpassInvalid});
   cases.push_back({"type.json", R"({"elements": [{"type": "way", "id": "x", "tags": {"railway":
       "rail"}, "geometry": []}]})",
-                   TrackProblem::kOverpassInvalid});
-  cases.push_back({"list.json", R"({"elements": 5})", TrackProblem::kOverpassNoElements});
+                   OsmProblem::kOverpassInvalid});
+  cases.push_back({"list.json", R"({"elements": 5})", OsmProblem::kOverpassNoElements});
   cases.push_back({"bare.json", R"({"elements": [{"type": "way", "id": 7, "tags": {"railway":
       "rail"}}]})",
-                   TrackProblem::kOverpassNoGeometry});
+                   OsmProblem::kOverpassNoGeometry});
   cases.push_back({"far.json", R"({"elements": [{"type": "way", "id": 7, "tags": {"railway":
       "rail"}, "geometry": [{"lat": 91, "lon": 0}, {"lat": 0, "lon": 0}]}]})",
-                   TrackProblem::kGpxOutOfRange});
+                   OsmProblem::kOutOfRange});
   for (const BadFile& bad : cases) {
     SCOPED_TRACE(bad.name);
     const std::string path = folder.File(std::string("bad-") + bad.name);
@@ -268,7 +266,7 @@ TEST(RailwayReaderTest, BrokenFilesAreRefusedWithTheirProblem) {
     try {
       ReadRailwayFile(path, RailwayFilter({}));
       ADD_FAILURE() << "read without error";
-    } catch (const TrackReadError& error) {
+    } catch (const OsmReadError& error) {
       EXPECT_EQ(error.id(), bad.problem) << error.what();
       EXPECT_EQ(error.file(), path);
     }
@@ -277,14 +275,14 @@ TEST(RailwayReaderTest, BrokenFilesAreRefusedWithTheirProblem) {
 
 TEST(RailwayReaderTest, MissingFilesAndFoldersAreRefused) {
   const TemporaryFolder folder;
-  const std::pair<std::string, TrackProblem> cases[] = {
-      {folder.File("absent.osm.pbf"), TrackProblem::kCannotOpen},
-      {folder.path(), TrackProblem::kNotRegularFile}};
+  const std::pair<std::string, OsmProblem> cases[] = {
+      {folder.File("absent.osm.pbf"), OsmProblem::kCannotOpen},
+      {folder.path(), OsmProblem::kNotRegularFile}};
   for (const auto& [path, problem] : cases) {
     try {
       ReadRailwayFile(path, RailwayFilter({}));
       ADD_FAILURE() << path;
-    } catch (const TrackReadError& error) {
+    } catch (const OsmReadError& error) {
       EXPECT_EQ(error.id(), problem) << error.what();
     }
   }

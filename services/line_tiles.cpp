@@ -1,0 +1,153 @@
+#include "services/line_tiles.h"
+
+#include <utility>
+
+#include "osm/railway_file.h"
+#include "tracks/cancellable_sink.h"
+#include "tracks/track_file.h"
+
+namespace tilor::services {
+namespace {
+
+using Kind = LineFileProblem::Kind;
+
+// What a flag that is never set stands for when no cancel flag is given.
+const std::atomic<bool> kNeverCancelled{false};
+
+LineFileProblem ProblemOf(Kind kind) {
+  LineFileProblem problem;
+  problem.kind = kind;
+  return problem;
+}
+
+// Each railway line as one line of the sink.
+void AddRailLines(const std::vector<osm::RailLine>& lines, tracks::ShapeSink& sink) {
+  for (const osm::RailLine& line : lines) {
+    sink.BeginLine();
+    for (const geodesy::LatLon& point : line.points) sink.AddPoint(point);
+    sink.EndShape();
+  }
+}
+
+// Runs `read` into `sink`, and the outcome and problem of `tiles` by what it
+// throws; true when it ran to its end.
+template <typename Read>
+bool Run(LineTiles& tiles, const std::atomic<bool>& cancel, Read read) {
+  try {
+    read();
+  } catch (const tracks::ReadCancelled&) {
+    tiles.outcome = LineTiles::Outcome::kCancelled;
+  } catch (const tracks::TrackReadError& error) {
+    tiles.outcome = LineTiles::Outcome::kFailed;
+    tiles.problem = ProblemOf(Kind::kUnreadable);
+    tiles.problem->readError = error;
+  } catch (const osm::OsmReadError& error) {
+    tiles.outcome = LineTiles::Outcome::kFailed;
+    tiles.problem = ProblemOf(Kind::kUnreadable);
+    tiles.problem->osmReadError = error;
+  } catch (const tracks::TooManyTilesError&) {
+    tiles.outcome = LineTiles::Outcome::kFailed;
+    tiles.problem = ProblemOf(Kind::kTooManyTiles);
+  }
+  if (cancel.load()) tiles.outcome = LineTiles::Outcome::kCancelled;
+  return tiles.outcome == LineTiles::Outcome::kRead;
+}
+
+// Reads the railways of the OSM file request.files[index] that the request
+// chooses into `sink`; the problem that stops it, or nothing.
+std::optional<LineFileProblem> ReadRailways(const LineFilesRequest& request, std::size_t index,
+                                            const LineFilesProgress& progress,
+                                            const std::atomic<bool>* cancel, LineTiles& tiles,
+                                            tracks::ShapeSink& sink) {
+  const std::string& file = request.files[index];
+  osm::ReadProgress fileProgress;
+  if (progress) {
+    fileProgress = [&](uint64_t done, uint64_t total) { progress(index, done, total); };
+  }
+  const osm::RailwayData data =
+      osm::ReadRailwayFile(file, osm::RailwayFilter(request.railway.choice), fileProgress, cancel);
+  if (data.waysWithoutLocations > 0) tiles.warnings.push_back({file, data.waysWithoutLocations});
+  ChosenRailLines chosen = ChooseRailLines(data, request.railway.selection);
+  if (chosen.problem) return chosen.problem;
+  AddRailLines(chosen.lines, sink);
+  if (!request.keepShapes) return std::nullopt;
+  for (osm::RailLine& line : chosen.lines) tiles.railLines.push_back(std::move(line));
+  return std::nullopt;
+}
+
+}  // namespace
+
+ChosenRailLines ChooseRailLines(const osm::RailwayData& data,
+                                const osm::RailwaySelection& selection) {
+  ChosenRailLines chosen;
+  try {
+    chosen.lines = osm::SelectLines(data, selection);
+  } catch (const osm::SelectionError& error) {
+    chosen.problem = ProblemOf(Kind::kNoSuchRailway);
+    chosen.problem->detail = error.what();
+    return chosen;
+  }
+  if (chosen.lines.empty()) {
+    chosen.problem = ProblemOf(Kind::kNoRailway);
+    return chosen;
+  }
+  for (const osm::RailLine& line : chosen.lines) {
+    if (line.length <= osm::kLongestRailway) continue;
+    chosen.problem = ProblemOf(Kind::kRailwayTooLong);
+    // Named and measured; its points are of no further use.
+    chosen.problem->railway.relation = line.relation;
+    chosen.problem->railway.ref = line.ref;
+    chosen.problem->railway.name = line.name;
+    chosen.problem->railway.length = line.length;
+    chosen.lines.clear();
+    return chosen;
+  }
+  return chosen;
+}
+
+LineTiles ReadLineFiles(const LineFilesRequest& request, const LineFilesProgress& progress,
+                        const std::atomic<bool>* cancel) {
+  LineTiles tiles;
+  const std::atomic<bool>& flag = cancel != nullptr ? *cancel : kNeverCancelled;
+  tracks::ShapeFanOut both(tiles.coverage, tiles.shapes);
+  tracks::CancellableSink sink(
+      request.keepShapes ? static_cast<tracks::ShapeSink&>(both) : tiles.coverage, flag);
+  for (std::size_t index = 0; index < request.files.size(); ++index) {
+    const std::string& file = request.files[index];
+    const bool osmFile = osm::IsOsmFile(file);
+    std::optional<LineFileProblem> problem;
+    const bool read = Run(tiles, flag, [&] {
+      if (osmFile) {
+        problem = ReadRailways(request, index, progress, cancel, tiles, sink);
+      } else if (request.standardInput != nullptr && file == request.standardInputFile) {
+        tracks::ReadTrackStream(*request.standardInput, request.standardInputName, sink);
+      } else {
+        tracks::ReadTrackFile(file, sink);
+      }
+    });
+    if (problem && read) {
+      tiles.outcome = LineTiles::Outcome::kFailed;
+      tiles.problem = std::move(problem);
+    }
+    if (tiles.problem) {
+      tiles.problem->file = file;
+      tiles.problem->osmFile = osmFile;
+    }
+    if (tiles.outcome != LineTiles::Outcome::kRead) return tiles;
+  }
+  if (request.margin) {
+    Run(tiles, flag, [&] { tiles.tiles = tiles.coverage.Result(*request.margin); });
+  }
+  return tiles;
+}
+
+LineTiles RailLineTiles(std::vector<osm::RailLine> lines, const std::atomic<bool>* cancel) {
+  LineTiles tiles;
+  const std::atomic<bool>& flag = cancel != nullptr ? *cancel : kNeverCancelled;
+  tracks::ShapeFanOut both(tiles.coverage, tiles.shapes);
+  tracks::CancellableSink sink(both, flag);
+  if (Run(tiles, flag, [&] { AddRailLines(lines, sink); })) tiles.railLines = std::move(lines);
+  return tiles;
+}
+
+}  // namespace tilor::services
