@@ -9,7 +9,7 @@
 
 #include "osm/overpass_reader.h"
 #include "osm/railway_file.h"
-#include "osm_test_map.h"
+#include "support/osm_test_map.h"
 #include "support/test_files.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/track_read_error.h"
