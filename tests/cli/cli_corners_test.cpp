@@ -7,10 +7,10 @@
 
 #include "cli/cli.h"
 #include "cli/corners_output.h"
-#include "cli_test_support.h"
 #include "geodesy/goode_projection.h"
 #include "i18n/calculation_messages.h"
 #include "services/tile_service.h"
+#include "support/cli_test_support.h"
 
 namespace tilor::cli {
 namespace {

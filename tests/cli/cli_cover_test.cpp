@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli_test_support.h"
+#include "support/cli_test_support.h"
 
 namespace tilor::cli {
 namespace {
@@ -205,7 +205,9 @@ TEST_F(CoverCommand, DashReadsStandardInputOfAnyKind) {
   EXPECT_NE(kml.out.find("<name>standard input</name>"), std::string::npos) << kml.out;
   const testing::CliRun bad = testing::RunCommandWithInput({"cover", "-"}, "<gpx>\n<trk>");
   EXPECT_EQ(bad.status, kExitRefused);
-  EXPECT_TRUE(bad.err.starts_with("tilor-cli cover: Unable to read file \"standard input\": line 2: ")) << bad.err;
+  EXPECT_TRUE(
+      bad.err.starts_with("tilor-cli cover: Unable to read file \"standard input\": line 2: "))
+      << bad.err;
 }
 
 TEST_F(CoverCommand, BadCommandLinesAreUsageErrors) {

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli_test_support.h"
-#include "osm_test_map.h"
 #include "services/tile_service.h"
-#include "terrain/synthetic_dem.h"
+#include "support/cli_test_support.h"
+#include "support/osm_test_map.h"
+#include "support/synthetic_dem.h"
 
 namespace tilor::cli {
 namespace {

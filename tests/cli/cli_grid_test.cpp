@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli_test_support.h"
 #include "geodesy/math_constants.h"
 #include "geodesy/place_reader.h"
 #include "services/tile_service.h"
+#include "support/cli_test_support.h"
 
 namespace tilor::cli {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli_test_support.h"
 #include "geodesy/goode_projection.h"
 #include "geodesy/tile_corners.h"
+#include "support/cli_test_support.h"
 
 namespace tilor::cli {
 namespace {

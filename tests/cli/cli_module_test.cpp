@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli_test_support.h"
+#include "support/cli_test_support.h"
 
 namespace tilor::cli {
 namespace {

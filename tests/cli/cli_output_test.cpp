@@ -15,7 +15,7 @@
 
 #include "cli/cli.h"
 #include "cli/standard_output.h"
-#include "cli_test_support.h"
+#include "support/cli_test_support.h"
 
 namespace tilor::cli {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli_test_support.h"
-#include "osm_test_map.h"
-#include "terrain/synthetic_dem.h"
+#include "support/cli_test_support.h"
+#include "support/osm_test_map.h"
+#include "support/synthetic_dem.h"
 #include "tracks/shape_collection.h"
 #include "tracks/track_file.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli_test_support.h"
+#include "support/cli_test_support.h"
+#include "support/synthetic_dem.h"
 #include "terrain/gdal_environment.h"
 #include "terrain/height_grid.h"
-#include "terrain/synthetic_dem.h"
 #include "terrain/tile_sample_grid.h"
 
 namespace tilor::cli {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "export_test_support.h"
+#include "support/export_test_support.h"
 
 namespace tilor::exports {
 namespace {

@@ -6,7 +6,7 @@
 #include "export/gpx_export.h"
 #include "export/kml_export.h"
 #include "export/xml_serializer.h"
-#include "export_test_support.h"
+#include "support/export_test_support.h"
 
 namespace tilor::exports {
 namespace {

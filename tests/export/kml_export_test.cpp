@@ -4,7 +4,7 @@
 
 #include "export/export_preparation.h"
 #include "export/xml_serializer.h"
-#include "export_test_support.h"
+#include "support/export_test_support.h"
 
 namespace tilor::exports {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export_preparation.h"
-#include "export_test_support.h"
+#include "support/export_test_support.h"
 
 namespace tilor::exports {
 namespace {

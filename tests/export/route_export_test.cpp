@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "export/xml_serializer.h"
-#include "export_test_support.h"
+#include "support/export_test_support.h"
 
 namespace tilor::exports {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "export/gpx_export.h"
 #include "export/xml_serializer.h"
-#include "export_test_support.h"
+#include "support/export_test_support.h"
 
 namespace tilor::exports {
 namespace {

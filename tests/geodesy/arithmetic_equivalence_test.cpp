@@ -6,6 +6,8 @@
 // bit. These tests hold the formulas written out plainly, step by step as
 // they stood before, and require bit-identical results on many random inputs;
 // and they check the two library substitutions against the library itself.
+// No outside library can hold bits: what the formulas compute is held against
+// PROJ and GeographicLib, to stated bounds, in outside_reference_test.
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "geodesy/goode_constants.h"
 #include "geodesy/math_constants.h"
 #include "geodesy/tile_corners.h"
-#include "geodesy_test_support.h"
+#include "support/geodesy_test_support.h"
 
 namespace tilor::geodesy {
 namespace {
@@ -318,7 +318,8 @@ TEST(GoodeInitTable, CentralMeridiansLieInTheirRegionAndFalseEastingFollowsThem)
     // worked examples depend on, so they are kept and compared within that.
     constexpr double kEastingRoundingM = 1e-8;
     EXPECT_NEAR(projection.FalseEast()[region],
-                static_cast<double>(goode::kR * static_cast<long double>(center)), kEastingRoundingM)
+                static_cast<double>(goode::kR * static_cast<long double>(center)),
+                kEastingRoundingM)
         << "region " << region;
   }
   // The sinusoidal and Mollweide halves of each lobe.

@@ -1,37 +1,83 @@
 // The number and angle texts take a 128-bit integer short cut for the values
-// they meet in practice; here they are held against the texts spelt from the
-// exact decimal expansion (the general route, which the short cut must match
-// digit for digit), over random values, both sides of every range limit and
-// exact halves, where a wrong rounding rule would show first.
+// they meet in practice, and spell out the exact decimal expansion otherwise;
+// here both routes are held, digit for digit, against the C++ library's
+// correctly rounded conversion (std::to_chars), over random values, both sides
+// of every range limit and exact halves, where a wrong rounding rule would
+// show first.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "geodesy/angle_text.h"
-#include "geodesy/decimal_digits.h"
 #include "geodesy/number_text.h"
 
 namespace tilor::geodesy {
 namespace {
 
-// --- The slow reference: every text from the exact decimal digits. ---------
+// --- The reference: every text from the C++ library's conversion. ---------
+// std::to_chars with a precision rounds the exact binary value correctly; it
+// also spells that exact value out when asked for as many decimals as the
+// value has binary fraction digits. Our texts round exact halves away from
+// zero, where the library may round to even, so a half is first found in the
+// exact digits and then stepped off by one unit in the last place, away from
+// zero, before the library rounds.
 
+// The library's text of v (its magnitude) in `format` with `precision`.
+std::string LibraryText(long double v, std::chars_format format, int precision) {
+  // Room for the integer digits of the largest long double, 1.2e4932.
+  std::string out(static_cast<size_t>(precision) + 5000, '\0');
+  const auto r = std::to_chars(out.data(), out.data() + out.size(), fabsl(v), format, precision);
+  EXPECT_EQ(r.ec, std::errc()) << static_cast<double>(v);
+  out.resize(static_cast<size_t>(r.ptr - out.data()));
+  return out;
+}
+
+// Binary fraction digits of v, and so the decimals of its exact expansion.
+int ExactDecimals(long double v) {
+  return v == 0 ? 0 : std::max(0, std::numeric_limits<long double>::digits - 1 - ilogbl(v));
+}
+
+// v or, when its exact digits after the `kept` first ones are a 5 and zeros
+// (an exact half), the next value away from zero.
+long double SteppedOffHalf(long double v, std::string_view exactDigits, size_t kept) {
+  const std::string_view rest = exactDigits.substr(std::min(kept, exactDigits.size()));
+  const bool half = !rest.empty() && rest[0] == '5' && rest.find_first_not_of('0', 1) == rest.npos;
+  if (!half) return v;
+  return nextafterl(v, v < 0 ? -std::numeric_limits<long double>::infinity()
+                             : std::numeric_limits<long double>::infinity());
+}
+
+// The digits of a library text with the point and exponent left out.
+std::string DigitsOf(std::string_view text) {
+  std::string digits;
+  for (const char c : text.substr(0, text.find('e'))) {
+    if (c != '.') digits += c;
+  }
+  return digits;
+}
+
+// 15 significant digits, exact halves away from zero, in the layout of the
+// number texts: positional, or with an exponent E below 1e-5 and from 1e15.
 std::string ReferenceGeneral(long double v, char sep, bool allowExponent) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
   if (v == 0) return "0";
-  const detail::ExactDecimal exact = detail::ExactDecimalOf(fabsl(v));
-  const size_t first = exact.digits.find_first_not_of('0');
-  std::string sig = exact.digits.substr(first);
-  int e = exact.intDigits - 1 - static_cast<int>(first);
-  if (detail::RoundDigitsHalfUp(sig, 15)) {
-    ++e;
-    sig.resize(15);
-  }
+  constexpr int kSignificant = 15;
+  const std::string exact =
+      DigitsOf(LibraryText(v, std::chars_format::scientific, ExactDecimals(v) + 40));
+  const long double w = SteppedOffHalf(v, exact, kSignificant);
+  const std::string text = LibraryText(w, std::chars_format::scientific, kSignificant - 1);
+  std::string sig = DigitsOf(text);
+  const int e = std::stoi(text.substr(text.find('e') + 1));
   while (sig.size() > 1 && sig.back() == '0') sig.pop_back();
   std::string out = v < 0 ? "-" : "";
   if (allowExponent && (e < -5 || e > 14)) {
@@ -47,16 +93,16 @@ std::string ReferenceGeneral(long double v, char sep, bool allowExponent) {
   return out + '0' + sep + std::string(static_cast<size_t>(-e - 1), '0') + sig;
 }
 
+// `decimals` decimals, exact halves away from zero; a text that rounds to zero
+// has no sign.
 std::string ReferenceFixed(long double v, size_t decimals) {
-  detail::ExactDecimal exact = detail::ExactDecimalOf(fabsl(v));
-  size_t intLen = static_cast<size_t>(exact.intDigits);
-  if (detail::RoundDigitsHalfUp(exact.digits, intLen + decimals)) ++intLen;
-  size_t lead = 0;
-  while (lead + 1 < intLen && exact.digits[lead] == '0') ++lead;
-  const bool allZero = exact.digits.find_first_not_of('0') == std::string::npos;
-  std::string out = (v < 0 && !allZero) ? "-" : "";
-  return out + exact.digits.substr(lead, intLen - lead) + '.' +
-         exact.digits.substr(intLen, decimals);
+  const std::string exact = LibraryText(v, std::chars_format::fixed, ExactDecimals(v));
+  const size_t point = exact.find('.');
+  const std::string fraction = point == exact.npos ? "" : exact.substr(point + 1);
+  const long double w = SteppedOffHalf(v, fraction, decimals);
+  const std::string text = LibraryText(w, std::chars_format::fixed, static_cast<int>(decimals));
+  const bool allZero = text.find_first_not_of("0.") == text.npos;
+  return (v < 0 && !allZero ? "-" : "") + text;
 }
 
 std::string ReferenceDms(long double U) {

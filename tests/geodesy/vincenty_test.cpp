@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "geodesy_test_support.h"
+#include "support/geodesy_test_support.h"
 
 namespace tilor::geodesy {
 namespace {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/i18n_test_support.h"
 #include "support/test_files.h"
-#include "test_support.h"
 
 namespace tilor::i18n {
 namespace {

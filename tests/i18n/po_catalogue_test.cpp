@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "support/i18n_test_support.h"
 #include "support/test_files.h"
-#include "test_support.h"
 
 namespace tilor::i18n {
 namespace {

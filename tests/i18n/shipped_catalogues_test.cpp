@@ -14,8 +14,8 @@
 #include "i18n/po_catalogue.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "support/i18n_test_support.h"
 #include "support/test_files.h"
-#include "test_support.h"
 
 namespace tilor::i18n {
 namespace {

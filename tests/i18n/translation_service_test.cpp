@@ -9,8 +9,8 @@
 
 #include "fake_windows.h"
 #include "i18n/translatable_texts.h"
+#include "support/i18n_test_support.h"
 #include "support/test_files.h"
-#include "test_support.h"
 
 namespace tilor::i18n {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../cli/cli_test_support.h"
 #include "cli/cli.h"
 #include "loopback_http_server.h"
+#include "support/cli_test_support.h"
 #include "synthetic_imagery.h"
 
 namespace tilor::cli {

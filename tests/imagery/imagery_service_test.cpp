@@ -20,10 +20,10 @@
 #include "geodesy/tile_name.h"
 #include "imagery/xyz_layer.h"
 #include "loopback_http_server.h"
+#include "support/synthetic_dem.h"
 #include "support/test_files.h"
 #include "synthetic_imagery.h"
 #include "terrain/spatial_reference.h"
-#include "terrain/synthetic_dem.h"
 #include "terrain/tile_sample_grid.h"
 #include "version/version.h"
 

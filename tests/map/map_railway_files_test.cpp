@@ -26,9 +26,9 @@
 #include "map/view/tile_source.h"
 #include "map_test_environment.h"
 #include "osm/rail_profile.h"
-#include "osm_test_map.h"
+#include "support/osm_test_map.h"
+#include "support/synthetic_dem.h"
 #include "support/test_files.h"
-#include "terrain/synthetic_dem.h"
 
 using namespace tilor;
 

@@ -40,10 +40,10 @@
 #include "map/view/map_settings.h"
 #include "map/view/tile_source.h"
 #include "map_test_environment.h"
-#include "osm_test_map.h"
 #include "services/terrain_service.h"
+#include "support/osm_test_map.h"
+#include "support/synthetic_dem.h"
 #include "support/test_files.h"
-#include "terrain/synthetic_dem.h"
 
 using namespace tilor;
 

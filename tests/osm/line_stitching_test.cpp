@@ -11,7 +11,7 @@
 
 #include "osm/one_track.h"
 #include "osm/railway_selection.h"
-#include "osm_test_map.h"
+#include "support/osm_test_map.h"
 
 namespace tilor::osm {
 namespace {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "osm_test_map.h"
+#include "support/osm_test_map.h"
 
 namespace tilor::osm {
 namespace {

@@ -10,7 +10,7 @@
 #include "osm/osm_read_error.h"
 #include "osm/overpass_reader.h"
 #include "osm/railway_file.h"
-#include "osm_test_map.h"
+#include "support/osm_test_map.h"
 #include "support/test_files.h"
 #include "tracks/cancellable_sink.h"
 #include "tracks/xml_stream.h"

@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "support/i18n_test_support.h"
 
 #include <QApplication>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "cli_test_support.h"
+#include "support/cli_test_support.h"
 
 #include <cstdlib>
 #include <sstream>

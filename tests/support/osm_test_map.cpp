@@ -1,4 +1,4 @@
-#include "osm_test_map.h"
+#include "support/osm_test_map.h"
 
 #include <algorithm>
 #include <charconv>

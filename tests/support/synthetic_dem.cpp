@@ -1,4 +1,4 @@
-#include "synthetic_dem.h"
+#include "support/synthetic_dem.h"
 
 #include <gdal.h>
 #include <ogr_srs_api.h>

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "export/file_writer.h"
+#include "support/synthetic_dem.h"
 #include "support/test_files.h"
-#include "synthetic_dem.h"
 
 namespace tilor::services {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "geodesy/tile_corners.h"
+#include "support/synthetic_dem.h"
 #include "support/test_files.h"
-#include "synthetic_dem.h"
 
 namespace tilor::services {
 namespace {

@@ -1,4 +1,4 @@
-#include "export_test_support.h"
+#include "support/export_test_support.h"
 
 namespace tilor::exports::testing {
 
