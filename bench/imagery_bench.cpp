@@ -1,13 +1,19 @@
 // The pictures of 49 tiles (7 x 7 around tile -5560 14854, 2048 x 2048 pixels
-// of 1 m, bilinear) from a synthetic aerial photo in UTM 33N, two ways:
+// of 1 m, bilinear) from a synthetic aerial photo in UTM 33N, three ways:
 // - the whole `tilor-cli imagery` command, in-process, GeoTIFF out, one job
 //   and two (index, sampling, encoding, files written safely);
 // - gdalwarp run once per tile on the same grid with the same interpolation
-//   and the same compression, as users script it today.
+//   and the same compression, as users script it today;
+// - GDAL's warper called in-process per tile, writing the same GeoTIFF.
+// And the peak memory of the command for 9 and for 100 tiles (10 x 10), each
+// in a process of its own, to show that it does not grow with the tiles.
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
+#include <gdal_utils.h>
 #include <ogr_srs_api.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -31,11 +37,23 @@ constexpr int32_t kCentreX = -5560;
 constexpr int32_t kCentreZ = 14854;
 constexpr int32_t kSide = 7;      // tiles per side of the block
 constexpr int kImageSize = 2048;  // output pixels a side
-// The photo: 4 m pixels over the block and a margin, in UTM 33N.
+// The photo: 4 m pixels over the block and a margin, in UTM 33N (it holds
+// the 10 x 10 tiles of the memory runs too).
 constexpr double kWest = 446000;
 constexpr double kNorth = 5560000;
 constexpr double kPhotoPixel = 4;
 constexpr int kPhotoSide = 6000;
+
+// The `side` x `side` tiles around the centre tile.
+std::vector<geodesy::TileNumbers> BlockOfTiles(int32_t side) {
+  std::vector<geodesy::TileNumbers> tiles;
+  for (int32_t dz = -side / 2; dz < side - side / 2; ++dz) {
+    for (int32_t dx = -side / 2; dx < side - side / 2; ++dx) {
+      tiles.push_back({kCentreX + dx, kCentreZ + dz});
+    }
+  }
+  return tiles;
+}
 
 struct Fixture {
   std::string folder;
@@ -72,33 +90,38 @@ const Fixture& TheFixture() {
               static_cast<uint8_t>(100 + 60 * std::sin(c / (7.0 + b)) * std::cos(r / 11.0) +
                                    30 * std::sin((c + r) / 3.0));
         }
-        GDALRasterIO(GDALGetRasterBand(dataset, b), GF_Write, 0, r, kPhotoSide, 1, row.data(),
-                     kPhotoSide, 1, GDT_Byte, 0, 0);
+        if (GDALRasterIO(GDALGetRasterBand(dataset, b), GF_Write, 0, r, kPhotoSide, 1, row.data(),
+                         kPhotoSide, 1, GDT_Byte, 0, 0) != CE_None) {
+          std::fprintf(stderr, "the photo cannot be written\n");
+        }
       }
     }
     GDALClose(dataset);
-    for (int32_t dz = -kSide / 2; dz <= kSide / 2; ++dz) {
-      for (int32_t dx = -kSide / 2; dx <= kSide / 2; ++dx) {
-        f.tiles.push_back({kCentreX + dx, kCentreZ + dz});
-      }
-    }
+    f.tiles = BlockOfTiles(kSide);
     return f;
   }();
   return fixture;
 }
 
-void BM_ImageryCommand(benchmark::State& state) {
+std::vector<std::string> CommandArguments(const std::vector<geodesy::TileNumbers>& tiles,
+                                          const std::string& jobs) {
   const Fixture& f = TheFixture();
   std::vector<std::string> args = {"imagery"};
-  for (const geodesy::TileNumbers& tile : f.tiles) {
+  for (const geodesy::TileNumbers& tile : tiles) {
     args.push_back(std::to_string(tile.x));
     args.push_back(std::to_string(tile.z));
   }
-  for (const std::string& option : {std::string("--source"), f.photo, std::string("--out"),
-                                    f.folder + "/out", std::string("--format"), std::string("tiff"),
-                                    std::string("--jobs"), std::to_string(state.range(0))}) {
+  for (const std::string& option :
+       {std::string("--source"), f.photo, std::string("--out"), f.folder + "/out",
+        std::string("--format"), std::string("tiff"), std::string("--jobs"), jobs}) {
     args.push_back(option);
   }
+  return args;
+}
+
+void BM_ImageryCommand(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  const std::vector<std::string> args = CommandArguments(f.tiles, std::to_string(state.range(0)));
   for (auto _ : state) {
     std::ostringstream out;
     std::ostringstream err;
@@ -115,20 +138,31 @@ BENCHMARK(BM_ImageryCommand)
     ->UseRealTime()
     ->Iterations(1);
 
+std::string TileBounds(geodesy::TileNumbers tile) {
+  const imagery::ImageGeoreference g = imagery::ImageGeoreferenceOf(tile, kImageSize);
+  const double side = g.pixel * g.size;
+  char bounds[160];
+  std::snprintf(bounds, sizeof bounds, "%.3f %.3f %.3f %.3f", g.west, g.north - side, g.west + side,
+                g.north);
+  return bounds;
+}
+
+// gdalwarp's options after -te, the same for the command and in-process.
+std::vector<std::string> WarpOptions() {
+  const std::string size = std::to_string(kImageSize);
+  return {"-ts", size,          size,  "-r",       "bilinear", "-co", "COMPRESS=DEFLATE",
+          "-co", "PREDICTOR=2", "-co", "TILED=YES"};
+}
+
 void BM_GdalwarpPerTile(benchmark::State& state) {
   const Fixture& f = TheFixture();
   const std::string out = f.folder + "/warp.tif";
   for (auto _ : state) {
     for (const geodesy::TileNumbers& tile : f.tiles) {
-      const imagery::ImageGeoreference g = imagery::ImageGeoreferenceOf(tile, kImageSize);
-      const double side = g.pixel * g.size;
-      char bounds[160];
-      std::snprintf(bounds, sizeof bounds, "%.3f %.3f %.3f %.3f", g.west, g.north - side,
-                    g.west + side, g.north);
-      const std::string command =
-          "gdalwarp -q -overwrite -t_srs '" + std::string(terrain::kTileGridProj) + "' -te " +
-          bounds + " -ts 2048 2048 -r bilinear -co COMPRESS=DEFLATE -co PREDICTOR=2 " +
-          "-co TILED=YES " + f.photo + " " + out;
+      std::string command = "gdalwarp -q -overwrite -t_srs '" +
+                            std::string(terrain::kTileGridProj) + "' -te " + TileBounds(tile);
+      for (const std::string& option : WarpOptions()) command += " " + option;
+      command += " " + f.photo + " " + out;
       if (std::system(command.c_str()) != 0) state.SkipWithError("gdalwarp failed");
     }
   }
@@ -137,5 +171,63 @@ void BM_GdalwarpPerTile(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GdalwarpPerTile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_GdalWarperInProcess(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  terrain::EnsureGdal();
+  GDALDatasetH source = GDALOpen(f.photo.c_str(), GA_ReadOnly);
+  const std::string out = f.folder + "/warp-in-process.tif";
+  for (auto _ : state) {
+    for (const geodesy::TileNumbers& tile : f.tiles) {
+      std::vector<std::string> words = {"-overwrite", "-t_srs", terrain::kTileGridProj, "-te"};
+      std::istringstream bounds(TileBounds(tile));
+      for (std::string word; bounds >> word;) words.push_back(word);
+      for (const std::string& option : WarpOptions()) words.push_back(option);
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      GDALWarpAppOptions* options = GDALWarpAppOptionsNew(argv.data(), nullptr);
+      GDALDatasetH result = GDALWarp(out.c_str(), nullptr, 1, &source, options, nullptr);
+      GDALWarpAppOptionsFree(options);
+      if (result == nullptr) state.SkipWithError("GDALWarp failed");
+      GDALClose(result);
+    }
+  }
+  GDALClose(source);
+  state.counters["ms_per_tile"] = benchmark::Counter(
+      static_cast<double>(f.tiles.size()) / 1000,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GdalWarperInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The command for the state.range(0) x state.range(0) tiles in a child
+// process, with every core; the child's peak resident memory as a counter.
+void BM_ImageryCommandPeakMemory(benchmark::State& state) {
+  const std::vector<geodesy::TileNumbers> tiles =
+      BlockOfTiles(static_cast<int32_t>(state.range(0)));
+  const std::vector<std::string> args = CommandArguments(tiles, "2");
+  long peakKb = 0;
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::ostringstream out;
+      std::ostringstream err;
+      ::_exit(cli::RunCli(args, out, err));
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("command failed");
+    peakKb = usage.ru_maxrss;
+  }
+  state.counters["tiles"] = static_cast<double>(tiles.size());
+  state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024;
+}
+BENCHMARK(BM_ImageryCommandPeakMemory)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

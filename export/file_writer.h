@@ -4,7 +4,9 @@
 // knows the files' formats.
 
 #include <functional>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +56,25 @@ class FileCreateError : public std::runtime_error {
 // Produces a file's bytes into a sink.
 using ByteProducer = std::function<void(ByteSink&)>;
 
+// The folders whose new names a batch of saves leaves to be synced once, at
+// the batch's end, rather than once per file. Each save still syncs its own
+// file before the rename that puts it in place, so at any crash a target is
+// either as it was or the complete new file: the folder's sync only makes the
+// new name outlast a crash, and the batch does it before it reports the files
+// written. Shared by the batch's threads.
+class FolderSyncs {
+ public:
+  void Add(const std::string& folder);
+  // Syncs every folder added, each once, and forgets them.
+  void SyncAll();
+  // The folders added and not yet synced, in their order.
+  std::vector<std::string> Pending() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::set<std::string> folders_;
+};
+
 // Writes what `produce` gives to `path` so that the target is replaced only
 // when the whole file is written, and a failure or a kill at any moment leaves
 // any existing file as it was:
@@ -69,7 +90,10 @@ using ByteProducer = std::function<void(ByteSink&)>;
 // - a symbolic link is followed, so the file it names is replaced.
 // Throws FileCreateError with the cause; an exception thrown by `produce`
 // passes through unchanged after the temporary file is removed.
-void WriteFileSafely(const std::string& path, const ByteProducer& produce);
+// The folder that takes the file is synced before the call returns, or added
+// to `deferred` when given.
+void WriteFileSafely(const std::string& path, const ByteProducer& produce,
+                     FolderSyncs* deferred = nullptr);
 
 // Files that belong together (a height file and its description): each is
 // written to a temporary file beside its target as WriteFileSafely does, and
@@ -82,7 +106,7 @@ struct FileToWrite {
   std::string path;
   ByteProducer produce;
 };
-void WriteFilesTogether(const std::vector<FileToWrite>& files);
+void WriteFilesTogether(const std::vector<FileToWrite>& files, FolderSyncs* deferred = nullptr);
 
 // Writes what `produce` gives straight to `out` (standard output), flushed;
 // a failed write throws FileCreateError for `displayName`.

@@ -267,16 +267,47 @@ std::string KeepAside(const Target& t) {
 
 }  // namespace
 
-void WriteFileSafely(const std::string& path, const ByteProducer& produce) {
+void FolderSyncs::Add(const std::string& folder) {
+  const std::lock_guard lock(mutex_);
+  folders_.insert(folder);
+}
+
+void FolderSyncs::SyncAll() {
+  std::set<std::string> folders;
+  {
+    const std::lock_guard lock(mutex_);
+    folders.swap(folders_);
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+}
+
+std::vector<std::string> FolderSyncs::Pending() const {
+  const std::lock_guard lock(mutex_);
+  return {folders_.begin(), folders_.end()};
+}
+
+namespace {
+
+void SyncOrDefer(const std::string& folder, FolderSyncs* deferred) {
+  if (deferred != nullptr) {
+    deferred->Add(folder);
+  } else {
+    SyncFolder(folder);
+  }
+}
+
+}  // namespace
+
+void WriteFileSafely(const std::string& path, const ByteProducer& produce, FolderSyncs* deferred) {
   const Target t = CheckTarget(path, ResolvedTarget(path));
   TemporaryFile temp;
   WriteTemporary(t, produce, temp);
   if (::rename(temp.name.c_str(), t.target.c_str()) != 0) Fail(path, errno);
   temp.renamed = true;
-  SyncFolder(t.folder);
+  SyncOrDefer(t.folder, deferred);
 }
 
-void WriteFilesTogether(const std::vector<FileToWrite>& files) {
+void WriteFilesTogether(const std::vector<FileToWrite>& files, FolderSyncs* deferred) {
   std::vector<Target> targets;
   for (const FileToWrite& file : files) {
     struct stat link {};
@@ -322,7 +353,14 @@ void WriteFilesTogether(const std::vector<FileToWrite>& files) {
     }
     Fail(targets[placed].path, error);
   }
-  for (const Target& t : targets) SyncFolder(t.folder);
+  // Each folder once: the files of a result mostly share one.
+  FolderSyncs folders;
+  for (const Target& t : targets) folders.Add(t.folder);
+  if (deferred != nullptr) {
+    for (const std::string& folder : folders.Pending()) deferred->Add(folder);
+  } else {
+    folders.SyncAll();
+  }
 }
 
 void WriteXmlFile(const pugi::xml_document& document, const std::string& path) {

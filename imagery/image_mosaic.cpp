@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 
+#include "imagery/row_transform.h"
 #include "terrain/elevation_source_check.h"
 #include "terrain/gdal_environment.h"
 #include "terrain/gdal_memory_file.h"
@@ -29,9 +30,8 @@ constexpr int kKernelMargin = 2;
 // is read coarser. The service asks for bands of an image's rows, whose
 // windows stay far below this.
 constexpr double kMaxWindowPixels = 16.0 * 1024 * 1024;
-// Points of a row transformed exactly, and how far in file pixels an
-// interpolated point may lie from its exact transform.
-constexpr size_t kLatticeStep = 16;
+// How far in file pixels an interpolated point may lie from its exact
+// transform (see TransformAlongRows): far below what changes a colour.
 constexpr double kLinearTolerance = 1e-3;
 // Below this total weight of the pixels that hold colour, the nearest
 // pixel's colour is taken.
@@ -63,6 +63,39 @@ uint8_t ToByte(double value) {
   return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+// Bilinear interpolation where all four pixels lie inside and hold colour,
+// as nearly every point of a photo does: the general kernel's sums, in its
+// order (so the same bytes), without its checks. False where not so.
+bool BilinearOfFullPixels(std::span<const uint8_t> raster, int width, int height, double u,
+                          double v, uint8_t* rgba) {
+  const double x = u - 0.5;
+  const double y = v - 0.5;
+  const double floorX = std::floor(x);
+  const double floorY = std::floor(y);
+  if (!(floorX >= 0 && floorY >= 0 && floorX + 1 < width && floorY + 1 < height)) return false;
+  const auto c0 = static_cast<size_t>(floorX);
+  const auto r0 = static_cast<size_t>(floorY);
+  const size_t stride = static_cast<size_t>(width) * kChannels;
+  const uint8_t* p00 = raster.data() + r0 * stride + c0 * kChannels;
+  const uint8_t* p01 = p00 + kChannels;
+  const uint8_t* p10 = p00 + stride;
+  const uint8_t* p11 = p10 + kChannels;
+  if (p00[3] == 0 || p01[3] == 0 || p10[3] == 0 || p11[3] == 0) return false;
+  const double fx = x - floorX;
+  const double fy = y - floorY;
+  const double w00 = (1 - fy) * (1 - fx);
+  const double w01 = (1 - fy) * fx;
+  const double w10 = fy * (1 - fx);
+  const double w11 = fy * fx;
+  const double weights = w00 + w01 + w10 + w11;
+  for (size_t c = 0; c < 3; ++c) {
+    const double sum = w00 * p00[c] + w01 * p01[c] + w10 * p10[c] + w11 * p11[c];
+    rgba[c] = ToByte(sum / weights);
+  }
+  rgba[3] = kOpaque;
+  return true;
+}
+
 }  // namespace
 
 bool InterpolateRgba(std::span<const uint8_t> raster, int width, int height, double u, double v,
@@ -72,6 +105,10 @@ bool InterpolateRgba(std::span<const uint8_t> raster, int width, int height, dou
            (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) *
                kChannels;
   };
+  if (resampling == terrain::Resampling::kBilinear &&
+      BilinearOfFullPixels(raster, width, height, u, v, rgba)) {
+    return true;
+  }
   const int nearestColumn = static_cast<int>(std::floor(u));
   const int nearestRow = static_cast<int>(std::floor(v));
   if (nearestColumn < 0 || nearestRow < 0 || nearestColumn >= width || nearestRow >= height) {
@@ -121,14 +158,12 @@ struct ImageMosaic::Impl {
   std::vector<double> ys;
   std::vector<int> ok;
   std::vector<char> stays;
-  std::vector<size_t> lattice;
   Window window;
 
   explicit Impl(const terrain::ElevationIndex& index)
       : index(index), files(index.files.size()), unreadable(index.files.size(), false) {}
 
   OpenFile* Open(size_t f);
-  void TransformAlongRows(OpenFile& file, size_t n);
   bool ReadWindow(OpenFile& file, Resampling resampling);
   bool SampleFile(size_t f, std::span<const geodesy::LatLon> points, const SampleRequest& request,
                   std::span<uint8_t> rgba, PendingPoints& pending);
@@ -181,65 +216,6 @@ OpenFile* ImageMosaic::Impl::Open(size_t f) {
   files[f] = std::move(file);
   ++openCount;
   return files[f].get();
-}
-
-// Transforms xs, ys (longitude, latitude) into the file's system. Along a row
-// of the tile grid the latitude is constant and the longitude linear, and a
-// file's projection is smooth there: a run of points on one parallel is
-// transformed exactly every kLatticeStep points and in the middle of each
-// stretch, and interpolated in between where the middle lies within
-// kLinearTolerance of a file pixel of the line between the ends (else the
-// whole stretch is transformed exactly). PROJ's arithmetic is most of the
-// work of a tile; this cuts it some tenfold.
-void ImageMosaic::Impl::TransformAlongRows(OpenFile& file, size_t n) {
-  OGRCoordinateTransformationH transform = file.fromWgs84.get();
-  const auto exact = [&](size_t first, size_t count) {
-    OCTTransformEx(transform, static_cast<int>(count), xs.data() + first, ys.data() + first,
-                   nullptr, ok.data() + first);
-  };
-  // File coordinates per pixel, so that the tolerance is in pixels.
-  const double pixel = 1 / std::max(std::hypot(file.toPixel[1], file.toPixel[2]),
-                                    std::hypot(file.toPixel[4], file.toPixel[5]));
-  const double tolerance = kLinearTolerance * pixel;
-  for (size_t start = 0; start < n;) {
-    size_t end = start + 1;
-    while (end < n && ys[end] == ys[start] && xs[end] > xs[end - 1]) ++end;
-    // [start, end): one parallel, longitudes increasing.
-    lattice.clear();
-    for (size_t k = start; k < end; k += kLatticeStep) lattice.push_back(k);
-    if (lattice.back() != end - 1) lattice.push_back(end - 1);
-    const std::vector<double> longitudes(xs.begin() + static_cast<std::ptrdiff_t>(start),
-                                         xs.begin() + static_cast<std::ptrdiff_t>(end));
-    for (const size_t k : lattice) exact(k, 1);
-    for (size_t s = 0; s + 1 < lattice.size(); ++s) {
-      const size_t a = lattice[s];
-      const size_t b = lattice[s + 1];
-      if (b - a < 2) continue;
-      const double lonA = longitudes[a - start];
-      const double span = longitudes[b - start] - lonA;
-      const size_t middle = (a + b) / 2;
-      exact(middle, 1);
-      const auto between = [&](size_t k, double& x, double& y) {
-        const double t = (longitudes[k - start] - lonA) / span;
-        x = xs[a] + t * (xs[b] - xs[a]);
-        y = ys[a] + t * (ys[b] - ys[a]);
-      };
-      double mx = 0;
-      double my = 0;
-      between(middle, mx, my);
-      const bool linear =
-          ok[a] && ok[b] && ok[middle] && std::hypot(mx - xs[middle], my - ys[middle]) <= tolerance;
-      for (size_t k = a + 1; k < b; ++k) {
-        if (k == middle) continue;
-        if (linear) {
-          between(k, xs[k], ys[k]);
-        } else {
-          exact(k, 1);
-        }
-      }
-    }
-    start = end;
-  }
 }
 
 // Reads `window` (its position and size set) as RGBA: three colour bands, one
@@ -307,7 +283,12 @@ bool ImageMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon> po
     xs[k] = points[pending[k]].lon;
     ys[k] = points[pending[k]].lat;
   }
-  if (file->fromWgs84) TransformAlongRows(*file, n);
+  if (file->fromWgs84) {
+    // File coordinates per pixel, so that the tolerance is in pixels.
+    const double pixel = 1 / std::max(std::hypot(file->toPixel[1], file->toPixel[2]),
+                                      std::hypot(file->toPixel[4], file->toPixel[5]));
+    TransformAlongRows(file->fromWgs84.get(), kLinearTolerance * pixel, xs, ys, ok);
+  }
   // Pixel coordinates replace the file's coordinates; the points the file
   // holds are marked, and their extent is read.
   double minColumn = INFINITY;

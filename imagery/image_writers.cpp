@@ -21,6 +21,12 @@ namespace {
 // Decimals of a world file's values: far below a millimetre.
 constexpr int kWorldFileDecimals = 10;
 constexpr int kJpegQuality = 90;
+// Deflate levels: the pixels are the same at any level, and above these the
+// compression took most of a tile's time (four times as long at level 6 for
+// some 6 % smaller GeoTIFFs, 2.5 times for 13 % smaller PNGs, measured on
+// 2048-pixel aerial tiles).
+constexpr char kTiffDeflateLevel[] = "ZLEVEL=4";
+constexpr char kPngDeflateLevel[] = "ZLEVEL=4";
 
 GDALDriverH Driver(const char* name) {
   terrain::EnsureGdal();
@@ -118,8 +124,8 @@ std::string EncodeImage(std::span<const uint8_t> rgba, const ImageGeoreference& 
   const int bands = alpha ? 4 : 3;
   if (format == ImageFormat::kTiff) {
     const terrain::MemoryFile file(".tif");
-    std::vector<const char*> options = {"COMPRESS=DEFLATE", "PREDICTOR=2", "PHOTOMETRIC=RGB",
-                                        "TILED=YES"};
+    std::vector<const char*> options = {"COMPRESS=DEFLATE", kTiffDeflateLevel, "PREDICTOR=2",
+                                        "PHOTOMETRIC=RGB", "TILED=YES"};
     if (alpha) options.push_back("ALPHA=UNASSOCIATED");
     options.push_back(nullptr);
     {
@@ -139,7 +145,7 @@ std::string EncodeImage(std::span<const uint8_t> rgba, const ImageGeoreference& 
   const bool jpeg = format == ImageFormat::kJpeg;
   const terrain::MemoryFile file(jpeg ? ".jpg" : ".png");
   const std::string quality = "QUALITY=" + std::to_string(kJpegQuality);
-  std::array<const char*, 2> options = {jpeg ? quality.c_str() : "ZLEVEL=6", nullptr};
+  std::array<const char*, 2> options = {jpeg ? quality.c_str() : kPngDeflateLevel, nullptr};
   {
     const terrain::DatasetHandle memory = MemoryRaster(rgba, size, bands, jpeg);
     const terrain::DatasetHandle image(

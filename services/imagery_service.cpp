@@ -135,7 +135,8 @@ struct ImageryService::Impl {
   }
   void Render(geodesy::TileNumbers tile, const ImageryJob& job, const std::atomic<bool>* cancel,
               std::vector<uint8_t>& rgba, TileImage& outcome);
-  void Write(const std::vector<uint8_t>& rgba, const ImageryJob& job, TileImage& outcome);
+  void Write(const std::vector<uint8_t>& rgba, const ImageryJob& job, TileImage& outcome,
+             exports::FolderSyncs* folderSyncs);
 };
 
 ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::make_unique<Impl>()) {
@@ -266,7 +267,7 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
 }
 
 void ImageryService::Impl::Write(const std::vector<uint8_t>& rgba, const ImageryJob& job,
-                                 TileImage& outcome) {
+                                 TileImage& outcome, exports::FolderSyncs* folderSyncs) {
   const imagery::ImageGeoreference georeference =
       imagery::ImageGeoreferenceOf(outcome.tile, job.size);
   const std::string image = JoinPath(job.folder, ImageFileName(outcome.tile, job.format));
@@ -288,7 +289,7 @@ void ImageryService::Impl::Write(const std::vector<uint8_t>& rgba, const Imagery
       const std::string& content = contents[k];
       files.push_back({written[k], [&content](exports::ByteSink& sink) { sink.Write(content); }});
     }
-    exports::WriteFilesTogether(files);
+    exports::WriteFilesTogether(files, folderSyncs);
     outcome.written = std::move(written);
   } catch (const exports::FileCreateError& error) {
     outcome.failure = i18n::FileCreateMessage(error.path(), error.systemError(), error.refusal());
@@ -311,8 +312,11 @@ ImageryService::Rendered ImageryService::RenderTile(geodesy::TileNumbers tile,
   return rendered;
 }
 
-void ImageryService::WriteTile(Rendered& rendered, const ImageryJob& job) const {
-  if (rendered.image.failure.empty()) impl_->Write(rendered.rgba, job, rendered.image);
+void ImageryService::WriteTile(Rendered& rendered, const ImageryJob& job,
+                               exports::FolderSyncs* folderSyncs) const {
+  if (rendered.image.failure.empty()) {
+    impl_->Write(rendered.rgba, job, rendered.image, folderSyncs);
+  }
   rendered.rgba = {};
 }
 
@@ -330,6 +334,8 @@ std::vector<TileImage> MakeTiles(const ImageryService& service,
                                  const std::atomic<bool>* cancel) {
   std::vector<TileImage> images(tiles.size());
   for (size_t k = 0; k < tiles.size(); ++k) images[k].tile = tiles[k];
+  // The folders are synced once, after the last tile: see exports::FolderSyncs.
+  exports::FolderSyncs folderSyncs;
   TileBatch batch;
   batch.items = tiles.size();
   batch.jobs = jobs;
@@ -339,11 +345,12 @@ std::vector<TileImage> MakeTiles(const ImageryService& service,
   const std::vector<TileOutcome> outcomes = RunTileBatch(batch, [&](size_t k) -> TileFinish {
     auto rendered =
         std::make_shared<ImageryService::Rendered>(service.RenderTile(tiles[k], job, cancel));
-    return [&service, &job, &images, k, rendered] {
-      service.WriteTile(*rendered, job);
+    return [&service, &job, &images, &folderSyncs, k, rendered] {
+      service.WriteTile(*rendered, job, &folderSyncs);
       images[k] = std::move(rendered->image);
     };
   });
+  folderSyncs.SyncAll();
   for (size_t k = 0; k < outcomes.size(); ++k) {
     if (outcomes[k].state == TileState::kCancelled) {
       images[k].failure = "cancelled";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "export/file_writer.h"
 #include "geodesy/tile_numbers.h"
 #include "imagery/image_writers.h"
 #include "terrain/resampling.h"
@@ -102,8 +103,10 @@ class ImageryService {
   Rendered RenderTile(geodesy::TileNumbers tile, const ImageryJob& job,
                       const std::atomic<bool>* cancel = nullptr) const;
   // Writes a rendered tile with its world file and .prj (a tile no source
-  // covers, or whose rendering failed, gets none) and frees its pixels.
-  void WriteTile(Rendered& rendered, const ImageryJob& job) const;
+  // covers, or whose rendering failed, gets none) and frees its pixels. The
+  // folder is synced before the call returns, or left to `folderSyncs`.
+  void WriteTile(Rendered& rendered, const ImageryJob& job,
+                 exports::FolderSyncs* folderSyncs = nullptr) const;
   // Both: never throws for a source or file problem, which the outcome names.
   TileImage MakeTile(geodesy::TileNumbers tile, const ImageryJob& job,
                      const std::atomic<bool>* cancel = nullptr) const;

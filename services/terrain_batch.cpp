@@ -58,8 +58,6 @@ TerrainJobs TerrainJobsFor(size_t asked, const terrain::GridSpec& grid) {
   return result;
 }
 
-namespace {}  // namespace
-
 std::vector<TerrainTileOutcome> MakeTerrainFiles(const TerrainService& service,
                                                  const TerrainBatchRequest& request,
                                                  const std::atomic<bool>* cancel,
@@ -67,6 +65,10 @@ std::vector<TerrainTileOutcome> MakeTerrainFiles(const TerrainService& service,
                                                  const TerrainTileWriter& writer) {
   std::vector<TerrainTileOutcome> outcomes(request.tiles.size());
   for (size_t k = 0; k < outcomes.size(); ++k) outcomes[k].terrain.tile = request.tiles[k];
+  // The folders are synced once, after the last tile: see exports::FolderSyncs.
+  exports::FolderSyncs folderSyncs;
+  TerrainOutput output = request.output;
+  output.folderSyncs = &folderSyncs;
   TileBatch batch;
   batch.items = request.tiles.size();
   batch.jobs = request.jobs;
@@ -88,10 +90,11 @@ std::vector<TerrainTileOutcome> MakeTerrainFiles(const TerrainService& service,
       std::vector<float> heights = std::move(terrain->heights.heights);
       outcome.terrain = *terrain;
       terrain->heights.heights = std::move(heights);
-      outcome.written = writer(*terrain, request.job, request.output);
+      outcome.written = writer(*terrain, request.job, output);
       outcome.state = TerrainTileState::kWritten;
     };
   });
+  folderSyncs.SyncAll();
   for (size_t k = 0; k < outcomes.size(); ++k) {
     if (ends[k].state == TileState::kFailed) {
       outcomes[k].state = TerrainTileState::kFailed;

@@ -1,8 +1,9 @@
 #pragma once
 // The height files of many tiles, written in parallel through the tile batch:
 // each job computes a tile's heights while writer threads write the tiles
-// before it (a written file is synced to the disk before it counts, and that
-// wait is for the disk, not the processor). A tile that fails is reported in
+// before it (a written file is synced to the disk before it is put in place,
+// and that wait is for the disk, not the processor; the output folder is
+// synced once, after the last tile). A tile that fails is reported in
 // its outcome and the others go on; the caller decides what the failures
 // mean (an exit status, a message).
 

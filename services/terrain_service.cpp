@@ -33,8 +33,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + '/' + name;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  exports::WriteFileSafely(path, [&](exports::ByteSink& sink) { sink.Write(bytes); });
+void WriteBytes(const std::string& path, const std::string& bytes,
+                exports::FolderSyncs* folderSyncs) {
+  exports::WriteFileSafely(
+      path, [&](exports::ByteSink& sink) { sink.Write(bytes); }, folderSyncs);
 }
 
 }  // namespace
@@ -158,7 +160,7 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
   const terrain::TileGeoreference georeference = terrain::GeoreferenceOf(terrain.tile, job.grid);
   const std::string path = JoinPath(output.folder, TerrainFileName(terrain.tile, output.format));
   if (output.format == TerrainFormat::kTiff) {
-    WriteBytes(path, terrain::EncodeGeoTiff(terrain.heights, georeference));
+    WriteBytes(path, terrain::EncodeGeoTiff(terrain.heights, georeference), output.folderSyncs);
     return {path};
   }
   std::optional<terrain::PngScaling> scaling;
@@ -178,7 +180,8 @@ std::vector<std::string> WriteTileTerrain(const TileTerrain& terrain, const Terr
       terrain::TerrainDescriptionJson(terrain.tile, output.format, georeference, scaling);
   // One result: the heights never stand beside a description of others.
   exports::WriteFilesTogether({{path, [&](exports::ByteSink& sink) { sink.Write(bytes); }},
-                               {description, [&](exports::ByteSink& sink) { sink.Write(json); }}});
+                               {description, [&](exports::ByteSink& sink) { sink.Write(json); }}},
+                              output.folderSyncs);
   return {path, description};
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/file_writer.h"
 #include "geodesy/lat_lon.h"
 #include "geodesy/tile_numbers.h"
 #include "terrain/height_grid.h"
@@ -94,6 +95,9 @@ struct TerrainOutput {
   std::string folder;
   terrain::TerrainFormat format = terrain::TerrainFormat::kTiff;
   std::optional<double> heightScale;  // m per PNG step for every tile of a job
+  // When set (by a batch; not owned), the folder that takes the files is
+  // left to it to sync once for all its tiles; else each write syncs it.
+  exports::FolderSyncs* folderSyncs = nullptr;
 };
 
 // "w-005560+014854.tif" (.png, .raw); the description of PNG and raw

@@ -10,11 +10,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "terrain/gdal_environment.h"
 #include "terrain/gdal_memory_file.h"
 #include "terrain/spatial_reference.h"
+#include "terrain/tiff_layout.h"
 
 namespace tilor::terrain {
 namespace {
@@ -41,6 +47,77 @@ std::vector<float> WithNoData(const HeightGrid& grid) {
   return values;
 }
 
+enum class Projection { kWritten, kLeftOut };
+
+std::string GeoTiffOf(const HeightGrid& grid, const TileGeoreference& georeference,
+                      Projection projection) {
+  const MemoryFile file(".tif");
+  const std::array<const char*, 3> options = {"COMPRESS=DEFLATE", "PREDICTOR=3", nullptr};
+  {
+    DatasetHandle dataset(GDALCreate(Driver("GTiff"), file.path().c_str(), grid.samples,
+                                     grid.samples, 1, GDT_Float32,
+                                     const_cast<char**>(options.data())));
+    if (!dataset) throw std::runtime_error("GDAL cannot create a GeoTIFF: " + LastGdalMessage());
+    std::array<double, 6> transform = {
+        georeference.west, georeference.spacing, 0, georeference.north, 0, -georeference.spacing};
+    Check(GDALSetGeoTransform(dataset.get(), transform.data()));
+    if (projection == Projection::kWritten) {
+      // Built once per thread: PROJ looks the definition up in its database.
+      thread_local const SpatialReference crs = FromWkt(kTileGridProj);
+      if (!crs) throw std::runtime_error("PROJ does not know the tile grid's projection");
+      Check(GDALSetSpatialRef(dataset.get(), crs.get()));
+    }
+    GDALRasterBandH band = GDALGetRasterBand(dataset.get(), 1);
+    Check(GDALSetRasterNoDataValue(band, kNoDataHeight));
+    std::vector<float> values = WithNoData(grid);
+    Check(GDALRasterIO(band, GF_Write, 0, 0, grid.samples, grid.samples, values.data(),
+                       grid.samples, grid.samples, GDT_Float32, 0, 0));
+  }
+  return file.Bytes();
+}
+
+// GDAL spells the projection out into GeoTIFF keys for every file it writes
+// (some 25 ms a file, four times the rest of a tile's file, in PROJ's
+// database), though the keys are the same for every tile of a grid. So a
+// file with the projection is made once per grid shape, and each tile's file
+// is its header with the tile's own tie point and pieces: the very bytes
+// GDAL writes (WithHeaderOf checks that nothing else differs, and a file it
+// cannot make so is made by GDAL in full).
+struct ProjectionHeader {
+  std::string file;
+  TiffLayout layout;
+};
+
+// The GeoTIFF tag of the georeference's corner, which differs per tile.
+constexpr uint16_t kModelTiepointTag = 33922;
+// Grid shapes whose header is kept; a process meets one or two.
+constexpr size_t kHeadersKept = 8;
+
+// The header of `samples` x `samples` files `spacing` apart; null when GDAL
+// lays its files out otherwise than WithHeaderOf expects.
+std::shared_ptr<const ProjectionHeader> HeaderFor(int32_t samples, double spacing) {
+  static std::mutex mutex;
+  static std::map<std::pair<int32_t, double>, std::shared_ptr<const ProjectionHeader>> headers;
+  // Held while the header is made: the other threads wait for it rather than
+  // make their own.
+  const std::lock_guard lock(mutex);
+  const auto key = std::make_pair(samples, spacing);
+  if (const auto found = headers.find(key); found != headers.end()) return found->second;
+  if (headers.size() >= kHeadersKept) headers.clear();
+  HeightGrid flat;
+  flat.samples = samples;
+  flat.spacing = spacing;
+  flat.heights.assign(static_cast<size_t>(samples) * static_cast<size_t>(samples), 0.0f);
+  TileGeoreference anywhere;
+  anywhere.spacing = spacing;
+  anywhere.samples = samples;
+  auto header = std::make_shared<ProjectionHeader>();
+  header->file = GeoTiffOf(flat, anywhere, Projection::kWritten);
+  std::optional<TiffLayout> layout = ReadTiffLayout(header->file);
+  if (layout) header->layout = std::move(*layout);
+  return headers[key] = layout ? std::move(header) : nullptr;
+}
+
 }  // namespace
 
 std::optional<PngScaling> ChoosePngScaling(const HeightGrid& grid,
@@ -65,27 +142,15 @@ std::optional<PngScaling> ChoosePngScaling(const HeightGrid& grid,
 }
 
 std::string EncodeGeoTiff(const HeightGrid& grid, const TileGeoreference& georeference) {
-  const MemoryFile file(".tif");
-  const std::array<const char*, 3> options = {"COMPRESS=DEFLATE", "PREDICTOR=3", nullptr};
-  {
-    DatasetHandle dataset(GDALCreate(Driver("GTiff"), file.path().c_str(), grid.samples,
-                                     grid.samples, 1, GDT_Float32,
-                                     const_cast<char**>(options.data())));
-    if (!dataset) throw std::runtime_error("GDAL cannot create a GeoTIFF: " + LastGdalMessage());
-    std::array<double, 6> transform = {
-        georeference.west, georeference.spacing, 0, georeference.north, 0, -georeference.spacing};
-    Check(GDALSetGeoTransform(dataset.get(), transform.data()));
-    // Built once per thread: PROJ looks the definition up in its database.
-    thread_local const SpatialReference crs = FromWkt(kTileGridProj);
-    if (!crs) throw std::runtime_error("PROJ does not know the tile grid's projection");
-    Check(GDALSetSpatialRef(dataset.get(), crs.get()));
-    GDALRasterBandH band = GDALGetRasterBand(dataset.get(), 1);
-    Check(GDALSetRasterNoDataValue(band, kNoDataHeight));
-    std::vector<float> values = WithNoData(grid);
-    Check(GDALRasterIO(band, GF_Write, 0, 0, grid.samples, grid.samples, values.data(),
-                       grid.samples, grid.samples, GDT_Float32, 0, 0));
+  const std::string plain = GeoTiffOf(grid, georeference, Projection::kLeftOut);
+  if (const std::shared_ptr<const ProjectionHeader> header =
+          HeaderFor(grid.samples, georeference.spacing)) {
+    if (std::optional<std::string> file =
+            WithHeaderOf(header->file, header->layout, plain, {kModelTiepointTag})) {
+      return std::move(*file);
+    }
   }
-  return file.Bytes();
+  return GeoTiffOf(grid, georeference, Projection::kWritten);
 }
 
 std::string EncodePng16(const HeightGrid& grid, const PngScaling& scaling) {

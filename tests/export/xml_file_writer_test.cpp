@@ -357,6 +357,34 @@ TEST_F(ExportXmlFileWriter, FilesWrittenTogetherAreAllReplacedOrNoneIs) {
             (std::set<std::string>{"elsewhere.json", "tile.json", "tile.png"}));
 }
 
+// A batch syncs each folder once at its end: the files are in place as soon
+// as each save returns, and the folder handed over is the one whose entry
+// changed, the link's target's for a save through a symbolic link.
+TEST_F(ExportXmlFileWriter, DeferredSavesLeaveEachFolderThatTookAFileToSyncOnce) {
+  const std::string real = folder_.File("real");
+  const std::string links = folder_.File("links");
+  ASSERT_TRUE(std::filesystem::create_directory(real));
+  ASSERT_TRUE(std::filesystem::create_directory(links));
+  WriteFile(real + "/tile.tif", kOldContent);
+  ASSERT_EQ(::symlink("../real/tile.tif", (links + "/tile.tif").c_str()), 0);
+  FolderSyncs syncs;
+
+  WriteFileSafely(
+      links + "/tile.tif", [](ByteSink& sink) { sink.Write("heights"); }, &syncs);
+  EXPECT_EQ(ReadFile(real + "/tile.tif"), "heights");
+  EXPECT_EQ(syncs.Pending(), std::vector<std::string>{real});
+
+  WriteFilesTogether({{links + "/a.png", [](ByteSink& sink) { sink.Write("png"); }},
+                      {links + "/a.json", [](ByteSink& sink) { sink.Write("json"); }}},
+                     &syncs);
+  EXPECT_EQ(ReadFile(links + "/a.json"), "json");
+  EXPECT_EQ(syncs.Pending(), (std::vector<std::string>{links, real}));
+
+  syncs.SyncAll();
+  EXPECT_TRUE(syncs.Pending().empty());
+  EXPECT_EQ(FolderEntries(links), (std::set<std::string>{"a.json", "a.png", "tile.tif"}));
+}
+
 TEST(ExportStreamWriter, AFailedWriteOnTheStreamIsReportedWithItsCause) {
   std::ofstream full("/dev/full");
   ASSERT_TRUE(full.is_open());
