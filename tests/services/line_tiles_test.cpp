@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "geodesy/tile_at_point.h"
-#include "osm_test_map.h"
+#include "support/osm_test_map.h"
 #include "support/test_files.h"
 
 namespace tilor::services {
