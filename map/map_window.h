@@ -1,7 +1,9 @@
 #pragma once
 // The map window: a "Go to" field, the map and a status line with the tile,
 // its name and the position under the mouse. Separate, resizable and
-// non-modal; remembers its size and position in Tilor's settings.
+// non-modal; remembers its size and position in Tilor's settings. It puts
+// together the controls of its rooms, each built in its own folder: Go to
+// (places), the lines and railways (lines), the heights (terrain).
 
 #include <QString>
 #include <QWidget>

@@ -17,12 +17,11 @@
 #include <QUrl>
 #include <deque>
 
-#include "fake_map_dialogs.h"
 #include "i18n/translation_service.h"
+#include "lone_map_window_fixture.h"
 #include "map/lines/tiles_file_choice.h"
 #include "map/map_window.h"
 #include "map/view/tile_source.h"
-#include "map_test_environment.h"
 #include "support/test_files.h"
 #include "tracks/tile_coverage.h"
 #include "tracks/track_file.h"
@@ -49,38 +48,19 @@ std::vector<geodesy::TileNumbers> CoverageTiles(const std::string& path, int mar
   return coverage.Result(margin).tiles;
 }
 
-class MapLineTest : public ::testing::Test {
+class MapLineTest : public LoneMapWindowFixture {
  protected:
   void SetUp() override {
-    i18n::TranslationService::Instance().Reset();
-    window = std::make_unique<map::MapWindow>(map::kNoTileServer,
-                                              [] { return geodesy::CornerTextOptions{}; });
-    window->SetDialogs(dialogs);
-    window->show();
+    LoneMapWindowFixture::SetUp();
+    OpenWindow();
     folder.Write("line.gpx", GpxTrack(50.08, 14.42, 5, 0.04));
   }
-  void TearDown() override {
-    window.reset();
-    i18n::TranslationService::Instance().Reset();
-  }
 
-  // Opens the file through the button and waits until it is read.
-  void Open(const std::string& path) {
-    dialogs.openPaths.push_back(QString::fromStdString(path));
-    window->OpenLineButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
-    QApplication::processEvents();
-  }
   // The overlay of the line opened last.
   const map::MapOverlay* Line() const {
     if (window->Lines().Empty()) return nullptr;
-    return window->Map()->Overlay(map::LineOverlayName(window->Lines().Lines().back().id));
+    return Overlay(window->Lines().Lines().back());
   }
-
-  MapTestEnvironment environment;
-  tilor::testing::TemporaryFolder folder;
-  FakeMapDialogs dialogs;
-  std::unique_ptr<map::MapWindow> window;
 };
 
 TEST_F(MapLineTest, AGpxTrackIsDrawnWithTheTilesTheCoverageFinds) {

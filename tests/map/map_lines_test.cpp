@@ -24,9 +24,9 @@
 #include <iterator>
 #include <numbers>
 
-#include "fake_map_dialogs.h"
 #include "i18n/qt_text.h"
 #include "i18n/translation_service.h"
+#include "lone_map_window_fixture.h"
 #include "map/lines/line_loading.h"
 #include "map/lines/open_lines_panel.h"
 #include "map/lines/profile_strip.h"
@@ -34,7 +34,6 @@
 #include "map/map_window.h"
 #include "map/terrain/elevation_setting.h"
 #include "map/view/tile_source.h"
-#include "map_test_environment.h"
 #include "osm/railway_file.h"
 #include "services/terrain_service.h"
 #include "support/osm_test_map.h"
@@ -105,34 +104,13 @@ TestMap RailwayScene() {
   return scene;
 }
 
-class MapLinesTest : public ::testing::Test {
+class MapLinesTest : public LoneMapWindowFixture {
  protected:
   void SetUp() override {
-    i18n::TranslationService::Instance().Reset();
-    window = std::make_unique<map::MapWindow>(map::kNoTileServer,
-                                              [] { return geodesy::CornerTextOptions{}; });
-    window->SetDialogs(dialogs);
-    window->resize(1000, 700);
-    window->show();
-  }
-  void TearDown() override {
-    window.reset();
-    i18n::TranslationService::Instance().Reset();
+    LoneMapWindowFixture::SetUp();
+    OpenWindow(QSize(1000, 700));
   }
 
-  // Waits for the reading (and the reading of a chosen railway) to end.
-  void WaitForReading() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
-    QApplication::processEvents();
-  }
-  void Open(const std::string& path) {
-    dialogs.openPaths.push_back(QString::fromStdString(path));
-    window->OpenLineButton()->click();
-    WaitForReading();
-  }
-  const map::MapOverlay* Overlay(const map::OpenLine& line) const {
-    return window->Map()->Overlay(map::LineOverlayName(line.id));
-  }
   // What the window says with the mouse over `position`: the status line,
   // then the railway's figures beside the mouse where they show.
   QString StatusAt(const geodesy::LatLon& position) {
@@ -142,11 +120,6 @@ class MapLinesTest : public ::testing::Test {
     if (window->RailFigures()->isVisible()) said += "   " + window->RailFigures()->text();
     return said;
   }
-
-  MapTestEnvironment environment;
-  tilor::testing::TemporaryFolder folder;
-  FakeMapDialogs dialogs;
-  std::unique_ptr<map::MapWindow> window;
 };
 
 TEST_F(MapLinesTest, LinesAddUpTheirTilesCountOnceAndARemovedLineTakesItsOwn) {

@@ -14,17 +14,16 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "fake_map_dialogs.h"
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "lone_map_window_fixture.h"
 #include "map/lines/profile_strip.h"
 #include "map/lines/railway_saving.h"
 #include "map/map_window.h"
 #include "map/terrain/elevation_source.h"
 #include "map/terrain/terrain_controls.h"
 #include "map/view/tile_source.h"
-#include "map_test_environment.h"
 #include "osm/rail_profile.h"
 #include "support/osm_test_map.h"
 #include "support/synthetic_dem.h"
@@ -42,10 +41,10 @@ double Ground(double lat, double lon) {
   return 300 + 400 * (lat - 50) + 200 * (lon - 14) + 30 * std::sin(lat * 500);
 }
 
-class MapRailwayFilesTest : public ::testing::Test {
+class MapRailwayFilesTest : public LoneMapWindowFixture {
  protected:
   void SetUp() override {
-    i18n::TranslationService::Instance().Reset();
+    LoneMapWindowFixture::SetUp();
     terrain::testing::WriteGeographicTiff(folder.File("plane.tif"), kBox, kPostsPerDegree, Ground);
     // A railway 3 km north-east with a station beside it, its name with a
     // comma the CSV quotes.
@@ -59,29 +58,13 @@ class MapRailwayFilesTest : public ::testing::Test {
     scene.ways.push_back({1, nodes, {{"railway", "rail"}, {"name", "North"}, {"ref", "R7"}}});
     scene.Write(folder.File("north.osm"));
 
-    window = std::make_unique<map::MapWindow>(map::kNoTileServer,
-                                              [] { return geodesy::CornerTextOptions{}; });
-    window->SetDialogs(dialogs);
-    window->resize(1000, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    dialogs.elevationPaths = QStringList{Path("plane.tif")};
-    window->Terrain().ElevationButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Terrain().Source().Loading(); }, 20000));
+    OpenWindow(QSize(1000, 700));
+    ChooseElevation({Path("plane.tif")});
     dialogs.railwayChoices.push_back(0);
-    dialogs.openPaths.push_back(Path("north.osm"));
-    window->OpenLineButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LineReading(); }, 20000));
+    Open(folder.File("north.osm"));
     strip = window->ProfileView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->isVisible(); }, kReadingMs));
   }
-  void TearDown() override {
-    window.reset();
-    i18n::TranslationService::Instance().Reset();
-  }
-
-  QString Path(const std::string& name) const { return QString::fromStdString(folder.File(name)); }
-
   // What the command line writes with `options` for the same railway and ground.
   std::string CommandLine(std::vector<std::string> options) const {
     std::vector<std::string> args = {"profile", folder.File("north.osm"), "--dem",
@@ -93,10 +76,6 @@ class MapRailwayFilesTest : public ::testing::Test {
     return out.str();
   }
 
-  MapTestEnvironment environment;
-  tilor::testing::TemporaryFolder folder;
-  FakeMapDialogs dialogs;
-  std::unique_ptr<map::MapWindow> window;
   map::ProfileStrip* strip = nullptr;
 };
 

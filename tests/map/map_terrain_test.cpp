@@ -24,10 +24,10 @@
 #include <numbers>
 #include <span>
 
-#include "fake_map_dialogs.h"
 #include "geodesy/tile_name.h"
 #include "i18n/qt_text.h"
 #include "i18n/translation_service.h"
+#include "lone_map_window_fixture.h"
 #include "map/lines/profile_strip.h"
 #include "map/map_window.h"
 #include "map/terrain/elevation_setting.h"
@@ -73,37 +73,12 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-class MapTerrainTest : public ::testing::Test {
+class MapTerrainTest : public LoneMapWindowFixture {
  protected:
   void SetUp() override {
-    i18n::TranslationService::Instance().Reset();
+    LoneMapWindowFixture::SetUp();
     terrain::testing::WriteGeographicTiff(folder.File("plane.tif"), kBox, kPostsPerDegree, Plane);
   }
-  void TearDown() override {
-    window.reset();
-    i18n::TranslationService::Instance().Reset();
-  }
-
-  void OpenWindow() {
-    window = std::make_unique<map::MapWindow>(map::kNoTileServer,
-                                              [] { return geodesy::CornerTextOptions{}; });
-    window->SetDialogs(dialogs);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-  // Chooses the elevation files through Elevation… and waits for their index.
-  void ChooseElevation(const QStringList& paths) {
-    dialogs.elevationPaths = paths;
-    window->Terrain().ElevationButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Terrain().Source().Loading(); }, 20000));
-    QApplication::processEvents();
-  }
-  QString Path(const std::string& name) const { return QString::fromStdString(folder.File(name)); }
-
-  MapTestEnvironment environment;
-  tilor::testing::TemporaryFolder folder;
-  FakeMapDialogs dialogs;
-  std::unique_ptr<map::MapWindow> window;
 };
 
 TEST(ElevationSettingTest, PathsRoundTripThroughTheSettingsFile) {
