@@ -54,7 +54,7 @@ class OverpassReader {
 
 geodesy::LatLon OverpassReader::ReadPoint(dom::object object) const {
   const geodesy::LatLon point{double(object["lat"]), double(object["lon"])};
-  if (!geodesy::IsValidLatLon(point.lat, point.lon)) Fail(TrackProblem::kGpxOutOfRange);
+  if (!geodesy::IsValidLatLon(point)) Fail(TrackProblem::kGpxOutOfRange);
   return point;
 }
 
