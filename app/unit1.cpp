@@ -286,9 +286,9 @@ void TFApp::BitBtn1Click() {
 
 bool TFApp::CalculateTile(const geodesy::TileNumbers& tile, const services::TileShift& shift) {
   InitData();
-  const services::TileCalculation calculation = services::CalculateTile(
-      tile, shift, [this](double lat1, double lon1, double lat2, double lon2) {
-        return VincInv(lat1, lon1, lat2, lon2);
+  const services::TileCalculation calculation =
+      services::CalculateTile(tile, shift, [this](geodesy::LatLon from, geodesy::LatLon to) {
+        return VincInv(from.lat, from.lon, to.lat, to.lon);
       });
   ShowCorners(calculation);
   if (!calculation.Succeeded()) {
@@ -311,8 +311,7 @@ void TFApp::ShowCorners(const services::TileCalculation& calculation) {
   for (size_t i = 0; i < calculation.convertedCorners; ++i) {
     const geodesy::CornerResult& corner = calculation.corners[i];
     ShowCornerText(fields[i], Q(geodesy::CornerText(corner.lat_deg, corner.lon_deg, options)));
-    corners_.a_lat[i] = static_cast<double>(corner.lat_deg);
-    corners_.a_lon[i] = static_cast<double>(corner.lon_deg);
+    corners_.points[i] = {static_cast<double>(corner.lat_deg), static_cast<double>(corner.lon_deg)};
   }
 }
 
@@ -351,7 +350,7 @@ void TFApp::ShowWhetherResultsMatchInputs() {
 }
 
 services::SideMeasurement TFApp::VincInv(double lat1, double lon1, double lat2, double lon2) {
-  return services::MeasureSide(lat1, lon1, lat2, lon2);
+  return services::MeasureSide({lat1, lon1}, {lat2, lon2});
 }
 
 // ---------------------------------------------------------------- Exports

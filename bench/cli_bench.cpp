@@ -169,12 +169,12 @@ BENCHMARK(BM_CornersCommand);
 void BM_LocatePoint(benchmark::State& state) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> lat(-90, 90), lon(-180, 180);
-  std::vector<std::array<double, 2>> points(4096);
+  std::vector<geodesy::LatLon> points(4096);
   for (auto& point : points) point = {lat(random), lon(random)};
   size_t i = 0;
   for (auto _ : state) {
     const auto& point = points[i++ % points.size()];
-    benchmark::DoNotOptimize(geodesy::LocatePoint(point[0], point[1]));
+    benchmark::DoNotOptimize(geodesy::LocatePoint(point));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -40,8 +40,7 @@ CornerTable MakeTable() {
   CornerTable table;
   for (size_t c = 0; c < 4; ++c) {
     const CornerResult r = ConvertCorner({-5995, 13000}, 0, 0, static_cast<int>(c));
-    table.a_lat[c] = static_cast<double>(r.lat_deg);
-    table.a_lon[c] = static_cast<double>(r.lon_deg);
+    table.points[c] = {static_cast<double>(r.lat_deg), static_cast<double>(r.lon_deg)};
   }
   return table;
 }
@@ -53,8 +52,8 @@ void BM_VincInv_FourSides(benchmark::State& state) {
     for (const SideDef& s : kSides) {
       const size_t f = static_cast<size_t>(s.from), t = static_cast<size_t>(s.to);
       double bea1 = 0, bea2 = 0;
-      double d =
-          VincInv(table.a_lat[f], table.a_lon[f], table.a_lat[t], table.a_lon[t], bea1, bea2);
+      double d = VincInv(table.points[f].lat, table.points[f].lon, table.points[t].lat,
+                         table.points[t].lon, bea1, bea2);
       benchmark::DoNotOptimize(d);
       benchmark::DoNotOptimize(bea1);
       benchmark::DoNotOptimize(bea2);

@@ -95,7 +95,7 @@ int RunCorners(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     std::array<geodesy::LatLon, 4> points;
     for (size_t i = 0; i < points.size(); ++i) {
-      points[i] = {calculation.table.a_lat[i], calculation.table.a_lon[i]};
+      points[i] = calculation.table.points[i];
     }
     const std::vector<std::optional<double>> found = elevation->HeightsAt(points);
     heights.emplace();

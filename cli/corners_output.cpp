@@ -19,7 +19,8 @@ std::string CornersText(const services::TileCalculation& calculation,
     text += ' ';
     text += grid == GridNotation::kNone
                 ? geodesy::CornerText(corner.lat_deg, corner.lon_deg, options)
-                : GridText(grid, corner.lat_deg, corner.lon_deg);
+                : GridText(grid, {static_cast<double>(corner.lat_deg),
+                                  static_cast<double>(corner.lon_deg)});
     if (heights != nullptr) {
       const std::optional<double>& height = (*heights)[i];
       text += " height ";
@@ -45,11 +46,10 @@ std::string CornersJson(geodesy::TileNumbers tile, services::TileShift shift,
   std::vector<std::string> corners;
   for (size_t i = 0; i < geodesy::kCorners.size(); ++i) {
     std::vector<JsonMember> members = {{"name", JsonString({&geodesy::kCorners[i].letter, 1})},
-                                       {"lat", JsonNumber(table.a_lat[i])},
-                                       {"lon", JsonNumber(table.a_lon[i])}};
+                                       {"lat", JsonNumber(table.points[i].lat)},
+                                       {"lon", JsonNumber(table.points[i].lon)}};
     if (grid != GridNotation::kNone) {
-      members.push_back(
-          {GridNotationName(grid), JsonString(GridText(grid, table.a_lat[i], table.a_lon[i]))});
+      members.push_back({GridNotationName(grid), JsonString(GridText(grid, table.points[i]))});
     }
     if (heights != nullptr) {
       const std::optional<double>& height = (*heights)[i];

@@ -19,9 +19,9 @@ std::string_view GridNotationName(GridNotation notation) {
   return notation == GridNotation::kUtm ? kUtmOption.substr(2) : kMgrsOption.substr(2);
 }
 
-std::string GridText(GridNotation notation, double lat, double lon) {
+std::string GridText(GridNotation notation, geodesy::LatLon place) {
   const std::string text =
-      notation == GridNotation::kUtm ? geodesy::UtmText(lat, lon) : geodesy::MgrsText(lat, lon);
+      notation == GridNotation::kUtm ? geodesy::UtmText(place) : geodesy::MgrsText(place);
   return text.empty() ? "none" : text;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "geodesy/lat_lon.h"
 
 namespace tilor::cli {
 
@@ -19,6 +20,6 @@ std::string_view GridNotationName(GridNotation notation);
 
 // "33U 458587 5548487" or "33UVR5858748486"; "none" where the place has no
 // reference (only beyond the poles' range, which no tile reaches).
-std::string GridText(GridNotation notation, double lat, double lon);
+std::string GridText(GridNotation notation, geodesy::LatLon place);
 
 }  // namespace tilor::cli

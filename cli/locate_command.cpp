@@ -90,14 +90,14 @@ void AppendLocationText(const geodesy::TileLocation& tile, const GridPlace& grid
   out += '\n';
 }
 
-void AppendLocationJson(double lat, double lon, const geodesy::TileLocation& tile,
+void AppendLocationJson(geodesy::LatLon place, const geodesy::TileLocation& tile,
                         const GridPlace& grid, const GroundHeight& ground, std::string& out) {
   const std::string tileObject =
       JsonObject({{"x", JsonInteger(tile.numbers.x)},
                   {"z", JsonInteger(tile.numbers.z)},
                   {"name", JsonString(geodesy::TileName(tile.numbers))}});
-  std::vector<JsonMember> members = {{"lat", JsonNumber(lat)},
-                                     {"lon", JsonNumber(lon)},
+  std::vector<JsonMember> members = {{"lat", JsonNumber(place.lat)},
+                                     {"lon", JsonNumber(place.lon)},
                                      {"tile", tileObject},
                                      {"north", JsonNumber(tile.north)},
                                      {"east", JsonNumber(tile.east)}};
@@ -120,8 +120,8 @@ struct Answering {
 };
 
 // The answer for a point appended to `out`, or the refusal message.
-std::string Locate(double lat, double lon, const Answering& answering, std::string& out) {
-  const geodesy::TileAtPoint found = geodesy::LocateTile(lat, lon);
+std::string Locate(geodesy::LatLon place, const Answering& answering, std::string& out) {
+  const geodesy::TileAtPoint found = geodesy::LocateTile(place);
   if (found.status != geodesy::kConverted) return i18n::ConversionFailureMessage(found.status);
   // The tile must be one that corners computes and cover counts.
   if (!found.Present()) return i18n::TileAbsenceMessage(found.presence);
@@ -129,12 +129,12 @@ std::string Locate(double lat, double lon, const Answering& answering, std::stri
   GroundHeight ground;
   if (answering.elevation != nullptr) {
     ground.asked = true;
-    ground.height = answering.elevation->HeightAt({lat, lon});
+    ground.height = answering.elevation->HeightAt(place);
   }
   GridPlace grid{answering.grid, {}};
-  if (grid.notation != GridNotation::kNone) grid.text = GridText(grid.notation, lat, lon);
+  if (grid.notation != GridNotation::kNone) grid.text = GridText(grid.notation, place);
   if (answering.json) {
-    AppendLocationJson(lat, lon, tile, grid, ground, out);
+    AppendLocationJson(place, tile, grid, ground, out);
   } else {
     AppendLocationText(tile, grid, ground, out);
   }
@@ -146,7 +146,7 @@ std::string LocatePlace(std::string_view text, const geodesy::SignLetters& lette
                         const Answering& answering, std::string& out) {
   const geodesy::PlaceReading reading = geodesy::ReadPlace(text, letters);
   if (!reading.ok()) return i18n::PlaceProblemMessage(reading.problem);
-  return Locate(reading.lat, reading.lon, answering, out);
+  return Locate({reading.lat, reading.lon}, answering, out);
 }
 
 // "ERROR: message": a failed line of a batch in the text output, one line in
@@ -239,11 +239,11 @@ int RunLocate(const std::vector<std::string>& args, std::istream& in, std::ostre
       err << Quoted(places[0]) << ": " << i18n::PlaceProblemMessage(reading.problem) << '\n';
       return kExitRefused;
     }
-    message = Locate(reading.lat, reading.lon, answering, answer);
+    message = Locate({reading.lat, reading.lon}, answering, answer);
   } else {
     const double lat = ParseDegrees(places[0], kLatLon[0], geodesy::kMaxLatitude);
     const double lon = ParseDegrees(places[1], kLatLon[1], geodesy::kMaxLongitude);
-    message = Locate(lat, lon, answering, answer);
+    message = Locate({lat, lon}, answering, answer);
   }
   if (!message.empty()) {
     err << message << '\n';

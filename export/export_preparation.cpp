@@ -11,9 +11,9 @@ bool CalcIsExportable(const std::array<std::string, 4>& cornerFields, geodesy::T
   }
   if (tile.x < geodesy::kTileXMin || tile.x > geodesy::kTileXMax) return false;
   if (tile.z < kExportTileZMin || tile.z > kExportTileZMax) return false;
-  for (size_t i = 0; i < corners.a_lat.size(); ++i) {
+  for (size_t i = 0; i < corners.points.size(); ++i) {
     // NaN fails as well as the not-computed marker.
-    if (!geodesy::IsValidLatLon(corners.a_lat[i], corners.a_lon[i])) return false;
+    if (!geodesy::IsValidLatLon(corners.points[i])) return false;
   }
   return true;
 }

@@ -127,7 +127,7 @@ void WriteTilesGeoJson(ByteSink& sink, const GeoJsonContent& content, const Rout
   while (next(tile)) {
     std::vector<geodesy::LatLon> ring;
     for (const int corner : kCounterClockwiseCorners) {
-      ring.push_back({tile.corners.a_lat[corner], tile.corners.a_lon[corner]});
+      ring.push_back(tile.corners.points[corner]);
     }
     ring.push_back(ring.front());
     std::string polygon = "{\"type\": \"Polygon\", \"coordinates\": [";

@@ -21,9 +21,9 @@ void AppendTextElement(pugi::xml_node parent, const char* name, const std::strin
   parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
-void AppendPosition(pugi::xml_node point, double lat, double lon) {
-  point.append_attribute("lat").set_value(CoordinateText(lat).c_str());
-  point.append_attribute("lon").set_value(CoordinateText(lon).c_str());
+void AppendPosition(pugi::xml_node node, geodesy::LatLon point) {
+  node.append_attribute("lat").set_value(CoordinateText(point.lat).c_str());
+  node.append_attribute("lon").set_value(CoordinateText(point.lon).c_str());
 }
 
 }  // namespace
@@ -38,9 +38,9 @@ pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& da
   return gpx;
 }
 
-void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name) {
+void AppendGpxWaypoint(pugi::xml_node gpx, geodesy::LatLon point, const std::string& name) {
   pugi::xml_node waypoint = gpx.append_child(kWaypointElement);
-  AppendPosition(waypoint, lat, lon);
+  AppendPosition(waypoint, point);
   AppendTextElement(waypoint, kNameElement, name);
 }
 
@@ -50,15 +50,15 @@ pugi::xml_node AppendGpxTrack(pugi::xml_node gpx, const std::string& name) {
   return track.append_child(kSegmentElement);
 }
 
-void AppendGpxTrackPoint(pugi::xml_node segment, double lat, double lon) {
-  AppendPosition(segment.append_child(kTrackPointElement), lat, lon);
+void AppendGpxTrackPoint(pugi::xml_node segment, geodesy::LatLon point) {
+  AppendPosition(segment.append_child(kTrackPointElement), point);
 }
 
 void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetName,
                       const geodesy::CornerTable& corners) {
   pugi::xml_node gpx = AppendGpxRoot(document, datasetName);
-  for (size_t i = 0; i < corners.a_lat.size(); ++i) {
-    AppendGpxWaypoint(gpx, corners.a_lat[i], corners.a_lon[i], std::string(1, CRNS[i]));
+  for (size_t i = 0; i < corners.points.size(); ++i) {
+    AppendGpxWaypoint(gpx, corners.points[i], std::string(1, CRNS[i]));
   }
 }
 

@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::exports {
@@ -16,13 +17,13 @@ void BuildGpxDocument(pugi::xml_document& document, const std::string& datasetNa
 // the root element gpx (namespace, version, creator) with the metadata name,
 // appended to an empty document and returned;
 pugi::xml_node AppendGpxRoot(pugi::xml_document& document, const std::string& datasetName);
-// one named waypoint (degrees), appended to the root (or to any node that
+// one named waypoint, appended to the root (or to any node that
 // collects waypoints to be written into an open root).
-void AppendGpxWaypoint(pugi::xml_node gpx, double lat, double lon, const std::string& name);
+void AppendGpxWaypoint(pugi::xml_node gpx, geodesy::LatLon point, const std::string& name);
 // one named track of a single segment, appended like a waypoint; the segment
 // is returned for its points;
 pugi::xml_node AppendGpxTrack(pugi::xml_node gpx, const std::string& name);
-// one point (degrees) of a track's segment.
-void AppendGpxTrackPoint(pugi::xml_node segment, double lat, double lon);
+// one point of a track's segment.
+void AppendGpxTrackPoint(pugi::xml_node segment, geodesy::LatLon point);
 
 }  // namespace tilor::exports

@@ -28,8 +28,8 @@ constexpr XmlAttribute kRootAttributes[] = {{"xmlns", kKmlNamespace},
 
 }  // namespace
 
-std::string KmlCoordinates(double lat, double lon) {
-  return CoordinateText(lon) + "," + CoordinateText(lat) + "," + kAltitude;
+std::string KmlCoordinates(geodesy::LatLon point) {
+  return CoordinateText(point.lon) + "," + CoordinateText(point.lat) + "," + kAltitude;
 }
 
 std::unique_ptr<TXMLDocumentWrapper> CreateKmlDocument() {
@@ -88,9 +88,8 @@ std::unique_ptr<TXMLDocumentWrapper> BuildKmlDocument(const std::string& dataset
                                                       const geodesy::CornerTable& corners) {
   std::unique_ptr<TXMLDocumentWrapper> document = CreateKmlDocument();
   TDOMNodeWrapper* folder = AddKmlFolder(document->RootNode(), datasetName, true);
-  for (size_t i = 0; i < corners.a_lat.size(); ++i) {
-    AddKmlPointPlacemark(folder, std::string(1, CRNS[i]),
-                         KmlCoordinates(corners.a_lat[i], corners.a_lon[i]));
+  for (size_t i = 0; i < corners.points.size(); ++i) {
+    AddKmlPointPlacemark(folder, std::string(1, CRNS[i]), KmlCoordinates(corners.points[i]));
   }
   return document;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "export/xml_document_wrapper.h"
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_corners.h"
 
 namespace tilor::exports {
@@ -39,6 +40,6 @@ void AddKmlLineString(TDOMNodeWrapper* parent, const std::string& coordinates);
 // a MultiGeometry, for one placemark of several geometries;
 TDOMNodeWrapper* AddKmlMultiGeometry(TDOMNodeWrapper* placemark);
 // the coordinates of one position, "lon,lat,0": KML puts the longitude first.
-std::string KmlCoordinates(double lat, double lon);
+std::string KmlCoordinates(geodesy::LatLon point);
 
 }  // namespace tilor::exports

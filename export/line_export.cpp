@@ -26,13 +26,13 @@ void WriteGpx(const LineFile& file, ByteSink& sink) {
   const size_t open = OpenElementPath(writer, head, AppendGpxRoot(head, file.datasetName));
   for (const NamedPoint& point : file.points) {
     pugi::xml_document waypoint;
-    AppendGpxWaypoint(waypoint, point.point.lat, point.point.lon, point.name);
+    AppendGpxWaypoint(waypoint, point.point, point.name);
     SerializeChildren(writer, waypoint);
   }
   for (const NamedLine& line : file.lines) {
     pugi::xml_document track;
     const pugi::xml_node segment = AppendGpxTrack(track, line.name);
-    for (const geodesy::LatLon& p : line.points) AppendGpxTrackPoint(segment, p.lat, p.lon);
+    for (const geodesy::LatLon& p : line.points) AppendGpxTrackPoint(segment, p);
     SerializeChildren(writer, track);
   }
   CloseElements(writer, open);
@@ -44,7 +44,7 @@ std::string KmlLineCoordinates(const std::vector<geodesy::LatLon>& points) {
   std::string text;
   for (const geodesy::LatLon& p : points) {
     if (!text.empty()) text += ' ';
-    text += KmlCoordinates(p.lat, p.lon);
+    text += KmlCoordinates(p);
   }
   return text;
 }
@@ -63,8 +63,7 @@ void WriteKml(const LineFile& file, ByteSink& sink) {
   }
   for (const NamedPoint& point : file.points) {
     const std::unique_ptr<TXMLDocumentWrapper> placemark = CreateKmlDocument();
-    AddKmlPointPlacemark(placemark->RootNode(), point.name,
-                         KmlCoordinates(point.point.lat, point.point.lon));
+    AddKmlPointPlacemark(placemark->RootNode(), point.name, KmlCoordinates(point.point));
     SerializeChildren(writer, placemark->RootNode()->DOMNode());
   }
   CloseElements(writer, open);

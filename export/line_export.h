@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "export/file_writer.h"
-#include "tracks/shape_sink.h"
+#include "geodesy/lat_lon.h"
 
 namespace tilor::exports {
 

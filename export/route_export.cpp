@@ -15,7 +15,7 @@
 namespace tilor::exports {
 namespace {
 
-constexpr size_t kCornerCount = std::tuple_size_v<decltype(geodesy::CornerTable::a_lat)>;
+constexpr size_t kCornerCount = std::tuple_size_v<decltype(geodesy::CornerTable::points)>;
 using CornerCoordinates = std::array<std::string, kCornerCount>;
 
 // The texts of a tile's Folder that change from tile to tile: its name, then
@@ -72,8 +72,7 @@ void WriteRouteGpx(ByteSink& sink, const std::string& datasetName, const RouteTi
     // The tile's waypoints, collected in a document of their own.
     pugi::xml_document waypoints;
     for (size_t i = 0; i < kCornerCount; ++i) {
-      AppendGpxWaypoint(waypoints, tile.corners.a_lat[i], tile.corners.a_lon[i],
-                        tile.name + ' ' + CRNS[i]);
+      AppendGpxWaypoint(waypoints, tile.corners.points[i], tile.name + ' ' + CRNS[i]);
     }
     SerializeChildren(writer, waypoints);
   }
@@ -104,7 +103,7 @@ void WriteRouteKml(ByteSink& sink, const std::string& datasetName, const RouteTi
     // Each corner's text is made once and serves its point and the outline:
     // the number texts are most of the work of a large file.
     for (size_t i = 0; i < kCornerCount; ++i) {
-      values[kFirstCornerSlot + i] = KmlCoordinates(tile.corners.a_lat[i], tile.corners.a_lon[i]);
+      values[kFirstCornerSlot + i] = KmlCoordinates(tile.corners.points[i]);
     }
     tileFolder.Write(writer, values);
   }

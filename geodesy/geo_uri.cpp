@@ -86,7 +86,7 @@ PlaceReading ReadGeoUri(std::string_view text) {
     rest.remove_prefix(comma + 1);
   }
   if (count < 2) return {PlaceProblem::kUnpairedNumber};
-  return CheckedPlace(values[0], values[1]);
+  return CheckedPlace({values[0], values[1]});
 }
 
 }  // namespace tilor::geodesy

@@ -216,28 +216,28 @@ GridReading ReadGridReference(std::string_view text) {
   return ReadUtm(runs);
 }
 
-std::string UtmText(double lat, double lon) {
+std::string UtmText(LatLon place) {
   try {
     int zone = 0;
     bool north = false;
     double x = 0, y = 0;
-    GeographicLib::UTMUPS::Forward(lat, lon, zone, north, x, y);
+    GeographicLib::UTMUPS::Forward(place.lat, place.lon, zone, north, x, y);
     const std::string numbers = Metres(x) + ' ' + Metres(y);
     if (zone == GeographicLib::UTMUPS::UPS) return (north ? "N " : "S ") + numbers;
-    return std::to_string(zone) + BandOf(lat) + ' ' + numbers;
+    return std::to_string(zone) + BandOf(place.lat) + ' ' + numbers;
   } catch (const std::exception&) {
     return {};
   }
 }
 
-std::string MgrsText(double lat, double lon, bool grouped) {
+std::string MgrsText(LatLon place, bool grouped) {
   try {
     int zone = 0;
     bool north = false;
     double x = 0, y = 0;
-    GeographicLib::UTMUPS::Forward(lat, lon, zone, north, x, y);
+    GeographicLib::UTMUPS::Forward(place.lat, place.lon, zone, north, x, y);
     std::string mgrs;
-    GeographicLib::MGRS::Forward(zone, north, x, y, lat, kMetrePrecision, mgrs);
+    GeographicLib::MGRS::Forward(zone, north, x, y, place.lat, kMetrePrecision, mgrs);
     if (!grouped) return mgrs;
     // zone and band, the square's letters, easting digits, northing digits
     const std::size_t square = mgrs.find_first_not_of("0123456789") + 1;

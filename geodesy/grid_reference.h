@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/lat_lon.h"
 #include "geodesy/place_reader.h"
 
 namespace tilor::geodesy {
@@ -29,11 +30,11 @@ struct GridReading {
 GridReading ReadGridReference(std::string_view text);
 
 // "33U 458123 5548765" (zone, band, easting and northing to the metre), or
-// "N 2000000 2000000" in the polar (UPS) areas; empty when lat/lon is no place.
-std::string UtmText(double lat, double lon);
+// "N 2000000 2000000" in the polar (UPS) areas; empty when `place` is no place.
+std::string UtmText(LatLon place);
 
 // "33UVR5812348765" at 1 m; with `grouped`, "33U VR 58123 48765". Empty when
-// lat/lon is no place.
-std::string MgrsText(double lat, double lon, bool grouped = false);
+// `place` is no place.
+std::string MgrsText(LatLon place, bool grouped = false);
 
 }  // namespace tilor::geodesy

@@ -7,6 +7,8 @@ namespace tilor::geodesy {
 struct LatLon {
   double lat = 0;  // degrees, -90..90, north positive
   double lon = 0;  // degrees, -180..180, east positive
+
+  bool operator==(const LatLon&) const = default;
 };
 
 }  // namespace tilor::geodesy

@@ -3,14 +3,16 @@
 
 #include <cmath>
 
+#include "geodesy/lat_lon.h"
+
 namespace tilor::geodesy {
 
 inline constexpr double kMaxLatitude = 90;    // degrees, inclusive
 inline constexpr double kMaxLongitude = 180;  // degrees, inclusive
 
-// Whether lat and lon (degrees) lie within their ranges; NaN does not.
-inline bool IsValidLatLon(double lat, double lon) {
-  return std::fabs(lat) <= kMaxLatitude && std::fabs(lon) <= kMaxLongitude;
+// Whether the latitude and longitude lie within their ranges; NaN does not.
+inline bool IsValidLatLon(LatLon point) {
+  return std::fabs(point.lat) <= kMaxLatitude && std::fabs(point.lon) <= kMaxLongitude;
 }
 
 }  // namespace tilor::geodesy

@@ -3,16 +3,17 @@
 
 #include <cmath>
 
+#include "geodesy/lat_lon.h"
 #include "geodesy/lat_lon_limits.h"
 #include "geodesy/place_reader.h"
 
 namespace tilor::geodesy {
 
-// lat and lon as a reading, or the range each breaks (latitude first).
-inline PlaceReading CheckedPlace(double lat, double lon) {
-  if (!(std::fabs(lat) <= kMaxLatitude)) return {PlaceProblem::kLatitudeRange};
-  if (!(std::fabs(lon) <= kMaxLongitude)) return {PlaceProblem::kLongitudeRange};
-  return {PlaceProblem::kNone, lat, lon};
+// `place` as a reading, or the range it breaks (latitude first).
+inline PlaceReading CheckedPlace(LatLon place) {
+  if (!(std::fabs(place.lat) <= kMaxLatitude)) return {PlaceProblem::kLatitudeRange};
+  if (!(std::fabs(place.lon) <= kMaxLongitude)) return {PlaceProblem::kLongitudeRange};
+  return {PlaceProblem::kNone, place.lat, place.lon};
 }
 
 }  // namespace tilor::geodesy

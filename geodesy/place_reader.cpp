@@ -263,7 +263,7 @@ class Reading {
     const bool latitudeFirst = firstAxis == Axis::kLatitude;
     const Coordinate& latitude = latitudeFirst ? first : second;
     const Coordinate& longitude = latitudeFirst ? second : first;
-    return CheckedPlace(latitude.Degrees(), longitude.Degrees());
+    return CheckedPlace({latitude.Degrees(), longitude.Degrees()});
   }
 
   const TokenList& list_;

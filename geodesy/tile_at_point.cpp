@@ -2,8 +2,8 @@
 
 namespace tilor::geodesy {
 
-TileAtPoint LocateTile(double lat_deg, double lon_deg) {
-  const PointLocation point = LocatePoint(lat_deg, lon_deg);
+TileAtPoint LocateTile(LatLon place) {
+  const PointLocation point = LocatePoint(place);
   TileAtPoint found;
   found.status = point.status;
   if (point.status != kConverted) return found;

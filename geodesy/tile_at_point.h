@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
 
@@ -19,7 +20,6 @@ struct TileAtPoint {
   bool Present() const { return status == kConverted && presence == TilePresence::kPresent; }
 };
 
-// Latitude and longitude in decimal degrees.
-TileAtPoint LocateTile(double lat_deg, double lon_deg);
+TileAtPoint LocateTile(LatLon place);
 
 }  // namespace tilor::geodesy

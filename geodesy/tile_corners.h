@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geodesy/goode_projection.h"
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_numbers.h"
 
 namespace tilor::geodesy {
@@ -59,8 +60,9 @@ inline constexpr std::array<SideDef, 4> kSides = {
 // corner that is not computed. Either all four hold degrees or all are marked.
 struct CornerTable {
   static constexpr double kNotComputed = -1000;
-  std::array<double, 4> a_lat{kNotComputed, kNotComputed, kNotComputed, kNotComputed};
-  std::array<double, 4> a_lon{kNotComputed, kNotComputed, kNotComputed, kNotComputed};
+  static constexpr LatLon kNotComputedPoint{kNotComputed, kNotComputed};
+  std::array<LatLon, 4> points{kNotComputedPoint, kNotComputedPoint, kNotComputedPoint,
+                               kNotComputedPoint};
   void Reset() { *this = CornerTable{}; }
 };
 

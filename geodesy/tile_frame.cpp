@@ -16,15 +16,15 @@ constexpr double kMaxNeighbourSpan = 100'000;  // m
 
 std::optional<TileFramePoint> TileFrameOf(const LatLon* previous, const LatLon& point,
                                           const LatLon* next) {
-  const PointLocation here = LocatePoint(point.lat, point.lon);
+  const PointLocation here = LocatePoint(point);
   if (here.status != kConverted) return std::nullopt;
   TileFramePoint frame{here.tile, std::nullopt};
   // The direction through the point: from its previous to its next neighbour,
   // or from or to the point itself at the line's ends.
   PointLocation from = here;
   PointLocation to = here;
-  if (previous != nullptr) from = LocatePoint(previous->lat, previous->lon);
-  if (next != nullptr) to = LocatePoint(next->lat, next->lon);
+  if (previous != nullptr) from = LocatePoint(*previous);
+  if (next != nullptr) to = LocatePoint(*next);
   if (from.status != kConverted || to.status != kConverted) return frame;
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;

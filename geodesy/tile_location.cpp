@@ -35,10 +35,10 @@ TileLocation TileOfProjected(double x, double y) {
   return {{column.tile, row.tile}, row.offset, column.offset};
 }
 
-PointLocation LocatePoint(double lat_deg, double lon_deg) {
+PointLocation LocatePoint(LatLon point) {
   PointLocation location;
-  const double latitude = static_cast<double>(RadiansFromDegrees(lat_deg));
-  const double longitude = static_cast<double>(RadiansFromDegrees(lon_deg));
+  const double latitude = static_cast<double>(RadiansFromDegrees(point.lat));
+  const double longitude = static_cast<double>(RadiansFromDegrees(point.lon));
   location.status = Goode_Forward(latitude, longitude, location.x, location.y);
   if (location.status == kConverted) location.tile = TileOfProjected(location.x, location.y);
   return location;

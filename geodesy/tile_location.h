@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "geodesy/goode_projection.h"
+#include "geodesy/lat_lon.h"
 #include "geodesy/tile_numbers.h"
 
 namespace tilor::geodesy {
@@ -33,8 +34,8 @@ struct PointLocation {
   TileLocation tile;
 };
 
-// Latitude and longitude in decimal degrees to projected metres and tile.
-PointLocation LocatePoint(double lat_deg, double lon_deg);
+// A point to projected metres and tile.
+PointLocation LocatePoint(LatLon point);
 
 // degrees * (pi / 180) in extended precision.
 long double RadiansFromDegrees(long double degrees);

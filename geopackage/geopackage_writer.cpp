@@ -119,7 +119,7 @@ std::size_t Fill(GDALDataset& dataset, const exports::GeoJsonContent& content,
     feature.SetField(kNameField, tile.name.c_str());
     std::vector<geodesy::LatLon> ring;
     for (const int corner : kCounterClockwiseCorners) {
-      ring.push_back({tile.corners.a_lat[corner], tile.corners.a_lon[corner]});
+      ring.push_back(tile.corners.points[corner]);
     }
     ring.push_back(ring.front());
     auto* polygon = new OGRPolygon;

@@ -339,7 +339,7 @@ void MapWindow::PickAt(const geodesy::LatLon& position) {
   }
   // A tile cut by an interruption or the map's edge has no corners to
   // calculate: the map says so itself instead of handing it on.
-  const geodesy::TileAtPoint found = geodesy::LocateTile(position.lat, position.lon);
+  const geodesy::TileAtPoint found = geodesy::LocateTile(position);
   if (found.status != geodesy::kConverted || found.presence != geodesy::TilePresence::kCutByEdge) {
     return;
   }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "tracks/shape_sink.h"
+#include "geodesy/lat_lon.h"
 
 namespace tilor::osm {
 

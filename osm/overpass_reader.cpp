@@ -52,7 +52,7 @@ class OverpassReader {
 
 geodesy::LatLon OverpassReader::ReadPoint(dom::object object) const {
   const geodesy::LatLon point{double(object["lat"]), double(object["lon"])};
-  if (!geodesy::IsValidLatLon(point.lat, point.lon)) Fail(OsmProblem::kOutOfRange);
+  if (!geodesy::IsValidLatLon(point)) Fail(OsmProblem::kOutOfRange);
   return point;
 }
 

@@ -259,7 +259,7 @@ std::optional<ProfilePoint> ProfileRows::Next() {
 namespace {}  // namespace
 
 std::optional<geodesy::TileNumbers> TileOf(geodesy::LatLon point) {
-  const geodesy::PointLocation located = geodesy::LocatePoint(point.lat, point.lon);
+  const geodesy::PointLocation located = geodesy::LocatePoint(point);
   if (located.status != geodesy::kConverted) return std::nullopt;
   return located.tile.numbers;
 }

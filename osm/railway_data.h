@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tracks/shape_sink.h"
+#include "geodesy/lat_lon.h"
 
 namespace tilor::osm {
 

@@ -36,7 +36,7 @@ std::vector<const RailWay*> WaysInBox(const RailwayData& data, const RailwaySele
   ways.reserve(data.ways.size());
   for (const RailWay& way : data.ways) {
     if (selection.box && std::none_of(way.points.begin(), way.points.end(), [&](geodesy::LatLon p) {
-          return selection.box->Contains(p.lat, p.lon);
+          return selection.box->Contains(p);
         })) {
       continue;
     }

@@ -17,7 +17,7 @@ std::string CoordinatesOf(const std::vector<geodesy::LatLon>& points) {
   std::string text;
   for (const geodesy::LatLon& point : points) {
     if (!text.empty()) text += ' ';
-    text += exports::KmlCoordinates(point.lat, point.lon);
+    text += exports::KmlCoordinates(point);
   }
   return text;
 }

@@ -142,9 +142,8 @@ std::optional<double> TerrainService::HeightAt(geodesy::LatLon point,
 }
 
 bool TerrainService::Covers(geodesy::LatLon point) const {
-  return std::any_of(
-      impl_->index.files.begin(), impl_->index.files.end(),
-      [&](const terrain::ElevationFile& file) { return file.box.Contains(point.lat, point.lon); });
+  return std::any_of(impl_->index.files.begin(), impl_->index.files.end(),
+                     [&](const terrain::ElevationFile& file) { return file.box.Contains(point); });
 }
 
 std::string TerrainFileName(geodesy::TileNumbers tile, TerrainFormat format) {

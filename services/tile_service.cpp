@@ -5,12 +5,13 @@
 
 namespace tilor::services {
 
-SideMeasurement MeasureSide(double lat1, double lon1, double lat2, double lon2) {
+SideMeasurement MeasureSide(geodesy::LatLon from, geodesy::LatLon to) {
   SideMeasurement measured;
-  measured.distance = geodesy::VincInv(lat1, lon1, lat2, lon2, measured.bea1, measured.bea2,
-                                       [&measured](geodesy::VincentyFailure failure) {
-                                         measured.failure = i18n::VincentyFailureMessageOf(failure);
-                                       });
+  measured.distance =
+      geodesy::VincInv(from.lat, from.lon, to.lat, to.lon, measured.bea1, measured.bea2,
+                       [&measured](geodesy::VincentyFailure failure) {
+                         measured.failure = i18n::VincentyFailureMessageOf(failure);
+                       });
   return measured;
 }
 
@@ -29,8 +30,8 @@ TileCalculation ConvertTileCorners(geodesy::TileNumbers tile, TileShift shift) {
       calculation.failure = i18n::ConversionFailure(result.status);
       continue;
     }
-    calculation.table.a_lat[i] = static_cast<double>(result.lat_deg);
-    calculation.table.a_lon[i] = static_cast<double>(result.lon_deg);
+    calculation.table.points[i] = {static_cast<double>(result.lat_deg),
+                                   static_cast<double>(result.lon_deg)};
     ++calculation.convertedCorners;
   }
   // Either all four corners hold degrees or none does.
@@ -44,7 +45,7 @@ std::array<SideMeasurement, 4> MeasureSides(const geodesy::CornerTable& table,
   for (size_t i = 0; i < geodesy::kSides.size(); ++i) {
     const auto from = static_cast<size_t>(geodesy::kSides[i].from);
     const auto to = static_cast<size_t>(geodesy::kSides[i].to);
-    sides[i] = measure(table.a_lat[from], table.a_lon[from], table.a_lat[to], table.a_lon[to]);
+    sides[i] = measure(table.points[from], table.points[to]);
   }
   return sides;
 }

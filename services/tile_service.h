@@ -32,12 +32,11 @@ struct SideMeasurement {
   std::optional<i18n::CalculationMessage> failure;
 };
 
-// The geodesic inverse of one side; latitudes and longitudes in degrees.
-using SideMeasure =
-    std::function<SideMeasurement(double lat1, double lon1, double lat2, double lon2)>;
+// The geodesic inverse of one side, from one corner to the next.
+using SideMeasure = std::function<SideMeasurement(geodesy::LatLon from, geodesy::LatLon to)>;
 
 // Vincenty's inverse (geodesy::VincInv), its failure as a message id.
-SideMeasurement MeasureSide(double lat1, double lon1, double lat2, double lon2);
+SideMeasurement MeasureSide(geodesy::LatLon from, geodesy::LatLon to);
 
 struct TileCalculation {
   // Out of the world's bounds, or the first corner that failed.

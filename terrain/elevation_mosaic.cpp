@@ -212,7 +212,7 @@ float ElevationMosaic::Impl::BorrowedPost(size_t f, OpenFile& file, int column, 
   const double lon = x;
   const double lat = y;
   for (size_t g = 0; ok && g < index.files.size() && std::isnan(value); ++g) {
-    if (g == f || !index.files[g].box.Contains(lat, lon)) continue;
+    if (g == f || !index.files[g].box.Contains({lat, lon})) continue;
     OpenFile* other = Open(g);
     if (other == nullptr) continue;
     double gx = lon;

@@ -61,7 +61,7 @@ geodesy::LatLon GeoJsonReader::ReadPosition(od::value position) {
     ++count;
   }
   const geodesy::LatLon point{values[1], values[0]};
-  if (count < 2 || !geodesy::IsValidLatLon(point.lat, point.lon)) {
+  if (count < 2 || !geodesy::IsValidLatLon(point)) {
     Fail(TrackProblem::kJsonPosition);
   }
   return point;

@@ -113,8 +113,7 @@ class GpxHandler : public XmlHandler {
   void ReadPoint(const XmlTag& point) {
     const geodesy::LatLon position{CoordinateAttribute(point, "lat"),
                                    CoordinateAttribute(point, "lon")};
-    if (!geodesy::IsValidLatLon(position.lat, position.lon))
-      Fail(point, TrackProblem::kGpxOutOfRange);
+    if (!geodesy::IsValidLatLon(position)) Fail(point, TrackProblem::kGpxOutOfRange);
     sink_.AddPoint(position);
   }
 

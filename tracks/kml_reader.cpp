@@ -50,7 +50,7 @@ bool ParseTuple(std::string_view tuple, char separator, geodesy::LatLon& point) 
   }
   if (count < kMinTupleValues) return false;
   point = {values[1], values[0]};
-  return geodesy::IsValidLatLon(point.lat, point.lon);
+  return geodesy::IsValidLatLon(point);
 }
 
 // Which text run directly inside an element is its text: the first that is a

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tracks/shape_sink.h"
+#include "geodesy/lat_lon.h"
 
 namespace tilor::tracks {
 

@@ -19,8 +19,8 @@ PathMeasure MeasurePath(const std::vector<geodesy::LatLon>& path) {
     if (i == 0) continue;
     const geodesy::LatLon& a = path[i - 1];
     const geodesy::LatLon& b = path[i];
-    if (a.lat == b.lat && a.lon == b.lon) continue;  // the inverse refuses equal points
-    const services::SideMeasurement leg = services::MeasureSide(a.lat, a.lon, b.lat, b.lon);
+    if (a == b) continue;  // the inverse refuses equal points
+    const services::SideMeasurement leg = services::MeasureSide(a, b);
     if (!leg.failure) measure.metres += leg.distance;
   }
   coverage.EndShape();

@@ -26,7 +26,7 @@ std::optional<SavedView> LoadView(const QSettings& settings) {
   const double lon = settings.value(kViewLonKey).toDouble(&lonOk);
   const int zoom = settings.value(kViewZoomKey).toInt(&zoomOk);
   // A hand-edited file may hold anything: only a place on the map is taken.
-  if (!latOk || !lonOk || !zoomOk || !geodesy::IsValidLatLon(lat, lon) || zoom < kMinZoom ||
+  if (!latOk || !lonOk || !zoomOk || !geodesy::IsValidLatLon({lat, lon}) || zoom < kMinZoom ||
       zoom > kMaxZoom) {
     return std::nullopt;
   }

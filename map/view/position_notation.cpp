@@ -40,9 +40,9 @@ QString GridNotationName(PositionNotation notation) {
 QString PositionInNotation(const geodesy::LatLon& position, PositionNotation notation,
                            const geodesy::CornerTextOptions& degrees) {
   std::string text;
-  if (notation == PositionNotation::kUtm) text = geodesy::UtmText(position.lat, position.lon);
+  if (notation == PositionNotation::kUtm) text = geodesy::UtmText(position);
   if (notation == PositionNotation::kMgrs) {
-    text = geodesy::MgrsText(position.lat, position.lon, true);
+    text = geodesy::MgrsText(position, true);
   }
   // Degrees, and the grid's gap (none: every place has a reference).
   if (text.empty()) text = geodesy::CornerText(position.lat, position.lon, degrees);

@@ -47,7 +47,7 @@ std::optional<TileOutline> OutlineOfTile(geodesy::TileNumbers tile, int pointsPe
 
 std::optional<geodesy::TileNumbers> TileAt(const geodesy::LatLon& position) {
   // Only a tile that Calculate computes is picked, as locate answers it.
-  const geodesy::TileAtPoint found = geodesy::LocateTile(position.lat, position.lon);
+  const geodesy::TileAtPoint found = geodesy::LocateTile(position);
   if (!found.Present()) return std::nullopt;
   return found.location.numbers;
 }
@@ -59,7 +59,7 @@ std::vector<geodesy::TileNumbers> WorldTilesInView(const MapView& view, int step
     for (int sx = 0; sx <= view.width + step - 1; sx += step) {
       const geodesy::LatLon position =
           view.LatLonAt(std::min(sx, view.width), std::min(sy, view.height));
-      const geodesy::PointLocation location = geodesy::LocatePoint(position.lat, position.lon);
+      const geodesy::PointLocation location = geodesy::LocatePoint(position);
       if (location.status != geodesy::kConverted) continue;
       for (int32_t dz = -1; dz <= 1; ++dz) {
         for (int32_t dx = -1; dx <= 1; ++dx) {

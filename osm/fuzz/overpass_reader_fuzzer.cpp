@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tilor::osm::RailWay& way : railways.ways) {
       if (way.points.size() < 2 || way.points.size() != way.nodes.size()) std::abort();
       for (const tilor::geodesy::LatLon& point : way.points) {
-        if (!tilor::geodesy::IsValidLatLon(point.lat, point.lon)) std::abort();
+        if (!tilor::geodesy::IsValidLatLon(point)) std::abort();
       }
     }
   } catch (const tilor::osm::OsmReadError&) {

@@ -55,7 +55,7 @@ class MainWindowFixture : public ::testing::Test {
       if (!text.isEmpty()) return false;
     const auto& table = window->Corners();
     for (int i = 0; i < 4; ++i)
-      if (table.a_lat[i] != -1000 || table.a_lon[i] != -1000) return false;
+      if (table.points[i].lat != -1000 || table.points[i].lon != -1000) return false;
     return true;
   }
 

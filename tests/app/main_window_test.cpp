@@ -114,8 +114,8 @@ TEST_F(MainWindow, CalculateShowsTheCornersAndSidesOfTheTile) {
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(CornerTexts(), kExampleCorners);
   EXPECT_EQ(SideLines(), kExampleSides);
-  EXPECT_NEAR(window->Corners().a_lat[0], 15.6712979011845, 1e-12);
-  EXPECT_NEAR(window->Corners().a_lon[3], 10.6454491512531, 1e-12);
+  EXPECT_NEAR(window->Corners().points[0].lat, 15.6712979011845, 1e-12);
+  EXPECT_NEAR(window->Corners().points[3].lon, 10.6454491512531, 1e-12);
 }
 
 TEST_F(MainWindow, CalculateTwiceGivesTheSameTextsAndOptionsAloneChangeNothing) {

@@ -143,10 +143,9 @@ TEST(ConversionFailureMessage, NamesEveryStatus) {
 
 TEST(CornersOutput, ASideThatCannotBeMeasuredShowsTheWindowsFailureLine) {
   // Side A-B measured from A to itself, as coincident corners would be.
-  const services::SideMeasure sameFirstPoint = [calls = 0](double lat1, double lon1, double lat2,
-                                                           double lon2) mutable {
-    return ++calls == 1 ? services::MeasureSide(lat1, lon1, lat1, lon1)
-                        : services::MeasureSide(lat1, lon1, lat2, lon2);
+  const services::SideMeasure sameFirstPoint = [calls = 0](geodesy::LatLon from,
+                                                           geodesy::LatLon to) mutable {
+    return ++calls == 1 ? services::MeasureSide(from, from) : services::MeasureSide(from, to);
   };
   const services::TileCalculation calculation =
       services::CalculateTile({-5995, 13000}, {}, sameFirstPoint);

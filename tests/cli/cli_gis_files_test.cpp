@@ -81,8 +81,8 @@ std::vector<std::string> CheckedTiles(OGRLayer& layer, bool byLayerProperty) {
     EXPECT_EQ(ring->getX(0), ring->getX(4));
     EXPECT_EQ(ring->getY(0), ring->getY(4));
     const services::TileCalculation corners = services::CalculateTile({x, z});
-    EXPECT_NEAR(ring->getX(0), corners.table.a_lon[0], kCornerTolerance) << tiles.back();
-    EXPECT_NEAR(ring->getY(0), corners.table.a_lat[0], kCornerTolerance) << tiles.back();
+    EXPECT_NEAR(ring->getX(0), corners.table.points[0].lon, kCornerTolerance) << tiles.back();
+    EXPECT_NEAR(ring->getY(0), corners.table.points[0].lat, kCornerTolerance) << tiles.back();
   }
   return tiles;
 }

@@ -98,9 +98,9 @@ TEST(GridCorners, ReferencesReadBackToTheCornersWithinAMetre) {
       const std::string reference = lines[i].substr(2);
       const geodesy::PlaceReading place = geodesy::ReadPlace(reference, kEnglish);
       ASSERT_TRUE(place.ok()) << lines[i];
-      const double lat = calculation.table.a_lat[i];
+      const double lat = calculation.table.points[i].lat;
       const double north = (place.lat - lat) * kMetresPerDegree;
-      const double east = (place.lon - calculation.table.a_lon[i]) * kMetresPerDegree *
+      const double east = (place.lon - calculation.table.points[i].lon) * kMetresPerDegree *
                           std::cos(lat * geodesy::kDegToRad);
       EXPECT_LT(std::hypot(north, east), 1.0) << lines[i];
       EXPECT_NE(json.find("\": \"" + reference + "\"}"), std::string::npos) << reference;

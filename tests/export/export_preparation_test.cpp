@@ -45,26 +45,35 @@ TEST(ExportPreparation, CalcIsExportableChecksFieldsTileRangeAndCorners) {
        false},
       {"table reset", [](ExportState& s) { s.corners.Reset(); }, false},
       {"one latitude not computed",
-       [](ExportState& s) { s.corners.a_lat[2] = geodesy::CornerTable::kNotComputed; }, false},
+       [](ExportState& s) { s.corners.points[2].lat = geodesy::CornerTable::kNotComputed; }, false},
       {"one longitude not computed",
-       [](ExportState& s) { s.corners.a_lon[3] = geodesy::CornerTable::kNotComputed; }, false},
+       [](ExportState& s) { s.corners.points[3].lon = geodesy::CornerTable::kNotComputed; }, false},
       {"latitude 90 and -90",
        [](ExportState& s) {
-         s.corners.a_lat = {90, -90, 0, 0};
+         s.corners.points[0].lat = 90;
+         s.corners.points[1].lat = -90;
+         s.corners.points[2].lat = 0;
+         s.corners.points[3].lat = 0;
        },
        true},
       {"longitude 180 and -180",
        [](ExportState& s) {
-         s.corners.a_lon = {180, -180, 0, 0};
+         s.corners.points[0].lon = 180;
+         s.corners.points[1].lon = -180;
+         s.corners.points[2].lon = 0;
+         s.corners.points[3].lon = 0;
        },
        true},
-      {"latitude just above 90", [](ExportState& s) { s.corners.a_lat[1] = 90.0000001; }, false},
-      {"latitude just below -90", [](ExportState& s) { s.corners.a_lat[0] = -90.0000001; }, false},
-      {"longitude just above 180", [](ExportState& s) { s.corners.a_lon[3] = 180.0000001; }, false},
-      {"longitude just below -180", [](ExportState& s) { s.corners.a_lon[2] = -180.0000001; },
+      {"latitude just above 90", [](ExportState& s) { s.corners.points[1].lat = 90.0000001; },
+       false},
+      {"latitude just below -90", [](ExportState& s) { s.corners.points[0].lat = -90.0000001; },
+       false},
+      {"longitude just above 180", [](ExportState& s) { s.corners.points[3].lon = 180.0000001; },
+       false},
+      {"longitude just below -180", [](ExportState& s) { s.corners.points[2].lon = -180.0000001; },
        false},
       {"latitude NaN",
-       [](ExportState& s) { s.corners.a_lat[0] = std::numeric_limits<double>::quiet_NaN(); },
+       [](ExportState& s) { s.corners.points[0].lat = std::numeric_limits<double>::quiet_NaN(); },
        false},
   };
   for (const ExportableCase& c : cases) {

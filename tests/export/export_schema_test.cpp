@@ -22,8 +22,7 @@ struct SchemaCase {
 
 std::vector<SchemaCase> SchemaCases() {
   geodesy::CornerTable extremes;
-  extremes.a_lat = {0, -0.0000015, 90, -90};
-  extremes.a_lon = {0.000001, -0.000001, -180, 179.999999999999};
+  extremes.points = {{{0, 0.000001}, {-0.0000015, -0.000001}, {90, -180}, {-90, 179.999999999999}}};
   return {
       {"example", testing::kExampleDatasetName, testing::ExampleCorners()},
       {"tiny and extreme coordinates", "", extremes},

@@ -21,8 +21,8 @@ TEST(ExportGpx, ExampleTileGivesTheExampleFile) {
 
 TEST(ExportGpx, EscapesTheNameAndWritesSmallCoordinatesWithoutExponent) {
   geodesy::CornerTable corners;
-  corners.a_lat = {0, -0.0000015, 50.5, -90};
-  corners.a_lon = {0.000001, -0.000001, -3.25, 179.999999999999};
+  corners.points = {
+      {{0, 0.000001}, {-0.0000015, -0.000001}, {50.5, -3.25}, {-90, 179.999999999999}}};
 
   EXPECT_EQ(GpxText("R&D <test>", corners),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -21,8 +21,7 @@ TEST(ExportKml, ExampleTileGivesTheExampleFile) {
 
 TEST(ExportKml, WritesLongitudeFirstAndAnEmptyName) {
   geodesy::CornerTable corners;
-  corners.a_lat = {50.5, 0, -0.0000015, 90};
-  corners.a_lon = {-3.25, 0.000001, -180, 180};
+  corners.points = {{{50.5, -3.25}, {0, 0.000001}, {-0.0000015, -180}, {90, 180}}};
 
   EXPECT_EQ(KmlText("", corners),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<RouteTile> ThreeTiles(const std::string& tileName) {
   geodesy::CornerTable shifted = testing::ExampleCorners();
-  for (double& lat : shifted.a_lat) lat += 0.0185;
+  for (geodesy::LatLon& point : shifted.points) point.lat += 0.0185;
   return {{"w-005995+013000", testing::ExampleCorners()},
           {tileName, shifted},
           {"w-005995+013000", testing::ExampleCorners()}};

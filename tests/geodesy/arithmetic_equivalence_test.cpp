@@ -342,14 +342,13 @@ TEST(ArithmeticEquivalence, VincentyMatchesPlainFormulasBitForBit) {
     for (size_t c = 0; c < kCorners.size() && all; ++c) {
       const CornerResult corner = ConvertCorner({x, z}, north, east, static_cast<int>(c));
       all = corner.status == kConverted;
-      table.a_lat[c] = static_cast<double>(corner.lat_deg);
-      table.a_lon[c] = static_cast<double>(corner.lon_deg);
+      table.points[c] = {static_cast<double>(corner.lat_deg), static_cast<double>(corner.lon_deg)};
     }
     if (!all) continue;
     for (const SideDef& side : kSides) {
       const size_t from = static_cast<size_t>(side.from), to = static_cast<size_t>(side.to);
-      ASSERT_NO_FATAL_FAILURE(ExpectSameInverse(table.a_lat[from], table.a_lon[from],
-                                                table.a_lat[to], table.a_lon[to]));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameInverse(table.points[from].lat, table.points[from].lon,
+                                                table.points[to].lat, table.points[to].lon));
       ++sides;
     }
   }

@@ -97,8 +97,8 @@ TEST_P(GridReferences, ReadAsGeoConvertReadsThem) {
 
 TEST_P(GridReferences, WrittenAsGeoConvertWritesThem) {
   const GridCase& c = GetParam();
-  EXPECT_EQ(UtmText(c.lat, c.lon), WithZone(c, c.band));
-  EXPECT_EQ(MgrsText(c.lat, c.lon), c.mgrs);
+  EXPECT_EQ(UtmText({c.lat, c.lon}), WithZone(c, c.band));
+  EXPECT_EQ(MgrsText({c.lat, c.lon}), c.mgrs);
 }
 
 INSTANTIATE_TEST_SUITE_P(GeoConvert, GridReferences, testing::ValuesIn(kTable));

@@ -27,7 +27,7 @@ TEST(LocateTile, NamesTheTileThereOrWhyThereIsNone) {
   };
   for (const PointCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const TileAtPoint found = LocateTile(c.lat, c.lon);
+    const TileAtPoint found = LocateTile({c.lat, c.lon});
     ASSERT_EQ(found.status, kConverted);
     EXPECT_EQ(found.presence, c.presence);
     EXPECT_EQ(found.Present(), c.presence == TilePresence::kPresent);
@@ -40,7 +40,7 @@ TEST(LocateTile, NamesTheTileThereOrWhyThereIsNone) {
 }
 
 TEST(LocateTile, APointOffTheMapHasNoTile) {
-  const TileAtPoint found = LocateTile(91, 0);
+  const TileAtPoint found = LocateTile({91, 0});
   EXPECT_NE(found.status, kConverted);
   EXPECT_FALSE(found.Present());
 }

@@ -261,15 +261,15 @@ TEST_P(TileCornersSides, Text) {
   for (size_t c = 0; c < 4; ++c) {
     const CornerResult r = ConvertCorner({-5995, 13000}, 0, 0, static_cast<int>(c));
     ASSERT_EQ(r.status, kConverted);
-    table.a_lat[c] = static_cast<double>(r.lat_deg);
-    table.a_lon[c] = static_cast<double>(r.lon_deg);
+    table.points[c] = {static_cast<double>(r.lat_deg), static_cast<double>(r.lon_deg)};
   }
   const SideDef& side = kSides[static_cast<size_t>(row.side)];
   const size_t from = static_cast<size_t>(side.from), to = static_cast<size_t>(side.to);
   double bea1 = 0, bea2 = 0;
   int reports = 0;
-  const double d = VincInv(table.a_lat[from], table.a_lon[from], table.a_lat[to], table.a_lon[to],
-                           bea1, bea2, [&reports](VincentyFailure) { ++reports; });
+  const double d =
+      VincInv(table.points[from].lat, table.points[from].lon, table.points[to].lat,
+              table.points[to].lon, bea1, bea2, [&reports](VincentyFailure) { ++reports; });
   EXPECT_EQ(reports, 0);
   EXPECT_EQ(SideText(d, bea1, bea2, "m"), row.text);
 }

@@ -73,7 +73,7 @@ TEST(LocatePoint, FindsTheTileAndShiftThatConvertWtcStartedFrom) {
                 t.region);
       const long double degrees = 180.0L / 3.141592653589793238462643383279502884L;
       const PointLocation found =
-          LocatePoint(static_cast<double>(lat * degrees), static_cast<double>(lon * degrees));
+          LocatePoint({static_cast<double>(lat * degrees), static_cast<double>(lon * degrees)});
       ASSERT_EQ(found.status, kConverted);
       EXPECT_EQ(found.tile.numbers.x, t.tileX) << "region " << t.region;
       EXPECT_EQ(found.tile.numbers.z, t.tileZ) << "region " << t.region;
@@ -84,8 +84,8 @@ TEST(LocatePoint, FindsTheTileAndShiftThatConvertWtcStartedFrom) {
 }
 
 TEST(LocatePoint, RefusesAPositionOffTheGlobe) {
-  EXPECT_EQ(LocatePoint(90.5, 0).status, kOutsideMap);
-  EXPECT_EQ(LocatePoint(0, -180.5).status, kOutsideMap);
+  EXPECT_EQ(LocatePoint({90.5, 0}).status, kOutsideMap);
+  EXPECT_EQ(LocatePoint({0, -180.5}).status, kOutsideMap);
 }
 
 TEST(RadiansFromDegrees, UsesFullPrecisionPi) {

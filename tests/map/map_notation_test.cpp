@@ -37,9 +37,8 @@ TEST_F(MapWindowTest, TheChosenGridNotationWritesStatusAndCopiedPositionAndIsKep
     map::PositionNotation notation;
     std::string expected;
   };
-  for (const Case& c :
-       {Case{"MGRS", map::PositionNotation::kMgrs, geodesy::MgrsText(place.lat, place.lon, true)},
-        Case{"UTM", map::PositionNotation::kUtm, geodesy::UtmText(place.lat, place.lon)}}) {
+  for (const Case& c : {Case{"MGRS", map::PositionNotation::kMgrs, geodesy::MgrsText(place, true)},
+                        Case{"UTM", map::PositionNotation::kUtm, geodesy::UtmText(place)}}) {
     QMenu* menu = map->ShowPlaceMenu(at);
     auto* notations = menu->findChild<QMenu*>("PositionNotationMenu");
     ASSERT_NE(notations, nullptr);

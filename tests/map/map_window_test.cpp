@@ -56,7 +56,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     ASSERT_TRUE(map->Map()->rect().contains(at)) << tileX << " " << tileZ;
     // The tile the projection puts under that pixel, computed independently.
     const geodesy::LatLon position = map->Map()->View().LatLonAt(at.x(), at.y());
-    const geodesy::PointLocation expected = geodesy::LocatePoint(position.lat, position.lon);
+    const geodesy::PointLocation expected = geodesy::LocatePoint(position);
     ASSERT_EQ(expected.tile.numbers.x, tileX);
     ASSERT_EQ(expected.tile.numbers.z, tileZ);
 
@@ -67,7 +67,7 @@ TEST_F(MapWindowTest, AClickPicksTheTileTheProjectionPutsThere) {
     EXPECT_EQ(window->SpinEdit4->value(), 0);
     EXPECT_TRUE(window->CalcIsExportable());
     const geodesy::CornerResult cornerA = geodesy::ConvertCorner({tileX, tileZ}, 0, 0, 0);
-    EXPECT_EQ(window->Corners().a_lat[0], static_cast<double>(cornerA.lat_deg));
+    EXPECT_EQ(window->Corners().points[0].lat, static_cast<double>(cornerA.lat_deg));
     EXPECT_EQ(map->Map()->PickedTile(), (geodesy::TileNumbers{tileX, tileZ}));
   }
   EXPECT_TRUE(dialogs.messages.empty());

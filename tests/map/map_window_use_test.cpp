@@ -23,7 +23,7 @@ namespace {
 geodesy::LatLon PlaceOfAGapTile() {
   for (double lon = -40.2; lon < -39.8; lon += 0.0005) {
     const geodesy::LatLon place{45, lon};
-    const geodesy::PointLocation location = geodesy::LocatePoint(place.lat, place.lon);
+    const geodesy::PointLocation location = geodesy::LocatePoint(place);
     if (location.status == geodesy::kConverted &&
         geodesy::PresenceOfTile(location.tile.numbers) == geodesy::TilePresence::kCutByEdge) {
       return place;

@@ -35,8 +35,7 @@ TEST(RouteTiles, KeepsTheTilesThatConvertInTheirOrder) {
   for (size_t i = 0; i < route.size(); ++i) {
     EXPECT_EQ(route[i].name, kept[i].name);
     const TileCalculation expected = ConvertTileCorners(kept[i].tile);
-    EXPECT_EQ(route[i].corners.a_lat, expected.table.a_lat) << kept[i].name;
-    EXPECT_EQ(route[i].corners.a_lon, expected.table.a_lon) << kept[i].name;
+    EXPECT_EQ(route[i].corners.points, expected.table.points) << kept[i].name;
   }
   const std::vector<geodesy::TileNumbers> none;
   EXPECT_TRUE(Drained(ConvertedTilesOf(none)).empty());

@@ -22,9 +22,8 @@ struct CountingMeasure {
   int failing = 0;
   int calls = 0;
   SideMeasure Measure() {
-    return [this](double lat1, double lon1, double lat2, double lon2) {
-      return ++calls == failing ? MeasureSide(lat1, lon1, lat1, lon1)
-                                : MeasureSide(lat1, lon1, lat2, lon2);
+    return [this](geodesy::LatLon from, geodesy::LatLon to) {
+      return ++calls == failing ? MeasureSide(from, from) : MeasureSide(from, to);
     };
   }
 };
@@ -35,9 +34,10 @@ TEST(TileService, ExampleTileHasFourCornersAndFourSides) {
   EXPECT_EQ(calculation.convertedCorners, 4u);
   // Regression values computed by this code; the texts are pinned by the
   // window and command-line tests.
-  EXPECT_DOUBLE_EQ(calculation.table.a_lat[0], static_cast<double>(calculation.corners[0].lat_deg));
-  EXPECT_NEAR(calculation.table.a_lat[0], 15.6712979011845, 1e-12);
-  EXPECT_NEAR(calculation.table.a_lon[3], 10.6454491512531, 1e-12);
+  EXPECT_DOUBLE_EQ(calculation.table.points[0].lat,
+                   static_cast<double>(calculation.corners[0].lat_deg));
+  EXPECT_NEAR(calculation.table.points[0].lat, 15.6712979011845, 1e-12);
+  EXPECT_NEAR(calculation.table.points[3].lon, 10.6454491512531, 1e-12);
   const double expectedMetres[] = {2046.665, 2050.797, 2046.648, 2050.796};
   for (size_t i = 0; i < calculation.sides.size(); ++i) {
     EXPECT_FALSE(calculation.sides[i].failure.has_value()) << i;
@@ -69,7 +69,8 @@ TEST(TileService, RefusalsNameTheirMessageAndMeasureNoSide) {
     EXPECT_EQ(calculation.convertedCorners, c.convertedCorners) << c.tile.x << "," << c.tile.z;
     EXPECT_EQ(counting.calls, 0);
     for (size_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(calculation.table.a_lat[i], geodesy::CornerTable::kNotComputed);
+      EXPECT_EQ(calculation.table.points[i].lat, geodesy::CornerTable::kNotComputed);
+      EXPECT_EQ(calculation.table.points[i].lon, geodesy::CornerTable::kNotComputed);
     }
   }
 }
@@ -98,7 +99,7 @@ TEST(TileService, AFailingSideKeepsItsPlaceAndTheOthersAreMeasured) {
 TEST(TileService, ConvertTileCornersLeavesTheSidesUnmeasured) {
   const TileCalculation calculation = ConvertTileCorners({-5995, 13000});
   ASSERT_TRUE(calculation.Succeeded());
-  EXPECT_EQ(calculation.table.a_lat, CalculateTile({-5995, 13000}).table.a_lat);
+  EXPECT_EQ(calculation.table.points, CalculateTile({-5995, 13000}).table.points);
   for (const SideMeasurement& side : calculation.sides) EXPECT_EQ(side.distance, 0);
 }
 

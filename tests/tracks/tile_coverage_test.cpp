@@ -54,7 +54,7 @@ bool Computable(TileNumbers tile) {
 }
 
 void AddSampleTile(double lat, double lon, TileSet& tiles) {
-  const geodesy::PointLocation location = geodesy::LocatePoint(lat, lon);
+  const geodesy::PointLocation location = geodesy::LocatePoint({lat, lon});
   ASSERT_EQ(location.status, geodesy::kConverted) << lat << " " << lon;
   const TileNumbers tile = location.tile.numbers;
   if (Computable(tile)) tiles.insert(tile);
@@ -323,11 +323,11 @@ TEST(TileCoverage, ARingRoundAPoleHoldsTheCap) {
 
   int32_t westColumn = geodesy::kTileXMax, eastColumn = geodesy::kTileXMin;
   for (double lon = -180; lon <= 180; lon += 1) {
-    const int32_t column = geodesy::LocatePoint(kRingLatitude, lon).tile.numbers.x;
+    const int32_t column = geodesy::LocatePoint({kRingLatitude, lon}).tile.numbers.x;
     westColumn = std::min(westColumn, column);
     eastColumn = std::max(eastColumn, column);
   }
-  const int32_t southRow = geodesy::LocatePoint(kRingLatitude, 30).tile.numbers.z - 1;
+  const int32_t southRow = geodesy::LocatePoint({kRingLatitude, 30}).tile.numbers.z - 1;
   size_t inside = 0;
   for (int32_t z = southRow; z <= geodesy::kTileZMax; ++z) {
     for (int32_t x = westColumn; x <= eastColumn; ++x) {

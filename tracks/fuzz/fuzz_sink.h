@@ -18,7 +18,7 @@ class FuzzSink : public ShapeSink {
   void BeginArea() override { calls_ += 'A'; }
   void BeginRing() override { calls_ += 'R'; }
   void AddPoint(geodesy::LatLon point) override {
-    if (!geodesy::IsValidLatLon(point.lat, point.lon)) std::abort();
+    if (!geodesy::IsValidLatLon(point)) std::abort();
     char bytes[sizeof point];
     std::memcpy(bytes, &point, sizeof point);
     calls_.append(bytes, sizeof bytes);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!places) return 0;
   if (places->size() > tilor::map::kMaxFoundPlaces) std::abort();
   for (const tilor::map::FoundPlace& place : *places) {
-    if (!tilor::geodesy::IsValidLatLon(place.lat, place.lon)) std::abort();
+    if (!tilor::geodesy::IsValidLatLon({place.lat, place.lon})) std::abort();
   }
   return 0;
 }
