@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "osm/osm_file_reader.h"
 #include "osm/osm_read_error.h"
 #include "osm/rail_line.h"
 #include "osm/railway_data.h"
@@ -94,6 +95,20 @@ struct LineTiles {
 // fails, and with kCancelled soon after `cancel` (when given) is set.
 LineTiles ReadLineFiles(const LineFilesRequest& request, const LineFilesProgress& progress = {},
                         const std::atomic<bool>* cancel = nullptr);
+
+// The railways of the OSM file at `path` of the kinds `choice` keeps, for a
+// front end to list or choose from; kCancelled soon after `cancel` (when
+// given) is set. `progress` hears how far the reading has come (see
+// osm::ReadRailwayFile).
+struct RailwayFileRead {
+  LineTiles::Outcome outcome = LineTiles::Outcome::kRead;
+  std::optional<osm::RailwayData> data;    // when read
+  std::optional<LineFileProblem> problem;  // when failed: kUnreadable
+  std::optional<LineFileWarning> warning;  // when read: ways the file lacks nodes for
+};
+RailwayFileRead ReadRailways(const std::string& path, const osm::RailwayChoice& choice,
+                             const osm::ReadProgress& progress = {},
+                             const std::atomic<bool>* cancel = nullptr);
 
 // The lines that `selection` picks from `data`, or the problem (without its
 // file) when it picks none or one that cannot be a railway.
