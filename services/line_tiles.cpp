@@ -20,9 +20,10 @@ LineFileProblem ProblemOf(Kind kind) {
   return problem;
 }
 
-// Each railway line as one line of the sink.
-void AddRailLines(const std::vector<osm::RailLine>& lines, tracks::ShapeSink& sink) {
-  for (const osm::RailLine& line : lines) {
+// Each line (a railway line, a named line) as one line of the sink.
+template <typename Line>
+void AddLines(const std::vector<Line>& lines, tracks::ShapeSink& sink) {
+  for (const Line& line : lines) {
     sink.BeginLine();
     for (const geodesy::LatLon& point : line.points) sink.AddPoint(point);
     sink.EndShape();
@@ -78,7 +79,7 @@ bool AddRailways(const LineFilesRequest& request, std::size_t index,
     return false;
   }
   const std::atomic<bool>& flag = cancel != nullptr ? *cancel : kNeverCancelled;
-  if (!Run(tiles, flag, [&] { AddRailLines(chosen.lines, sink); })) return false;
+  if (!Run(tiles, flag, [&] { AddLines(chosen.lines, sink); })) return false;
   if (request.keepShapes) {
     for (osm::RailLine& line : chosen.lines) tiles.railLines.push_back(std::move(line));
   }
@@ -172,8 +173,14 @@ LineTiles RailLineTiles(std::vector<osm::RailLine> lines, const std::atomic<bool
   const std::atomic<bool>& flag = cancel != nullptr ? *cancel : kNeverCancelled;
   tracks::ShapeFanOut both(tiles.coverage, tiles.shapes);
   tracks::CancellableSink sink(both, flag);
-  if (Run(tiles, flag, [&] { AddRailLines(lines, sink); })) tiles.railLines = std::move(lines);
+  if (Run(tiles, flag, [&] { AddLines(lines, sink); })) tiles.railLines = std::move(lines);
   return tiles;
+}
+
+std::vector<geodesy::TileNumbers> TilesOfNamedLines(const std::vector<exports::NamedLine>& lines) {
+  tracks::TileCoverage coverage;
+  AddLines(lines, coverage);
+  return coverage.Result(0).tiles;
 }
 
 }  // namespace tilor::services

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "export/line_export.h"
 #include "osm/osm_file_reader.h"
 #include "osm/osm_read_error.h"
 #include "osm/rail_line.h"
@@ -123,5 +124,10 @@ ChosenRailLines ChooseRailLines(const osm::RailwayData& data,
 // the lines themselves; kCancelled soon after `cancel` (when given) is set.
 LineTiles RailLineTiles(std::vector<osm::RailLine> lines,
                         const std::atomic<bool>* cancel = nullptr);
+
+// The tiles that lines held as their points cross, one line each (no
+// margin), sorted: the tiles of a railway's own files. Throws
+// tracks::TooManyTilesError beyond tracks::kMaxTiles.
+std::vector<geodesy::TileNumbers> TilesOfNamedLines(const std::vector<exports::NamedLine>& lines);
 
 }  // namespace tilor::services

@@ -105,6 +105,10 @@ TEST_F(LineTilesTest, ALineFileAndAChosenRailwayMakeOneSetOfTiles) {
       EXPECT_EQ(read.shapes.Name(), "Spur");
     }
   }
+  // The same lines held as points.
+  const std::vector<exports::NamedLine> named = {{"spur", {At(0, 8000), At(50, 8000)}},
+                                                 {"010", {At(0, 0), At(60, 0)}}};
+  EXPECT_EQ(TilesOfNamedLines(named), Around({spur, railway}, 0));
   // Without a margin, no tiles but the coverage, which gives any.
   const LineTiles coverage = ReadLineFiles(Request({osm_, gpx_}));
   EXPECT_TRUE(coverage.tiles.tiles.empty());
