@@ -3,20 +3,10 @@
 #include <functional>
 
 #include "services/geopackage_file.h"
+#include "services/line_tiles.h"
 #include "tracks/shape.h"
-#include "tracks/tile_coverage.h"
 
 namespace tilor::cli {
-
-std::vector<geodesy::TileNumbers> TilesOfLines(const services::LineFile& file) {
-  tracks::TileCoverage coverage;
-  for (const services::NamedLine& line : file.lines) {
-    coverage.BeginLine();
-    for (const geodesy::LatLon& point : line.points) coverage.AddPoint(point);
-    coverage.EndShape();
-  }
-  return coverage.Result(0).tiles;
-}
 
 namespace {
 
@@ -33,7 +23,7 @@ void WriteRailway(const services::LineFile& file, const ContentWriter& write) {
     content.shapes.push_back({file.lines[i].name, &shapes[i]});
   }
   content.points = file.points;
-  write(content, TilesOfLines(file));
+  write(content, services::TilesOfNamedLines(file.lines));
 }
 
 }  // namespace

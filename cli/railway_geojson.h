@@ -9,9 +9,6 @@
 
 namespace tilor::cli {
 
-// The tiles the lines of `file` cross (no margin), in the coverage's order.
-std::vector<geodesy::TileNumbers> TilesOfLines(const services::LineFile& file);
-
 // Writes `file`'s lines and stations and the tiles they cross to `target`,
 // as GeoJSON or as a GeoPackage.
 // `chainages`, when given, beside the stations (metres).

@@ -124,23 +124,21 @@ bool HasRailwayOptions(const Arguments& arguments) {
 
 std::optional<osm::RailwayData> LoadRailways(const std::string& path,
                                              const osm::RailwayChoice& choice, std::ostream& err) {
-  try {
-    osm::RailwayData data;
-    {
-      // Cleared before any warning is written.
-      ProgressLine progress(err, 0, ProgressUnit::kBytes);
-      data = osm::ReadRailwayFile(
-          path, osm::RailwayFilter(choice),
-          [&](uint64_t done, uint64_t total) { progress.Reached(done, total); });
-    }
-    if (data.waysWithoutLocations > 0) {
-      err << kWarningPrefix << RailwayWarningText(data.waysWithoutLocations) << '\n';
-    }
-    return data;
-  } catch (const osm::OsmReadError& error) {
-    err << i18n::UnreadableFileMessage(error) << '\n';
+  services::RailwayFileRead read;
+  {
+    // Cleared before any message is written.
+    ProgressLine progress(err, 0, ProgressUnit::kBytes);
+    read = services::ReadRailways(
+        path, choice, [&](uint64_t done, uint64_t total) { progress.Reached(done, total); });
+  }
+  if (read.warning) {
+    err << kWarningPrefix << RailwayWarningText(read.warning->waysWithoutLocations) << '\n';
+  }
+  if (!read.data) {
+    if (read.problem) err << LineProblemText(*read.problem) << '\n';
     return std::nullopt;
   }
+  return std::move(read.data);
 }
 
 std::optional<std::vector<osm::RailLine>> ChooseLines(const osm::RailwayData& data,

@@ -20,19 +20,20 @@ LineFileProblem ProblemOf(Kind kind) {
   return problem;
 }
 
-// Each railway line as one line of the sink.
-void AddRailLines(const std::vector<osm::RailLine>& lines, tracks::ShapeSink& sink) {
-  for (const osm::RailLine& line : lines) {
+// Each line (a railway line, a named line) as one line of the sink.
+template <typename Line>
+void AddLines(const std::vector<Line>& lines, tracks::ShapeSink& sink) {
+  for (const Line& line : lines) {
     sink.BeginLine();
     for (const geodesy::LatLon& point : line.points) sink.AddPoint(point);
     sink.EndShape();
   }
 }
 
-// Runs `read` into `sink`, and the outcome and problem of `tiles` by what it
-// throws; true when it ran to its end.
-template <typename Read>
-bool Run(LineTiles& tiles, const std::atomic<bool>& cancel, Read read) {
+// Runs `read`, and the outcome and problem of `tiles` (a LineTiles or a
+// RailwayFileRead) by what it throws; true when it ran to its end.
+template <typename Result, typename Read>
+bool Run(Result& tiles, const std::atomic<bool>& cancel, Read read) {
   try {
     read();
   } catch (const tracks::ReadCancelled&) {
@@ -53,26 +54,36 @@ bool Run(LineTiles& tiles, const std::atomic<bool>& cancel, Read read) {
   return tiles.outcome == LineTiles::Outcome::kRead;
 }
 
-// Reads the railways of the OSM file request.files[index] that the request
-// chooses into `sink`; the problem that stops it, or nothing.
-std::optional<LineFileProblem> ReadRailways(const LineFilesRequest& request, std::size_t index,
-                                            const LineFilesProgress& progress,
-                                            const std::atomic<bool>* cancel, LineTiles& tiles,
-                                            tracks::ShapeSink& sink) {
-  const std::string& file = request.files[index];
+// Adds the railways of the OSM file request.files[index] that the request
+// chooses to `sink`; false with the outcome and problem of `tiles` set when
+// they stop the reading.
+bool AddRailways(const LineFilesRequest& request, std::size_t index,
+                 const LineFilesProgress& progress, const std::atomic<bool>* cancel,
+                 LineTiles& tiles, tracks::ShapeSink& sink) {
   osm::ReadProgress fileProgress;
   if (progress) {
     fileProgress = [&](uint64_t done, uint64_t total) { progress(index, done, total); };
   }
-  const osm::RailwayData data =
-      osm::ReadRailwayFile(file, osm::RailwayFilter(request.railway.choice), fileProgress, cancel);
-  if (data.waysWithoutLocations > 0) tiles.warnings.push_back({file, data.waysWithoutLocations});
-  ChosenRailLines chosen = ChooseRailLines(data, request.railway.selection);
-  if (chosen.problem) return chosen.problem;
-  AddRailLines(chosen.lines, sink);
-  if (!request.keepShapes) return std::nullopt;
-  for (osm::RailLine& line : chosen.lines) tiles.railLines.push_back(std::move(line));
-  return std::nullopt;
+  RailwayFileRead read =
+      ReadRailways(request.files[index], request.railway.choice, fileProgress, cancel);
+  if (read.warning) tiles.warnings.push_back(*read.warning);
+  if (read.outcome != LineTiles::Outcome::kRead) {
+    tiles.outcome = read.outcome;
+    tiles.problem = std::move(read.problem);
+    return false;
+  }
+  ChosenRailLines chosen = ChooseRailLines(*read.data, request.railway.selection);
+  if (chosen.problem) {
+    tiles.outcome = LineTiles::Outcome::kFailed;
+    tiles.problem = std::move(chosen.problem);
+    return false;
+  }
+  const std::atomic<bool>& flag = cancel != nullptr ? *cancel : kNeverCancelled;
+  if (!Run(tiles, flag, [&] { AddLines(chosen.lines, sink); })) return false;
+  if (request.keepShapes) {
+    for (osm::RailLine& line : chosen.lines) tiles.railLines.push_back(std::move(line));
+  }
+  return true;
 }
 
 }  // namespace
@@ -115,19 +126,16 @@ LineTiles ReadLineFiles(const LineFilesRequest& request, const LineFilesProgress
   for (std::size_t index = 0; index < request.files.size(); ++index) {
     const std::string& file = request.files[index];
     const bool osmFile = osm::IsOsmFile(file);
-    std::optional<LineFileProblem> problem;
-    const bool read = Run(tiles, flag, [&] {
-      if (osmFile) {
-        problem = ReadRailways(request, index, progress, cancel, tiles, sink);
-      } else if (request.standardInput != nullptr && file == request.standardInputFile) {
-        tracks::ReadTrackStream(*request.standardInput, request.standardInputName, sink);
-      } else {
-        tracks::ReadTrackFile(file, sink);
-      }
-    });
-    if (problem && read) {
-      tiles.outcome = LineTiles::Outcome::kFailed;
-      tiles.problem = std::move(problem);
+    if (osmFile) {
+      AddRailways(request, index, progress, cancel, tiles, sink);
+    } else {
+      Run(tiles, flag, [&] {
+        if (request.standardInput != nullptr && file == request.standardInputFile) {
+          tracks::ReadTrackStream(*request.standardInput, request.standardInputName, sink);
+        } else {
+          tracks::ReadTrackFile(file, sink);
+        }
+      });
     }
     if (tiles.problem) {
       tiles.problem->file = file;
@@ -141,13 +149,38 @@ LineTiles ReadLineFiles(const LineFilesRequest& request, const LineFilesProgress
   return tiles;
 }
 
+RailwayFileRead ReadRailways(const std::string& path, const osm::RailwayChoice& choice,
+                             const osm::ReadProgress& progress, const std::atomic<bool>* cancel) {
+  RailwayFileRead read;
+  const std::atomic<bool>& flag = cancel != nullptr ? *cancel : kNeverCancelled;
+  Run(read, flag, [&] {
+    read.data = osm::ReadRailwayFile(path, osm::RailwayFilter(choice), progress, cancel);
+  });
+  if (read.problem) {
+    read.problem->file = path;
+    read.problem->osmFile = true;
+  }
+  if (read.outcome != LineTiles::Outcome::kRead) {
+    read.data.reset();
+  } else if (read.data->waysWithoutLocations > 0) {
+    read.warning = LineFileWarning{path, read.data->waysWithoutLocations};
+  }
+  return read;
+}
+
 LineTiles RailLineTiles(std::vector<osm::RailLine> lines, const std::atomic<bool>* cancel) {
   LineTiles tiles;
   const std::atomic<bool>& flag = cancel != nullptr ? *cancel : kNeverCancelled;
   tracks::ShapeFanOut both(tiles.coverage, tiles.shapes);
   tracks::CancellableSink sink(both, flag);
-  if (Run(tiles, flag, [&] { AddRailLines(lines, sink); })) tiles.railLines = std::move(lines);
+  if (Run(tiles, flag, [&] { AddLines(lines, sink); })) tiles.railLines = std::move(lines);
   return tiles;
+}
+
+std::vector<geodesy::TileNumbers> TilesOfNamedLines(const std::vector<exports::NamedLine>& lines) {
+  tracks::TileCoverage coverage;
+  AddLines(lines, coverage);
+  return coverage.Result(0).tiles;
 }
 
 }  // namespace tilor::services

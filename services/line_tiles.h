@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "export/line_export.h"
+#include "osm/osm_file_reader.h"
 #include "osm/osm_read_error.h"
 #include "osm/rail_line.h"
 #include "osm/railway_data.h"
@@ -95,6 +97,20 @@ struct LineTiles {
 LineTiles ReadLineFiles(const LineFilesRequest& request, const LineFilesProgress& progress = {},
                         const std::atomic<bool>* cancel = nullptr);
 
+// The railways of the OSM file at `path` of the kinds `choice` keeps, for a
+// front end to list or choose from; kCancelled soon after `cancel` (when
+// given) is set. `progress` hears how far the reading has come (see
+// osm::ReadRailwayFile).
+struct RailwayFileRead {
+  LineTiles::Outcome outcome = LineTiles::Outcome::kRead;
+  std::optional<osm::RailwayData> data;    // when read
+  std::optional<LineFileProblem> problem;  // when failed: kUnreadable
+  std::optional<LineFileWarning> warning;  // when read: ways the file lacks nodes for
+};
+RailwayFileRead ReadRailways(const std::string& path, const osm::RailwayChoice& choice,
+                             const osm::ReadProgress& progress = {},
+                             const std::atomic<bool>* cancel = nullptr);
+
 // The lines that `selection` picks from `data`, or the problem (without its
 // file) when it picks none or one that cannot be a railway.
 struct ChosenRailLines {
@@ -108,5 +124,10 @@ ChosenRailLines ChooseRailLines(const osm::RailwayData& data,
 // the lines themselves; kCancelled soon after `cancel` (when given) is set.
 LineTiles RailLineTiles(std::vector<osm::RailLine> lines,
                         const std::atomic<bool>* cancel = nullptr);
+
+// The tiles that lines held as their points cross, one line each (no
+// margin), sorted: the tiles of a railway's own files. Throws
+// tracks::TooManyTilesError beyond tracks::kMaxTiles.
+std::vector<geodesy::TileNumbers> TilesOfNamedLines(const std::vector<exports::NamedLine>& lines);
 
 }  // namespace tilor::services

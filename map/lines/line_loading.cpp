@@ -10,7 +10,6 @@
 #include "osm/railway_file.h"
 #include "osm/railway_selection.h"
 #include "services/line_tiles.h"
-#include "tracks/cancellable_sink.h"
 
 namespace tilor::map {
 
@@ -82,18 +81,17 @@ std::shared_ptr<LoadedLine> LoadRailwayFile(const std::string& path,
                                             const std::atomic<bool>& cancel) {
   auto line = std::make_shared<LoadedLine>();
   line->outcome = LoadedLine::Outcome::kChooseRailway;
-  try {
-    auto data = std::make_shared<osm::RailwayData>(
-        osm::ReadRailwayFile(path, osm::RailwayFilter(osm::RailwayChoice{}), {}, &cancel));
+  services::RailwayFileRead read = services::ReadRailways(path, osm::RailwayChoice{}, {}, &cancel);
+  if (read.data) {
+    auto data = std::make_shared<const osm::RailwayData>(std::move(*read.data));
     line->railwayEntries = osm::ListRailways(*data, {});
     line->railways = std::move(data);
-  } catch (const tracks::ReadCancelled&) {
+  } else if (read.outcome == services::LineTiles::Outcome::kCancelled) {
     line->outcome = LoadedLine::Outcome::kCancelled;
-  } catch (const osm::OsmReadError& error) {
+  } else {
     line->outcome = LoadedLine::Outcome::kFailed;
-    line->osmReadError = error;
+    if (read.problem) line->osmReadError = std::move(read.problem->osmReadError);
   }
-  if (cancel.load()) line->outcome = LoadedLine::Outcome::kCancelled;
   if (line->outcome == LoadedLine::Outcome::kChooseRailway && line->railwayEntries.empty()) {
     line->outcome = LoadedLine::Outcome::kFailed;
     line->noRailway = true;

@@ -1,7 +1,7 @@
 #include "map/lines/ruler.h"
 
+#include "services/line_tiles.h"
 #include "services/tile_service.h"
-#include "tracks/tile_coverage.h"
 
 namespace tilor::map {
 
@@ -11,20 +11,15 @@ double LineLength(const std::vector<geodesy::LatLon>& line) {
 
 PathMeasure MeasurePath(const std::vector<geodesy::LatLon>& path) {
   PathMeasure measure;
-  // The tiles as Open line… finds them for a line of the same points.
-  tracks::TileCoverage coverage;
-  coverage.BeginLine();
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    coverage.AddPoint({path[i].lat, path[i].lon});
-    if (i == 0) continue;
+  for (std::size_t i = 1; i < path.size(); ++i) {
     const geodesy::LatLon& a = path[i - 1];
     const geodesy::LatLon& b = path[i];
     if (a == b) continue;  // the inverse refuses equal points
     const services::SideMeasurement leg = services::MeasureSide(a, b);
     if (!leg.failure) measure.metres += leg.distance;
   }
-  coverage.EndShape();
-  measure.tiles = coverage.Result(0).tiles.size();
+  // The tiles as Open line… finds them for a line of the same points.
+  measure.tiles = services::TilesOfNamedLines({{{}, path}}).size();
   return measure;
 }
 

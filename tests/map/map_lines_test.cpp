@@ -579,6 +579,20 @@ TEST_F(MapRailwayTest, AFileWithoutRailwaysOrAChoiceGivenUpAddsNothing) {
   EXPECT_EQ(dialogs.errors.size(), 1u);
 }
 
+// An OSM file cut short is refused in words, the reader's own after the path.
+TEST_F(MapRailwayTest, ACutOsmFileIsRefusedInWords) {
+  const std::string bytes = tilor::testing::ReadFile(folder.File("scene.osm.pbf"));
+  folder.Write("cut.osm.pbf", bytes.substr(0, bytes.size() / 2));
+  Open(folder.File("cut.osm.pbf"));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].startsWith(
+      QString("The line could not be read:\n%1: the OSM data cannot be read: ")
+          .arg(QString::fromStdString(folder.File("cut.osm.pbf")))))
+      << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(dialogs.railwayLists.empty());
+  EXPECT_TRUE(window->Lines().Empty());
+}
+
 // A "railway" of nodes half the world apart (a file's error) is drawn, but
 // gets no profile: a point every 25 m of its 60,000 km would be billions.
 TEST_F(MapRailwayTest, ALineLongerThanAnyRailwayIsDrawnWithoutAProfile) {

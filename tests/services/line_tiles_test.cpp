@@ -105,6 +105,10 @@ TEST_F(LineTilesTest, ALineFileAndAChosenRailwayMakeOneSetOfTiles) {
       EXPECT_EQ(read.shapes.Name(), "Spur");
     }
   }
+  // The same lines held as points.
+  const std::vector<exports::NamedLine> named = {{"spur", {At(0, 8000), At(50, 8000)}},
+                                                 {"010", {At(0, 0), At(60, 0)}}};
+  EXPECT_EQ(TilesOfNamedLines(named), Around({spur, railway}, 0));
   // Without a margin, no tiles but the coverage, which gives any.
   const LineTiles coverage = ReadLineFiles(Request({osm_, gpx_}));
   EXPECT_TRUE(coverage.tiles.tiles.empty());
@@ -188,6 +192,37 @@ TEST_F(LineTilesTest, WaysLackingNodesAreAWarningOfTheirFile) {
   EXPECT_EQ(read.warnings[0].file, cut);
   EXPECT_EQ(read.warnings[0].waysWithoutLocations, 1u);
   EXPECT_EQ(read.tiles.tiles, Around({TileOf(At(0, 8000)), TileOf(At(0, 0))}, 0));
+  const RailwayFileRead railways = ReadRailways(cut, {});
+  ASSERT_TRUE(railways.warning);
+  EXPECT_EQ(railways.warning->waysWithoutLocations, 1u);
+  EXPECT_EQ(railways.data->ways.size(), 2u);
+}
+
+// An OSM file's railways alone, for a front end to list: what the file
+// holds, or why not.
+TEST_F(LineTilesTest, TheRailwaysOfAnOsmFileComeWithTheirWarningOrProblem) {
+  const RailwayFileRead read = ReadRailways(osm_, {});
+  ASSERT_EQ(read.outcome, LineTiles::Outcome::kRead);
+  ASSERT_TRUE(read.data);
+  EXPECT_EQ(read.data->ways.size(), 2u);
+  EXPECT_FALSE(read.warning);
+  EXPECT_FALSE(read.problem);
+
+  const std::string missing = folder_.File("missing.osm.pbf");
+  const RailwayFileRead failed = ReadRailways(missing, {});
+  EXPECT_EQ(failed.outcome, LineTiles::Outcome::kFailed);
+  EXPECT_FALSE(failed.data);
+  ASSERT_TRUE(failed.problem);
+  EXPECT_EQ(failed.problem->kind, Kind::kUnreadable);
+  EXPECT_EQ(failed.problem->file, missing);
+  ASSERT_TRUE(failed.problem->osmReadError);
+  EXPECT_EQ(failed.problem->osmReadError->id(), osm::OsmProblem::kCannotOpen);
+
+  std::atomic<bool> cancel = true;
+  const RailwayFileRead cancelled = ReadRailways(osm_, {}, {}, &cancel);
+  EXPECT_EQ(cancelled.outcome, LineTiles::Outcome::kCancelled);
+  EXPECT_FALSE(cancelled.data);
+  EXPECT_FALSE(cancelled.problem);
 }
 
 TEST_F(LineTilesTest, CancellingStopsWithoutAProblem) {
