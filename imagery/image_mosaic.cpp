@@ -363,6 +363,12 @@ ImageMosaic::ImageMosaic(const terrain::ElevationIndex& index)
 
 ImageMosaic::~ImageMosaic() = default;
 
+void ImageMosaic::DropCachedPixels() {
+  for (const std::unique_ptr<OpenFile>& file : impl_->files) {
+    if (file) GDALFlushCache(file->dataset.get());
+  }
+}
+
 std::vector<size_t> ImageMosaic::Sample(std::span<const geodesy::LatLon> points,
                                         const SampleRequest& request, std::span<uint8_t> rgba,
                                         PendingPoints& pending) {
