@@ -18,6 +18,11 @@ struct ProjectionHeader {
 
 // The GeoTIFF tag of the georeference's corner, which differs per tile.
 constexpr uint16_t kModelTiepointTag = 33922;
+// The GeoTIFF tags that spell the projection out: its keys, their numbers
+// and their texts.
+constexpr uint16_t kGeoKeyDirectoryTag = 34735;
+constexpr uint16_t kGeoDoubleParamsTag = 34736;
+constexpr uint16_t kGeoAsciiParamsTag = 34737;
 // Shapes whose header is kept; a process meets one or two.
 constexpr size_t kHeadersKept = 8;
 
@@ -45,7 +50,8 @@ std::optional<std::string> WithProjectionHeader(std::string_view plain, const st
                                                 const std::function<std::string()>& model) {
   const std::shared_ptr<const ProjectionHeader> header = HeaderFor(shape, model);
   if (!header) return std::nullopt;
-  return WithHeaderOf(header->file, header->layout, plain, {kModelTiepointTag});
+  return WithHeaderOf(header->file, header->layout, plain, {kModelTiepointTag},
+                      {kGeoKeyDirectoryTag, kGeoDoubleParamsTag, kGeoAsciiParamsTag});
 }
 
 }  // namespace tilor::terrain
