@@ -59,8 +59,13 @@ struct Window {
   std::vector<uint8_t> mask;
 };
 
+// The nearest byte, halves away from zero as std::lround rounds, without its
+// call (three per pixel): below 255 the fraction is exact.
 uint8_t ToByte(double value) {
-  return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  const auto whole = static_cast<uint8_t>(value);
+  return value - whole >= 0.5 ? static_cast<uint8_t>(whole + 1) : whole;
 }
 
 // Bilinear interpolation where all four pixels lie inside and hold colour,
@@ -357,6 +362,12 @@ ImageMosaic::ImageMosaic(const terrain::ElevationIndex& index)
 }
 
 ImageMosaic::~ImageMosaic() = default;
+
+void ImageMosaic::DropCachedPixels() {
+  for (const std::unique_ptr<OpenFile>& file : impl_->files) {
+    if (file) GDALFlushCache(file->dataset.get());
+  }
+}
 
 std::vector<size_t> ImageMosaic::Sample(std::span<const geodesy::LatLon> points,
                                         const SampleRequest& request, std::span<uint8_t> rgba,

@@ -53,6 +53,11 @@ class ImageMosaic {
   std::vector<size_t> Sample(std::span<const geodesy::LatLon> points, const SampleRequest& request,
                              std::span<uint8_t> rgba, PendingPoints& pending);
 
+  // Drops the files' pixels that GDAL keeps in its block cache for this
+  // mosaic, once a tile is done: the next tile shares few of them, and kept
+  // they would grow the memory with the area the tiles cover.
+  void DropCachedPixels();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

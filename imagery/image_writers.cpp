@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "geodesy/goode_projection.h"
 #include "imagery/image_mosaic.h"
 #include "terrain/gdal_memory_file.h"
+#include "terrain/projection_header.h"
 #include "terrain/spatial_reference.h"
 #include "terrain/tile_sample_grid.h"
 
@@ -82,6 +86,35 @@ bool AnyTransparent(std::span<const uint8_t> rgba) {
   return false;
 }
 
+enum class Projection { kWritten, kLeftOut };
+
+// The GeoTIFF of the pixels; with alpha, or colour only. The projection is
+// left out for a file that gets its header from terrain::WithProjectionHeader.
+std::string GeoTiffOf(std::span<const uint8_t> rgba, const ImageGeoreference& georeference,
+                      bool alpha, Projection projection) {
+  const terrain::MemoryFile file(".tif");
+  std::vector<const char*> options = {"COMPRESS=DEFLATE", kTiffDeflateLevel, "PREDICTOR=2",
+                                      "PHOTOMETRIC=RGB", "TILED=YES"};
+  if (alpha) options.push_back("ALPHA=UNASSOCIATED");
+  options.push_back(nullptr);
+  {
+    const terrain::DatasetHandle memory =
+        MemoryRaster(rgba, georeference.size, alpha ? 4 : 3, false);
+    std::array<double, 6> transform = {
+        georeference.west, georeference.pixel, 0, georeference.north, 0, -georeference.pixel};
+    Check(GDALSetGeoTransform(memory.get(), transform.data()));
+    if (projection == Projection::kWritten) {
+      Check(GDALSetSpatialRef(memory.get(), TileGridCrs().get()));
+    }
+    const terrain::DatasetHandle tiff(
+        GDALCreateCopy(Driver("GTiff"), file.path().c_str(), memory.get(), FALSE,
+                       const_cast<char**>(options.data()), nullptr, nullptr));
+    if (!tiff)
+      throw std::runtime_error("GDAL cannot write a GeoTIFF: " + terrain::LastGdalMessage());
+  }
+  return file.Bytes();
+}
+
 }  // namespace
 
 ImageGeoreference ImageGeoreferenceOf(geodesy::TileNumbers tile, int32_t size) {
@@ -123,24 +156,17 @@ std::string EncodeImage(std::span<const uint8_t> rgba, const ImageGeoreference& 
   const bool alpha = format != ImageFormat::kJpeg && AnyTransparent(rgba);
   const int bands = alpha ? 4 : 3;
   if (format == ImageFormat::kTiff) {
-    const terrain::MemoryFile file(".tif");
-    std::vector<const char*> options = {"COMPRESS=DEFLATE", kTiffDeflateLevel, "PREDICTOR=2",
-                                        "PHOTOMETRIC=RGB", "TILED=YES"};
-    if (alpha) options.push_back("ALPHA=UNASSOCIATED");
-    options.push_back(nullptr);
-    {
-      const terrain::DatasetHandle memory = MemoryRaster(rgba, size, bands, false);
-      std::array<double, 6> transform = {
-          georeference.west, georeference.pixel, 0, georeference.north, 0, -georeference.pixel};
-      Check(GDALSetGeoTransform(memory.get(), transform.data()));
-      Check(GDALSetSpatialRef(memory.get(), TileGridCrs().get()));
-      const terrain::DatasetHandle tiff(
-          GDALCreateCopy(Driver("GTiff"), file.path().c_str(), memory.get(), FALSE,
-                         const_cast<char**>(options.data()), nullptr, nullptr));
-      if (!tiff)
-        throw std::runtime_error("GDAL cannot write a GeoTIFF: " + terrain::LastGdalMessage());
+    const std::string plain = GeoTiffOf(rgba, georeference, alpha, Projection::kLeftOut);
+    char shape[96];
+    std::snprintf(shape, sizeof shape, "image %d %d %.17g", size, bands, georeference.pixel);
+    const auto model = [&] {
+      const std::vector<uint8_t> clear(rgba.size(), 0);
+      return GeoTiffOf(clear, {0, 0, georeference.pixel, size}, alpha, Projection::kWritten);
+    };
+    if (std::optional<std::string> file = terrain::WithProjectionHeader(plain, shape, model)) {
+      return std::move(*file);
     }
-    return file.Bytes();
+    return GeoTiffOf(rgba, georeference, alpha, Projection::kWritten);
   }
   const bool jpeg = format == ImageFormat::kJpeg;
   const terrain::MemoryFile file(jpeg ? ".jpg" : ".png");

@@ -252,6 +252,7 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
   } catch (const imagery::SourceError& error) {
     outcome.failure = error.what();
   }
+  mosaic->DropCachedPixels();
   GiveBack(std::move(mosaic));
   for (const imagery::TileSession& session : sessions) {
     outcome.requests += session.Counts().requests;

@@ -9,18 +9,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "terrain/gdal_environment.h"
 #include "terrain/gdal_memory_file.h"
+#include "terrain/projection_header.h"
 #include "terrain/spatial_reference.h"
-#include "terrain/tiff_layout.h"
 
 namespace tilor::terrain {
 namespace {
@@ -76,48 +74,6 @@ std::string GeoTiffOf(const HeightGrid& grid, const TileGeoreference& georeferen
   return file.Bytes();
 }
 
-// GDAL spells the projection out into GeoTIFF keys for every file it writes
-// (some 25 ms a file, four times the rest of a tile's file, in PROJ's
-// database), though the keys are the same for every tile of a grid. So a
-// file with the projection is made once per grid shape, and each tile's file
-// is its header with the tile's own tie point and pieces: the very bytes
-// GDAL writes (WithHeaderOf checks that nothing else differs, and a file it
-// cannot make so is made by GDAL in full).
-struct ProjectionHeader {
-  std::string file;
-  TiffLayout layout;
-};
-
-// The GeoTIFF tag of the georeference's corner, which differs per tile.
-constexpr uint16_t kModelTiepointTag = 33922;
-// Grid shapes whose header is kept; a process meets one or two.
-constexpr size_t kHeadersKept = 8;
-
-// The header of `samples` x `samples` files `spacing` apart; null when GDAL
-// lays its files out otherwise than WithHeaderOf expects.
-std::shared_ptr<const ProjectionHeader> HeaderFor(int32_t samples, double spacing) {
-  static std::mutex mutex;
-  static std::map<std::pair<int32_t, double>, std::shared_ptr<const ProjectionHeader>> headers;
-  // Held while the header is made: the other threads wait for it rather than
-  // make their own.
-  const std::lock_guard lock(mutex);
-  const auto key = std::make_pair(samples, spacing);
-  if (const auto found = headers.find(key); found != headers.end()) return found->second;
-  if (headers.size() >= kHeadersKept) headers.clear();
-  HeightGrid flat;
-  flat.samples = samples;
-  flat.spacing = spacing;
-  flat.heights.assign(static_cast<size_t>(samples) * static_cast<size_t>(samples), 0.0f);
-  TileGeoreference anywhere;
-  anywhere.spacing = spacing;
-  anywhere.samples = samples;
-  auto header = std::make_shared<ProjectionHeader>();
-  header->file = GeoTiffOf(flat, anywhere, Projection::kWritten);
-  std::optional<TiffLayout> layout = ReadTiffLayout(header->file);
-  if (layout) header->layout = std::move(*layout);
-  return headers[key] = layout ? std::move(header) : nullptr;
-}
-
 }  // namespace
 
 std::optional<PngScaling> ChoosePngScaling(const HeightGrid& grid,
@@ -143,12 +99,20 @@ std::optional<PngScaling> ChoosePngScaling(const HeightGrid& grid,
 
 std::string EncodeGeoTiff(const HeightGrid& grid, const TileGeoreference& georeference) {
   const std::string plain = GeoTiffOf(grid, georeference, Projection::kLeftOut);
-  if (const std::shared_ptr<const ProjectionHeader> header =
-          HeaderFor(grid.samples, georeference.spacing)) {
-    if (std::optional<std::string> file =
-            WithHeaderOf(header->file, header->layout, plain, {kModelTiepointTag})) {
-      return std::move(*file);
-    }
+  char shape[96];
+  std::snprintf(shape, sizeof shape, "heights %d %.17g", grid.samples, georeference.spacing);
+  const auto model = [&] {
+    HeightGrid flat;
+    flat.samples = grid.samples;
+    flat.spacing = georeference.spacing;
+    flat.heights.assign(grid.heights.size(), 0.0f);
+    TileGeoreference anywhere;
+    anywhere.spacing = georeference.spacing;
+    anywhere.samples = grid.samples;
+    return GeoTiffOf(flat, anywhere, Projection::kWritten);
+  };
+  if (std::optional<std::string> file = WithProjectionHeader(plain, shape, model)) {
+    return std::move(*file);
   }
   return GeoTiffOf(grid, georeference, Projection::kWritten);
 }

@@ -138,10 +138,16 @@ std::optional<TiffLayout> ReadTiffLayout(std::string_view bytes) {
 
 std::optional<std::string> WithHeaderOf(std::string_view model, const TiffLayout& modelLayout,
                                         std::string_view own,
-                                        std::initializer_list<uint16_t> ownTags) {
+                                        std::initializer_list<uint16_t> ownTags,
+                                        std::initializer_list<uint16_t> modelTags) {
   const std::optional<TiffLayout> ownLayout = ReadTiffLayout(own);
   if (!ownLayout || ownLayout->pieceOffsets.size() != modelLayout.pieceOffsets.size()) {
     return std::nullopt;
+  }
+  for (const TiffEntry& entry : modelLayout.entries) {
+    const bool modelOnly =
+        std::find(modelTags.begin(), modelTags.end(), entry.tag) != modelTags.end();
+    if (!modelOnly && Find(*ownLayout, entry.tag) == nullptr) return std::nullopt;
   }
   std::string file(model.substr(0, modelLayout.dataStart));
   for (const TiffEntry& entry : ownLayout->entries) {

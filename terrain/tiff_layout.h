@@ -41,9 +41,10 @@ std::optional<TiffLayout> ReadTiffLayout(std::string_view bytes);
 // from `own`, then `own`'s pieces. This is the file that the writer of
 // `model` makes of `own`'s image when each tag of `own` has the same type and
 // count in `model`, every other tag of `own` the same value, and `model` has
-// only tags of its own beside them; nothing when not so.
+// no tags beside them but `modelTags`; nothing when not so.
 std::optional<std::string> WithHeaderOf(std::string_view model, const TiffLayout& modelLayout,
                                         std::string_view own,
-                                        std::initializer_list<uint16_t> ownTags);
+                                        std::initializer_list<uint16_t> ownTags,
+                                        std::initializer_list<uint16_t> modelTags);
 
 }  // namespace tilor::terrain

@@ -25,7 +25,7 @@ using osm::testing::TestMap;
 using Kind = LineFileProblem::Kind;
 
 geodesy::TileNumbers TileOf(geodesy::LatLon point) {
-  const geodesy::TileAtPoint tile = geodesy::LocateTile(point.lat, point.lon);
+  const geodesy::TileAtPoint tile = geodesy::LocateTile(point);
   EXPECT_TRUE(tile.Present());
   return tile.location.numbers;
 }

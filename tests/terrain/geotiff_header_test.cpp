@@ -54,7 +54,7 @@ HeightGrid GridOf(int32_t samples, double spacing, Heights kind) {
 
 // The file as GDAL writes it with everything set on the dataset itself.
 std::string WholeGdalGeoTiff(const HeightGrid& grid, const TileGeoreference& georeference,
-                             double noData = kNoDataHeight) {
+                             double noData = kNoDataHeight, bool projection = true) {
   EnsureGdal();
   const MemoryFile file(".tif");
   const std::array<const char*, 3> options = {"COMPRESS=DEFLATE", "PREDICTOR=3", nullptr};
@@ -66,7 +66,9 @@ std::string WholeGdalGeoTiff(const HeightGrid& grid, const TileGeoreference& geo
         georeference.west, georeference.spacing, 0, georeference.north, 0, -georeference.spacing};
     EXPECT_EQ(GDALSetGeoTransform(dataset.get(), transform.data()), CE_None);
     const SpatialReference crs = FromWkt(kTileGridProj);
-    EXPECT_EQ(GDALSetSpatialRef(dataset.get(), crs.get()), CE_None);
+    if (projection) {
+      EXPECT_EQ(GDALSetSpatialRef(dataset.get(), crs.get()), CE_None);
+    }
     GDALRasterBandH band = GDALGetRasterBand(dataset.get(), 1);
     EXPECT_EQ(GDALSetRasterNoDataValue(band, noData), CE_None);
     std::vector<float> values = grid.heights;
@@ -113,15 +115,21 @@ TEST(GeoTiffHeaderTest, HeaderIsRefusedToAFileThatDiffersInMoreThanItsOwnValues)
   const std::optional<TiffLayout> layout = ReadTiffLayout(model);
   ASSERT_TRUE(layout.has_value());
   constexpr uint16_t kTiepoint = 33922;
+  const std::initializer_list<uint16_t> kKeys = {34735, 34736, 34737};
   // Another tie point is the tile's own; another no-data value is not.
   const std::string moved = WholeGdalGeoTiff(grid, there);
-  EXPECT_TRUE(WithHeaderOf(model, *layout, moved, {kTiepoint}) == moved);
-  EXPECT_EQ(WithHeaderOf(model, *layout, moved, {}), std::nullopt);
-  EXPECT_EQ(WithHeaderOf(model, *layout, WholeGdalGeoTiff(grid, here, -9999), {kTiepoint}),
+  EXPECT_TRUE(WithHeaderOf(model, *layout, moved, {kTiepoint}, kKeys) == moved);
+  EXPECT_EQ(WithHeaderOf(model, *layout, moved, {}, kKeys), std::nullopt);
+  EXPECT_EQ(WithHeaderOf(model, *layout, WholeGdalGeoTiff(grid, here, -9999), {kTiepoint}, kKeys),
             std::nullopt);
+  // A file without the projection takes it from the header, but only where
+  // the header may have tags of its own.
+  const std::string plain = WholeGdalGeoTiff(grid, there, kNoDataHeight, false);
+  EXPECT_TRUE(WithHeaderOf(model, *layout, plain, {kTiepoint}, kKeys) == moved);
+  EXPECT_EQ(WithHeaderOf(model, *layout, plain, {kTiepoint}, {}), std::nullopt);
   // Another shape, and bytes that are no such TIFF.
   EXPECT_EQ(WithHeaderOf(model, *layout, WholeGdalGeoTiff(GridOf(33, 64, Heights::kHills), here),
-                         {kTiepoint}),
+                         {kTiepoint}, kKeys),
             std::nullopt);
   std::string cut = moved.substr(0, moved.size() - 10);
   EXPECT_EQ(ReadTiffLayout(cut), std::nullopt);
