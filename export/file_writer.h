@@ -67,7 +67,7 @@ class FolderSyncs {
   void Add(const std::string& folder);
   // Syncs every folder added, each once, and forgets them.
   void SyncAll();
-  // The folders added and not yet synced, in their order.
+  // The folders added and not yet synced, in the order of their paths.
   std::vector<std::string> Pending() const;
 
  private:
