@@ -135,6 +135,16 @@ struct ImageryService::Impl {
   }
   void Render(geodesy::TileNumbers tile, const ImageryJob& job, const std::atomic<bool>* cancel,
               std::vector<uint8_t>& rgba, TileImage& outcome);
+  // The pixels of an image of `columns` x `rows`, its positions given a band
+  // of rows at a time, from the files and then from the servers' sessions.
+  struct Bands {
+    int32_t columns = 0;
+    int32_t rows = 0;
+    imagery::SampleRequest request;
+    std::function<std::vector<geodesy::LatLon>(int32_t firstRow, int32_t rowCount)> positions;
+  };
+  void Sample(const Bands& bands, std::vector<imagery::TileSession>& sessions,
+              const std::atomic<bool>* cancel, std::vector<uint8_t>& rgba, TileImage& outcome);
   void Write(const std::vector<uint8_t>& rgba, const ImageryJob& job, TileImage& outcome);
 };
 
@@ -196,7 +206,6 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
   const terrain::GridSpec grid{job.size,
                                static_cast<double>(geodesy::GoodeProjection::TileSize) / job.size};
   const double offset = grid.spacing / 2;
-  const imagery::SampleRequest request{job.resampling, grid.spacing};
   // The servers' zoom, one for the whole tile so that it shows no step.
   std::vector<imagery::TileSession> sessions;
   for (const NetworkSource& server : servers) {
@@ -221,20 +230,29 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
     }
     if (!outcome.zoom) outcome.zoom = level;
   }
+  const Bands bands{
+      job.size, job.size, {job.resampling, grid.spacing}, [&](int32_t row, int32_t rows) {
+        return terrain::SampleRowPositions(tile, grid, offset, row, rows);
+      }};
+  Sample(bands, sessions, cancel, rgba, outcome);
+}
+
+void ImageryService::Impl::Sample(const Bands& bands, std::vector<imagery::TileSession>& sessions,
+                                  const std::atomic<bool>* cancel, std::vector<uint8_t>& rgba,
+                                  TileImage& outcome) {
   std::unique_ptr<imagery::ImageMosaic> mosaic = Borrow();
   std::vector<bool> used(index.files.size() + servers.size(), false);
   uint64_t covered = 0;
   try {
-    for (int32_t row = 0; row < job.size; row += kBandRows) {
+    for (int32_t row = 0; row < bands.rows; row += kBandRows) {
       if (cancel != nullptr && cancel->load()) {
         outcome.failure = "cancelled";
         break;
       }
-      const int32_t rows = std::min(kBandRows, job.size - row);
-      const std::vector<geodesy::LatLon> points =
-          terrain::SampleRowPositions(tile, grid, offset, row, rows);
+      const int32_t rows = std::min(kBandRows, bands.rows - row);
+      const std::vector<geodesy::LatLon> points = bands.positions(row, rows);
       const std::span<uint8_t> band(rgba.data() + static_cast<size_t>(row) *
-                                                      static_cast<size_t>(job.size) *
+                                                      static_cast<size_t>(bands.columns) *
                                                       imagery::kChannels,
                                     points.size() * imagery::kChannels);
       imagery::PendingPoints pending;
@@ -242,9 +260,11 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
         if (std::isfinite(points[k].lat) && std::isfinite(points[k].lon)) pending.push_back(k);
       }
       const size_t wanted = pending.size();
-      for (const size_t f : mosaic->Sample(points, request, band, pending)) used[f] = true;
+      for (const size_t f : mosaic->Sample(points, bands.request, band, pending)) used[f] = true;
       for (size_t s = 0; s < sessions.size() && !pending.empty(); ++s) {
-        if (sessions[s].Sample(points, request, band, pending)) used[index.files.size() + s] = true;
+        if (sessions[s].Sample(points, bands.request, band, pending)) {
+          used[index.files.size() + s] = true;
+        }
       }
       covered += wanted - pending.size();
     }
@@ -262,7 +282,7 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
                                                          : servers[k - index.files.size()].address);
   }
   outcome.coverage = 100.0 * static_cast<double>(covered) /
-                     (static_cast<double>(job.size) * static_cast<double>(job.size));
+                     (static_cast<double>(bands.columns) * static_cast<double>(bands.rows));
 }
 
 void ImageryService::Impl::Write(const std::vector<uint8_t>& rgba, const ImageryJob& job,
@@ -321,6 +341,41 @@ TileImage ImageryService::MakeTile(geodesy::TileNumbers tile, const ImageryJob& 
   Rendered rendered = RenderTile(tile, job, cancel);
   WriteTile(rendered, job);
   return std::move(rendered.image);
+}
+
+ImageryService::MapTilePixels ImageryService::RenderMapTile(const MapTileAddress& tile,
+                                                            const std::atomic<bool>* cancel) const {
+  MapTilePixels pixels;
+  if (!IsMapTile(tile)) {
+    pixels.failure = "no such map tile";
+    return pixels;
+  }
+  const double spacing = MapTilePixelSpacing(tile);
+  // A tile server of the web map's own layout is read at the map's zoom,
+  // one of its pixels to one of the map's.
+  std::vector<imagery::TileSession> sessions;
+  for (const NetworkSource& server : impl_->servers) {
+    if (server.kind == NetworkSource::Kind::kWms) {
+      sessions.emplace_back(
+          imagery::WmsScheme(server.address, impl_->layer, imagery::WmsLevelForSpacing(spacing)),
+          *impl_->fetcher);
+    } else {
+      sessions.emplace_back(
+          imagery::XyzScheme(server.address, std::min(tile.zoom, imagery::kMaxXyzZoom)),
+          *impl_->fetcher);
+    }
+  }
+  pixels.rgba.assign(static_cast<size_t>(kMapTilePixels) * kMapTilePixels * imagery::kChannels, 0);
+  const Impl::Bands bands{
+      kMapTilePixels,
+      kMapTilePixels,
+      {terrain::Resampling::kBilinear, spacing},
+      [&tile](int32_t row, int32_t rows) { return MapTileRowPositions(tile, row, rows); }};
+  TileImage outcome;
+  impl_->Sample(bands, sessions, cancel, pixels.rgba, outcome);
+  pixels.coverage = outcome.coverage;
+  pixels.failure = std::move(outcome.failure);
+  return pixels;
 }
 
 std::vector<TileImage> MakeTiles(const ImageryService& service,

@@ -20,6 +20,7 @@
 
 #include "geodesy/tile_numbers.h"
 #include "imagery/image_writers.h"
+#include "services/map_tile_positions.h"
 #include "terrain/resampling.h"
 
 namespace tilor::services {
@@ -107,6 +108,17 @@ class ImageryService {
   // Both: never throws for a source or file problem, which the outcome names.
   TileImage MakeTile(geodesy::TileNumbers tile, const ImageryJob& job,
                      const std::atomic<bool>* cancel = nullptr) const;
+
+  // The pixels of one tile of a web map (kMapTilePixels square, rows north to
+  // south, alpha 0 where no source has any), for a map that shows the
+  // sources under other layers; a source problem is named in `failure`.
+  struct MapTilePixels {
+    std::vector<uint8_t> rgba;
+    double coverage = 0;  // % of the pixels some source holds
+    std::string failure;  // English
+  };
+  MapTilePixels RenderMapTile(const MapTileAddress& tile,
+                              const std::atomic<bool>* cancel = nullptr) const;
 
   // Requests sent and answers taken from the cache, over the whole job.
   uint64_t Requests() const;
