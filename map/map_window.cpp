@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +39,7 @@
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "map/imagery/imagery_controls.h"
 #include "map/line_loading.h"
 #include "map/map_context_menu.h"
 #include "map/map_settings.h"
@@ -78,6 +80,8 @@ constexpr int kProgressDelay = 400;
 // around it keeps its ends in view.
 constexpr double kLineShareOfWindow = 0.9;
 constexpr int kNoticeMargin = 4;  // px from the map's corner
+// Between the terrain's buttons and the imagery's in their row (px).
+constexpr int kControlGroupGap = 12;
 constexpr double kMetresPerKm = 1000;
 constexpr int kKmDecimals = 3;  // a ruler's length to the metre
 constexpr char kTitleSeparator[] = " — ";
@@ -154,6 +158,7 @@ MapWindow::MapWindow(const QString& tileServer,
       measureLabel_(new QLabel(this)),
       lineInfo_(new QLabel(this)),
       terrain_(nullptr),
+      imagery_(nullptr),
       qtDialogs_(this),
       dialogs_(&qtDialogs_),
       linesPanel_(new OpenLinesPanel(this)),
@@ -162,6 +167,12 @@ MapWindow::MapWindow(const QString& tileServer,
   terrain_ = new TerrainControls(
       *map_,
       {[this]() -> MapDialogs& { return *dialogs_; },
+       [this] { return lines_.Empty() ? std::vector<geodesy::TileNumbers>{} : lines_.Tiles(); },
+       [this] { return map_->PickedTile(); }, saveMessage_},
+      this);
+  imagery_ = new ImageryControls(
+      *map_,
+      {tileServer,
        [this] { return lines_.Empty() ? std::vector<geodesy::TileNumbers>{} : lines_.Tiles(); },
        [this] { return map_->PickedTile(); }, saveMessage_},
       this);
@@ -248,6 +259,11 @@ MapWindow::MapWindow(const QString& tileServer,
   terrainRow->addWidget(terrain_->ElevationButton());
   terrainRow->addWidget(terrain_->ReliefButton());
   terrainRow->addWidget(terrain_->SaveTerrainButton());
+  terrainRow->addSpacing(kControlGroupGap);
+  terrainRow->addWidget(imagery_->ImageryButton());
+  terrainRow->addWidget(imagery_->OverlayLabel());
+  terrainRow->addWidget(imagery_->OverlayOpacity());
+  terrainRow->addWidget(imagery_->SaveImageryButton());
   terrainRow->addStretch(1);
   layout->addLayout(terrainRow);
   // The map with the railway's profile under it, the open lines beside it.
@@ -345,6 +361,7 @@ void MapWindow::SetToolTips() {
 MapWindow::~MapWindow() {
   // Its threads end before the map they paint on goes.
   delete terrain_;
+  delete imagery_;
   CancelLineRead();
   SaveGeometry();
 }
@@ -415,6 +432,7 @@ void MapWindow::DescribeSource(const MapSource& source) {
   }
   refusedServer_ = source.refused;
   ShowSourceProblem();
+  imagery_->MapCreditChanged();
 }
 
 void MapWindow::UseGeocoder(const GeocoderChoice& geocoder) {

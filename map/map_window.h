@@ -35,6 +35,7 @@ class TerrainService;
 namespace tilor::map {
 
 class TerrainControls;
+class ImageryControls;
 class PlaceFinder;
 class OpenLinesPanel;
 class ProfileStrip;
@@ -84,6 +85,8 @@ class MapWindow : public QWidget, public MapWindowControl {
   QLabel* RailFigures() const;
   // Elevation…, Relief and Save terrain…, and the heights they share.
   TerrainControls& Terrain() const { return *terrain_; }
+  // Imagery…, the overlay's opacity and Save imagery….
+  ImageryControls& Imagery() const { return *imagery_; }
   // The service of the chosen elevation files, or null without any; other
   // parts of the window take their heights from it.
   std::shared_ptr<const services::TerrainService> TerrainService() const;
@@ -202,6 +205,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   QLabel* measureLabel_;
   QLabel* lineInfo_;
   TerrainControls* terrain_;
+  ImageryControls* imagery_;
   PlaceFinder* finder_ = nullptr;
   QtMapDialogs qtDialogs_;
   MapDialogs* dialogs_;

@@ -246,7 +246,7 @@ void ImageryService::Impl::Sample(const Bands& bands, std::vector<imagery::TileS
   try {
     for (int32_t row = 0; row < bands.rows; row += kBandRows) {
       if (cancel != nullptr && cancel->load()) {
-        outcome.failure = "cancelled";
+        outcome.failure = kTileCancelled;
         break;
       }
       const int32_t rows = std::min(kBandRows, bands.rows - row);
@@ -326,7 +326,7 @@ ImageryService::Rendered ImageryService::RenderTile(geodesy::TileNumbers tile,
       static_cast<size_t>(job.size) * static_cast<size_t>(job.size) * imagery::kChannels, 0);
   impl_->Render(tile, job, cancel, rendered.rgba, rendered.image);
   if (rendered.image.failure.empty() && !rendered.image.Covered()) {
-    rendered.image.failure = "no source covers the tile";
+    rendered.image.failure = kNoSourceCovers;
   }
   return rendered;
 }
@@ -401,7 +401,7 @@ std::vector<TileImage> MakeTiles(const ImageryService& service,
   });
   for (size_t k = 0; k < outcomes.size(); ++k) {
     if (outcomes[k].state == TileState::kCancelled) {
-      images[k].failure = "cancelled";
+      images[k].failure = kTileCancelled;
     } else if (outcomes[k].state == TileState::kFailed) {
       try {
         std::rethrow_exception(outcomes[k].error);

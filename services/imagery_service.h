@@ -39,6 +39,11 @@ struct ImagerySettings {
   uint64_t cacheCapBytes = 2ULL * 1024 * 1024 * 1024;
 };
 
+// The failures of a tile that are no fault: no source has pixels there, or
+// the job was cancelled.
+inline constexpr char kNoSourceCovers[] = "no source covers the tile";
+inline constexpr char kTileCancelled[] = "cancelled";
+
 // How every tile of a job is made.
 struct ImageryJob {
   int32_t size = kDefaultImageSize;  // pixels a side
