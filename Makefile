@@ -70,7 +70,7 @@ fuzz-seeds-geojson_reader = tests/tracks/data/*.geojson
 fuzz-seeds-place_reader   = geodesy/fuzz/corpus/*
 fuzz-seeds-overpass_reader = osm/fuzz/corpus/*.json
 fuzz-seeds-osm_xml_reader = osm/fuzz/corpus/*.osm
-fuzz-seeds-place_search_reply = map/fuzz/corpus/*
+fuzz-seeds-place_search_reply = map/places/fuzz/corpus/*
 fuzz-seeds-wms_layers     = imagery/fuzz/corpus/*
 
 define run-fuzzer

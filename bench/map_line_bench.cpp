@@ -21,10 +21,10 @@
 #include <fstream>
 #include <memory>
 
-#include "map/line_drawing.h"
-#include "map/line_loading.h"
-#include "map/map_widget.h"
-#include "map/tile_source.h"
+#include "map/lines/line_loading.h"
+#include "map/view/line_drawing.h"
+#include "map/view/map_widget.h"
+#include "map/view/tile_source.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "map/hill_shading.h"
+#include "map/terrain/hill_shading.h"
 #include "services/terrain_service.h"
 
 namespace {

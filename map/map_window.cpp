@@ -40,21 +40,21 @@
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "map/imagery/imagery_controls.h"
-#include "map/line_loading.h"
-#include "map/map_context_menu.h"
-#include "map/map_settings.h"
-#include "map/map_window_state.h"
-#include "map/open_lines_panel.h"
-#include "map/place_finder.h"
-#include "map/place_search.h"
-#include "map/pointer_note.h"
-#include "map/position_text.h"
-#include "map/profile_strip.h"
-#include "map/railway_saving.h"
-#include "map/ruler.h"
-#include "map/terrain_controls.h"
-#include "map/tile_source.h"
-#include "map/tiles_file_choice.h"
+#include "map/lines/line_loading.h"
+#include "map/lines/open_lines_panel.h"
+#include "map/lines/profile_strip.h"
+#include "map/lines/railway_saving.h"
+#include "map/lines/ruler.h"
+#include "map/lines/tiles_file_choice.h"
+#include "map/places/place_finder.h"
+#include "map/places/place_search.h"
+#include "map/terrain/terrain_controls.h"
+#include "map/view/map_context_menu.h"
+#include "map/view/map_settings.h"
+#include "map/view/map_window_state.h"
+#include "map/view/pointer_note.h"
+#include "map/view/position_text.h"
+#include "map/view/tile_source.h"
 #include "services/terrain_service.h"
 #include "services/tile_files.h"
 
@@ -160,13 +160,18 @@ MapWindow::MapWindow(const QString& tileServer,
       terrain_(nullptr),
       imagery_(nullptr),
       qtDialogs_(this),
+      qtTerrainDialogs_(this),
+      qtLineDialogs_(this),
       dialogs_(&qtDialogs_),
+      terrainDialogs_(&qtTerrainDialogs_),
+      lineDialogs_(&qtLineDialogs_),
       linesPanel_(new OpenLinesPanel(this)),
       profileStrip_(new ProfileStrip(this)),
       railFigures_(new PointerNote(map_)) {
   terrain_ = new TerrainControls(
       *map_,
       {[this]() -> MapDialogs& { return *dialogs_; },
+       [this]() -> TerrainDialogs& { return *terrainDialogs_; },
        [this] { return lines_.Empty() ? std::vector<geodesy::TileNumbers>{} : lines_.Tiles(); },
        [this] { return map_->PickedTile(); }, saveMessage_},
       this);
@@ -740,7 +745,7 @@ void MapWindow::ChooseRailway(const QString& path, const LoadedLine& railways) {
     }
   }
   std::optional<size_t> chosen;
-  if (!dialogs_->ChooseRailway(QFileInfo(path).fileName(), railways.railwayEntries, chosen)) {
+  if (!lineDialogs_->ChooseRailway(QFileInfo(path).fileName(), railways.railwayEntries, chosen)) {
     return;
   }
   std::optional<osm::RailwayEntry> entry;

@@ -12,13 +12,14 @@
 #include <thread>
 
 #include "geodesy/tile_corners.h"
-#include "map/map_dialogs.h"
-#include "map/map_settings.h"
-#include "map/map_widget.h"
+#include "map/lines/open_lines.h"
+#include "map/lines/railway_hovers.h"
+#include "map/map_window_dialogs.h"
 #include "map/map_window_module.h"
-#include "map/open_lines.h"
-#include "map/position_notation.h"
-#include "map/railway_hovers.h"
+#include "map/places/geocoder_setting.h"
+#include "map/view/map_settings.h"
+#include "map/view/map_widget.h"
+#include "map/view/position_notation.h"
 
 class QLabel;
 class QLineEdit;
@@ -106,7 +107,11 @@ class MapWindow : public QWidget, public MapWindowControl {
   QMenu* ShowPlaceMenu(const QPoint& at);
 
   // The dialogs the window asks; tests put a fake in (not owned).
-  void SetDialogs(MapDialogs& dialogs) { dialogs_ = &dialogs; }
+  void SetDialogs(MapWindowDialogs& dialogs) {
+    dialogs_ = &dialogs;
+    terrainDialogs_ = &dialogs;
+    lineDialogs_ = &dialogs;
+  }
   // Whether a line file is being read in the background.
   bool LineReading() const { return reader_.joinable(); }
   // Gives up the line file being read; the map stays as it was.
@@ -208,7 +213,11 @@ class MapWindow : public QWidget, public MapWindowControl {
   ImageryControls* imagery_;
   PlaceFinder* finder_ = nullptr;
   QtMapDialogs qtDialogs_;
+  QtTerrainDialogs qtTerrainDialogs_;
+  QtLineDialogs qtLineDialogs_;
   MapDialogs* dialogs_;
+  TerrainDialogs* terrainDialogs_;
+  LineDialogs* lineDialogs_;
   // The lines shown, and the reading under way.
   OpenLines lines_;
   OpenLinesPanel* linesPanel_;

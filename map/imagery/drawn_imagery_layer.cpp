@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <utility>
 
-#include "map/tile_source.h"
+#include "map/view/tile_source.h"
 #include "services/imagery_service.h"
 
 namespace tilor::map {

@@ -18,7 +18,7 @@
 #include <set>
 #include <thread>
 
-#include "map/web_mercator.h"
+#include "map/view/web_mercator.h"
 
 class QPainter;
 

@@ -9,8 +9,8 @@
 
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
-#include "map/map_settings.h"
-#include "map/tile_source.h"
+#include "map/view/map_settings.h"
+#include "map/view/tile_source.h"
 
 namespace tilor::map {
 namespace {

@@ -18,9 +18,9 @@
 #include "map/imagery/drawn_imagery_layer.h"
 #include "map/imagery/imagery_save_run.h"
 #include "map/imagery/tile_layer_painting.h"
-#include "map/map_settings.h"
-#include "map/map_widget.h"
-#include "map/tile_source.h"
+#include "map/view/map_settings.h"
+#include "map/view/map_widget.h"
+#include "map/view/tile_source.h"
 
 namespace tilor::map {
 namespace {

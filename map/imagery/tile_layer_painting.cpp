@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "map/tile_source.h"
+#include "map/view/tile_source.h"
 
 namespace tilor::map {
 namespace {

@@ -2,7 +2,7 @@
 // A tile server's tiles drawn as a layer of the map: the base in place of the
 // map's own tiles, or a transparent layer over it.
 
-#include "map/web_mercator.h"
+#include "map/view/web_mercator.h"
 
 class QPainter;
 

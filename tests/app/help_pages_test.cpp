@@ -9,7 +9,8 @@
 
 #include "app/command_line.h"
 #include "i18n/po_catalogue.h"
-#include "map/map_settings.h"
+#include "map/places/geocoder_setting.h"
+#include "map/view/map_settings.h"
 #include "support/test_files.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "map/map_dialogs.h"
+#include "map/map_window_dialogs.h"
 
-class FakeMapDialogs : public tilor::map::MapDialogs {
+class FakeMapDialogs : public tilor::map::MapWindowDialogs {
  public:
   void ShowMessage(const QString& text) override { messages.push_back(text); }
   void ShowError(const QString& text) override {

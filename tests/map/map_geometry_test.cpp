@@ -8,9 +8,9 @@
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
-#include "map/line_drawing.h"
-#include "map/web_mercator.h"
-#include "map/world_tile_grid.h"
+#include "map/view/line_drawing.h"
+#include "map/view/web_mercator.h"
+#include "map/view/world_tile_grid.h"
 
 using namespace tilor::map;
 using tilor::geodesy::TileNumbers;

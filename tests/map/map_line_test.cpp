@@ -19,9 +19,9 @@
 
 #include "fake_map_dialogs.h"
 #include "i18n/translation_service.h"
+#include "map/lines/tiles_file_choice.h"
 #include "map/map_window.h"
-#include "map/tile_source.h"
-#include "map/tiles_file_choice.h"
+#include "map/view/tile_source.h"
 #include "map_test_environment.h"
 #include "support/test_files.h"
 #include "tracks/tile_coverage.h"

@@ -10,7 +10,7 @@
 #include "i18n/translation_service.h"
 #include "loopback_tile_server.h"
 #include "main_window_fixture.h"
-#include "map/map_settings.h"
+#include "map/view/map_settings.h"
 #include "map_test_environment.h"
 
 using namespace tilor;

@@ -12,7 +12,7 @@
 
 #include "geodesy/grid_reference.h"
 #include "map/map_window.h"
-#include "map/position_notation.h"
+#include "map/view/position_notation.h"
 #include "map_window_fixture.h"
 
 namespace tilor {

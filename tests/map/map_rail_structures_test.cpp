@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "map/line_loading.h"
-#include "map/map_widget.h"
-#include "map/open_lines.h"
-#include "map/rail_structures.h"
-#include "map/tile_source.h"
+#include "map/lines/line_loading.h"
+#include "map/lines/open_lines.h"
+#include "map/lines/rail_structures.h"
+#include "map/view/map_widget.h"
+#include "map/view/tile_source.h"
 #include "map_test_environment.h"
 
 using namespace tilor;

@@ -1,6 +1,6 @@
 // The choice of the tile server and of the credit for its tiles: command
 // line, setting, default; unusable values refused and reported.
-#include "map/map_settings.h"
+#include "map/view/map_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "map/place_search.h"
-#include "map/tile_source.h"
+#include "map/places/geocoder_setting.h"
+#include "map/places/place_search.h"
+#include "map/view/tile_source.h"
 #include "map_test_environment.h"
 
 using namespace tilor::map;

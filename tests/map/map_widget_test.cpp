@@ -1,6 +1,6 @@
 // Overlays on the map widget land where the view's own mapping puts their
 // geographic positions.
-#include "map/map_widget.h"
+#include "map/view/map_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "geodesy/tile_corners.h"
-#include "map/line_drawing.h"
-#include "map/scale_bar.h"
-#include "map/tile_source.h"
+#include "map/view/line_drawing.h"
+#include "map/view/scale_bar.h"
+#include "map/view/tile_source.h"
 #include "map_test_environment.h"
 
 using namespace tilor::map;

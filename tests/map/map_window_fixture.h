@@ -8,9 +8,10 @@
 #include "geodesy/tile_corners.h"
 #include "loopback_tile_server.h"
 #include "main_window_fixture.h"
-#include "map/map_settings.h"
 #include "map/map_window.h"
-#include "map/place_search.h"
+#include "map/places/geocoder_setting.h"
+#include "map/places/place_search.h"
+#include "map/view/map_settings.h"
 #include "map_test_environment.h"
 
 class MapWindowTest : public MainWindowFixture<> {

@@ -14,8 +14,8 @@
 #include "i18n/po_catalogue.h"
 #include "loopback_tile_server.h"
 #include "main_window_fixture.h"
-#include "map/map_settings.h"
-#include "map/tile_source.h"
+#include "map/view/map_settings.h"
+#include "map/view/tile_source.h"
 #include "map_test_environment.h"
 #include "map_window_fixture.h"
 

@@ -10,8 +10,8 @@
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_location.h"
-#include "map/position_text.h"
-#include "map/world_tile_grid.h"
+#include "map/view/position_text.h"
+#include "map/view/world_tile_grid.h"
 #include "map_window_fixture.h"
 
 using namespace tilor;

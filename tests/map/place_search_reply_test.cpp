@@ -1,6 +1,6 @@
 // The answer of a place search server read without a network: the places it
 // lists, and what makes it no answer at all.
-#include "map/place_search_reply.h"
+#include "map/places/place_search_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // address: what is asked and when, what is remembered, what the window shows
 // for one place, several places and a failure, and that a stalled server
 // never holds the window.
-#include "map/place_search.h"
+#include "map/places/place_search.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "i18n/translation_service.h"
 #include "loopback_geocoder.h"
 #include "map/map_window.h"
-#include "map/place_finder.h"
-#include "map/place_list.h"
-#include "map/tile_source.h"
-#include "map/world_tile_grid.h"
+#include "map/places/place_finder.h"
+#include "map/places/place_list.h"
+#include "map/view/tile_source.h"
+#include "map/view/world_tile_grid.h"
 #include "map_test_environment.h"
 #include "support/test_files.h"
 

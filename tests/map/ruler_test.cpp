@@ -1,6 +1,6 @@
 // The ruler: the length of a drawn path on the ellipsoid, against
 // GeographicLib, and the tiles it passes through; and drawing a path on the map.
-#include "map/ruler.h"
+#include "map/lines/ruler.h"
 
 #include <gtest/gtest.h>
 

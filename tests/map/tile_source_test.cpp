@@ -1,7 +1,7 @@
 // The tile source and the map widget against a tile server on the loopback
 // address: what is requested, how often, how many at once, what a failing or
 // misbehaving server leaves on the screen, and what it cannot do to the map.
-#include "map/tile_source.h"
+#include "map/view/tile_source.h"
 
 #include <gtest/gtest.h>
 
