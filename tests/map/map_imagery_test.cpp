@@ -19,6 +19,7 @@
 
 #include "geodesy/tile_name.h"
 #include "i18n/translation_service.h"
+#include "imagery/loopback_http_server.h"
 #include "imagery/synthetic_imagery.h"
 #include "loopback_tile_server.h"
 #include "map/imagery/drawn_imagery_layer.h"
@@ -319,6 +320,58 @@ TEST_F(MapImageryTest, OpenStreetMapsOwnTilesAreNotSavedInBulk) {
   window.reset();
   OpenWindow(map::kNoTileServer, false);
   EXPECT_FALSE(window->Imagery().SaveImageryButton()->isEnabled());
+}
+
+// A virtual raster of three bands whose first takes its pixels from `band`.
+std::string VirtualRaster(const std::string& band) {
+  return R"(<VRTDataset rasterXSize="64" rasterYSize="64">
+  <SRS>EPSG:4326</SRS>
+  <GeoTransform>14.3, 0.01, 0, 50.6, 0, -0.01</GeoTransform>
+  )" + band +
+         R"(
+  <VRTRasterBand dataType="Byte" band="2"/>
+  <VRTRasterBand dataType="Byte" band="3"/>
+</VRTDataset>
+)";
+}
+
+TEST_F(MapImageryTest, AnImageFileIsReadAsLocalDataOnly) {
+  imagery::testing::LoopbackHttpServer server([](const std::string&) {
+    return imagery::testing::HttpAnswer{200, {}, "not an image"};
+  });
+  tilor::testing::WriteFile(folder.File("secret.txt"), std::string(4096, 'x'));
+  // A source on a server, and a raw band that would show any file's bytes.
+  tilor::testing::WriteFile(
+      folder.File("remote.vrt"),
+      VirtualRaster(R"(<VRTRasterBand dataType="Byte" band="1"><SimpleSource><SourceFilename>)"
+                    "/vsicurl/" +
+                    server.Address() +
+                    R"(/photo.tif</SourceFilename><SourceBand>1</SourceBand></SimpleSource>
+  </VRTRasterBand>)"));
+  tilor::testing::WriteFile(
+      folder.File("raw.vrt"),
+      VirtualRaster(
+          R"(<VRTRasterBand dataType="Byte" band="1" subClass="VRTRawRasterBand">
+    <SourceFilename relativetoVRT="1">secret.txt</SourceFilename>
+    <ImageOffset>0</ImageOffset><PixelOffset>1</PixelOffset><LineOffset>64</LineOffset>
+  </VRTRasterBand>)"));
+  OpenWindow();
+  window->Map()->CenterOn({50.3, 14.6}, 10);
+  for (const char* name : {"remote.vrt", "raw.vrt"}) {
+    SCOPED_TRACE(name);
+    map::ImageryChoice choice;
+    choice.base = map::ImageryBase::kFile;
+    choice.file = Path(name);
+    dialogs.choice = choice;
+    window->Imagery().ImageryButton()->click();
+    // Left out before GDAL opens it, and said so; the map stays plain.
+    EXPECT_EQ(window->Imagery().Choice(), choice);
+    EXPECT_FALSE(window->Imagery().Drawn().HasService());
+    EXPECT_TRUE(window->SaveMessage()->text().startsWith("The imagery cannot be shown:"));
+    EXPECT_TRUE(window->SaveMessage()->text().contains(name));
+  }
+  QTest::qWait(200);
+  EXPECT_EQ(server.TotalHits(), 0);
 }
 
 }  // namespace
