@@ -201,7 +201,7 @@ inline constexpr ResourceString rsTerrainRaw{"rsTerrainRaw", "tfmap.rsterrainraw
 inline constexpr ResourceString rsImageryTitle{"rsImageryTitle", "tfmap.rsimagerytitle", "Map imagery"};
 inline constexpr ResourceString rsImageryMapTiles{"rsImageryMapTiles", "tfmap.rsimagerymaptiles", "The map's own tiles"};
 inline constexpr ResourceString rsImageryTileServer{"rsImageryTileServer", "tfmap.rsimagerytileserver", "Tile server ({z}, {x}, {y}):"};
-inline constexpr ResourceString rsImageryWms{"rsImageryWms", "tfmap.rsimagerywms", "WMS server and layer:"};
+inline constexpr ResourceString rsImageryWms{"rsImageryWms", "tfmap.rsimagerywms", "WMS or WMTS server and layer:"};
 inline constexpr ResourceString rsImageryFile{"rsImageryFile", "tfmap.rsimageryfile", "Image file:"};
 inline constexpr ResourceString rsImageryCredit{"rsImageryCredit", "tfmap.rsimagerycredit", "Credit shown on the map:"};
 inline constexpr ResourceString rsImageryOverlay{"rsImageryOverlay", "tfmap.rsimageryoverlay", "Tile layer over the map (transparent)"};
@@ -210,8 +210,8 @@ inline constexpr ResourceString rsImageryAsking{"rsImageryAsking", "tfmap.rsimag
 inline constexpr ResourceString rsImageryLayersFailed{"rsImageryLayersFailed", "tfmap.rsimagerylayersfailed", "The server's layers could not be read: %1"};
 inline constexpr ResourceString rsImageryFileFilter{"rsImageryFileFilter", "tfmap.rsimageryfilefilter", "Image files (%1)"};
 inline constexpr ResourceString rsImageryBadTileAddress{"rsImageryBadTileAddress", "tfmap.rsimagerybadtileaddress", "Not a tile server's address (http:// or https:// with {z}, {x} and {y}): %1"};
-inline constexpr ResourceString rsImageryBadWmsAddress{"rsImageryBadWmsAddress", "tfmap.rsimagerybadwmsaddress", "Not a WMS server's address (http:// or https://): %1"};
-inline constexpr ResourceString rsImageryNoLayer{"rsImageryNoLayer", "tfmap.rsimagerynolayer", "Choose a layer of the WMS server (List layers names them)."};
+inline constexpr ResourceString rsImageryBadWmsAddress{"rsImageryBadWmsAddress", "tfmap.rsimagerybadwmsaddress", "Not a WMS or WMTS server's address (http:// or https://): %1"};
+inline constexpr ResourceString rsImageryNoLayer{"rsImageryNoLayer", "tfmap.rsimagerynolayer", "Choose a layer of the server (List layers names them)."};
 inline constexpr ResourceString rsImageryNoFile{"rsImageryNoFile", "tfmap.rsimagerynofile", "Not an image file: %1"};
 inline constexpr ResourceString rsImageryProblem{"rsImageryProblem", "tfmap.rsimageryproblem", "The imagery cannot be shown: %1"};
 inline constexpr ResourceString rsSaveImageryTitle{"rsSaveImageryTitle", "tfmap.rssaveimagerytitle", "Save imagery"};

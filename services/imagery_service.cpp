@@ -14,6 +14,7 @@
 #include "imagery/http_fetcher.h"
 #include "imagery/image_mosaic.h"
 #include "imagery/wms_source.h"
+#include "imagery/wmts_source.h"
 #include "imagery/xyz_layer.h"
 #include "services/tile_batch.h"
 #include "terrain/elevation_index.h"
@@ -43,13 +44,6 @@ bool IsImageFileName(const std::string& name) {
          kImageExtensions.end();
 }
 
-bool IsWmts(const std::string& source) {
-  std::string lower = source;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.find("wmts") != std::string::npos;
-}
-
 bool IsAddress(const std::string& source) {
   return source.starts_with("http://") || source.starts_with("https://");
 }
@@ -73,6 +67,33 @@ std::string DefaultImageryCacheFolder() {
   return base + "/Tilor/imagery";
 }
 
+namespace {
+
+// The WMTS layers of the server at `address` that are laid out as the web
+// map's; `error` says why there are none.
+std::vector<ServiceLayer> WmtsLayers(const std::string& address, imagery::HttpFetcher& fetcher,
+                                     std::string& error) {
+  const imagery::FetchResult answer = fetcher.Fetch(imagery::WmtsCapabilitiesUrl(address));
+  if (!answer.Ok()) {
+    error = answer.error.empty() ? "the server answered " + std::to_string(answer.status)
+                                 : answer.error;
+    return {};
+  }
+  std::vector<ServiceLayer> layers;
+  for (const imagery::WmtsLayer& layer : imagery::ParseWmtsLayers(answer.body, address)) {
+    if (!layer.tileTemplate.empty())
+      layers.push_back({layer.name, layer.title, layer.tileTemplate});
+  }
+  if (layers.empty()) {
+    error =
+        "the server's capabilities name no layer in the web map's tile matrix set (EPSG:3857, "
+        "256-pixel tiles)";
+  }
+  return layers;
+}
+
+}  // namespace
+
 std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
                                             const std::string& cacheFolder, std::string& error) {
   if (std::optional<std::string> refusal = imagery::BulkRefusal(address)) {
@@ -83,6 +104,7 @@ std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
   policy.userAgent = kUserAgent;
   policy.cacheFolder = cacheFolder;
   imagery::HttpFetcher fetcher(policy);
+  if (imagery::IsWmtsAddress(address)) return WmtsLayers(address, fetcher, error);
   const imagery::FetchResult answer = fetcher.Fetch(imagery::WmsCapabilitiesUrl(address));
   if (!answer.Ok()) {
     error = answer.error.empty() ? "the server answered " + std::to_string(answer.status)
@@ -91,7 +113,7 @@ std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
   }
   std::vector<ServiceLayer> layers;
   for (const imagery::WmsLayer& layer : imagery::ParseWmsLayers(answer.body)) {
-    layers.push_back({layer.name, layer.title});
+    layers.push_back({layer.name, layer.title, ""});
   }
   if (layers.empty()) error = "the server's capabilities name no layer";
   return layers;
@@ -149,6 +171,11 @@ struct ImageryService::Impl {
 };
 
 ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::make_unique<Impl>()) {
+  imagery::FetchPolicy policy;
+  policy.userAgent = kUserAgent;
+  policy.cacheFolder = settings.cacheFolder;
+  policy.cacheCapBytes = settings.cacheCapBytes;
+  impl_->fetcher = std::make_unique<imagery::HttpFetcher>(policy);
   std::vector<std::string> paths;
   for (const std::string& source : settings.sources) {
     if (!IsAddress(source)) {
@@ -157,10 +184,8 @@ ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::mak
       impl_->refusals.push_back(*refusal);
     } else if (imagery::IsXyzTemplate(source)) {
       impl_->servers.push_back({NetworkSource::Kind::kTiles, source});
-    } else if (IsWmts(source)) {
-      impl_->refusals.push_back("\"" + source +
-                                "\": WMTS is not read yet; give the server's tile address with "
-                                "{z}, {x} and {y} (its REST template) instead");
+    } else if (imagery::IsWmtsAddress(source)) {
+      AddWmts(source, settings.layer);
     } else if (settings.layer.empty()) {
       impl_->refusals.push_back("\"" + source +
                                 "\" is a WMS server, which needs --layer NAME (--list-layers "
@@ -171,11 +196,30 @@ ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::mak
   }
   impl_->layer = settings.layer;
   impl_->index = terrain::BuildRasterIndex(paths, IsImageFileName);
-  imagery::FetchPolicy policy;
-  policy.userAgent = kUserAgent;
-  policy.cacheFolder = settings.cacheFolder;
-  policy.cacheCapBytes = settings.cacheCapBytes;
-  impl_->fetcher = std::make_unique<imagery::HttpFetcher>(policy);
+}
+
+// A WMTS server's layer is a tile server of the web map's layout, whose
+// address its capabilities give: asked once, through the same fetcher.
+void ImageryService::AddWmts(const std::string& address, const std::string& layer) {
+  if (layer.empty()) {
+    impl_->refusals.push_back("\"" + address +
+                              "\" is a WMTS server, which needs --layer NAME (--list-layers "
+                              "ADDRESS lists them)");
+    return;
+  }
+  std::string error;
+  for (const ServiceLayer& offered : WmtsLayers(address, *impl_->fetcher, error)) {
+    if (offered.name != layer) continue;
+    if (std::optional<std::string> refusal = imagery::BulkRefusal(offered.tileTemplate)) {
+      impl_->refusals.push_back(*refusal);
+    } else {
+      impl_->servers.push_back({NetworkSource::Kind::kTiles, offered.tileTemplate});
+    }
+    return;
+  }
+  impl_->refusals.push_back(
+      "\"" + address + "\" offers no layer \"" + layer + "\" in the web map's tile matrix set" +
+      (error.empty() ? "" : ": " + error) + " (--list-layers ADDRESS lists those it has)");
 }
 
 ImageryService::~ImageryService() = default;

@@ -6,7 +6,8 @@
 //
 // Files (GeoTIFF, JPEG 2000, MBTiles, GeoPackage, any raster GDAL opens, or
 // folders searched for them) form one mosaic, finest first; tile services
-// (address templates with {z}/{x}/{y}, and WMS servers with a layer) follow,
+// (address templates with {z}/{x}/{y}, WMS servers with a layer, and WMTS
+// servers with a layer laid out as the web map's) follow,
 // in the order given, where no file has pixels. MakeTile is safe to call from several threads at
 // once.
 
@@ -72,10 +73,13 @@ std::string DefaultImageryCacheFolder();
 
 // The layers a WMS server at `address` offers (name, title), read from its
 // capabilities through the same polite fetcher; `error` says why there are
-// none when the server cannot be asked.
+// none when the server cannot be asked. For a WMTS server ("wmts" in its
+// address), the layers whose tiles are laid out as the web map's, each with
+// its tiles' address template.
 struct ServiceLayer {
   std::string name;
   std::string title;
+  std::string tileTemplate;  // of a WMTS layer: an address with {z}, {x} and {y}
 };
 std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
                                             const std::string& cacheFolder, std::string& error);
@@ -130,6 +134,8 @@ class ImageryService {
   uint64_t CacheHits() const;
 
  private:
+  void AddWmts(const std::string& address, const std::string& layer);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

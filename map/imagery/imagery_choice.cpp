@@ -32,6 +32,9 @@ constexpr std::array<std::pair<ImageryBase, const char*>, 4> kBaseNames = {{
     {ImageryBase::kFile, "file"},
 }};
 
+// What marks a WMTS server's address, as the imagery service tells them.
+constexpr char kWmtsMark[] = "wmts";
+
 bool IsWebAddress(const QString& address) {
   return address.startsWith("http://") || address.startsWith("https://");
 }
@@ -99,7 +102,13 @@ QString ImageryChoiceProblem(const ImageryChoice& choice) {
       if (!IsWebAddress(choice.address)) {
         return Q(i18n::rsImageryBadWmsAddress).arg(QuotedValue(choice.address));
       }
-      if (choice.layer.trimmed().isEmpty()) return Q(i18n::rsImageryNoLayer);
+      // A WMTS layer is taken from the server's list, which names its tiles'
+      // address; a name typed by hand would have to be looked up while the
+      // window waits.
+      if (choice.layer.trimmed().isEmpty() ||
+          choice.address.contains(kWmtsMark, Qt::CaseInsensitive)) {
+        return Q(i18n::rsImageryNoLayer);
+      }
       break;
     case ImageryBase::kFile:
       if (!QFileInfo(choice.file).isFile()) {

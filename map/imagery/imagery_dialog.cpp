@@ -27,6 +27,8 @@ using i18n::Q;
 
 // The width of the dialog, px: addresses are long.
 constexpr int kDialogWidth = 620;
+// Where a listed WMTS layer keeps the address template of its tiles.
+constexpr int kTileTemplateRole = Qt::UserRole + 1;
 // The files the image file's dialog lists: tile sets and georeferenced images.
 constexpr char kImagePatterns[] = "*.mbtiles *.gpkg *.tif *.tiff *.jp2 *.vrt *.png *.jpg *.jpeg";
 
@@ -135,6 +137,13 @@ ImageryChoice ImageryDialog::Choice() const {
     choice.layer = index >= 0 && layer_->itemData(index).isValid()
                        ? layer_->itemData(index).toString()
                        : layer_->currentText().trimmed();
+    // A WMTS layer is a tile server, whose address its server named.
+    const QString tiles = index >= 0 ? layer_->itemData(index, kTileTemplateRole).toString() : "";
+    if (!tiles.isEmpty()) {
+      choice.base = ImageryBase::kTileServer;
+      choice.address = tiles;
+      choice.layer.clear();
+    }
   }
   if (choice.base == ImageryBase::kFile) choice.file = file_->text().trimmed();
   if (choice.base != ImageryBase::kMapTiles) choice.credit = credit_->text().trimmed();
@@ -165,21 +174,23 @@ void ImageryDialog::ListLayers() {
         services::ListServiceLayers(address, services::DefaultImageryCacheFolder(), error);
     QStringList names;
     QStringList titles;
+    QStringList templates;
     for (const services::ServiceLayer& layer : layers) {
       names << QString::fromStdString(layer.name);
       titles << QString::fromStdString(layer.title);
+      templates << QString::fromStdString(layer.tileTemplate);
     }
     QMetaObject::invokeMethod(
         this,
-        [this, names, titles, error = QString::fromStdString(error)] {
-          LayersListed(names, titles, error);
+        [this, names, titles, templates, error = QString::fromStdString(error)] {
+          LayersListed(names, titles, templates, error);
         },
         Qt::QueuedConnection);
   });
 }
 
 void ImageryDialog::LayersListed(const QStringList& names, const QStringList& titles,
-                                 const QString& error) {
+                                 const QStringList& templates, const QString& error) {
   if (lister_.joinable()) lister_.join();
   listLayers_->setEnabled(true);
   if (names.isEmpty()) {
@@ -193,6 +204,7 @@ void ImageryDialog::LayersListed(const QStringList& names, const QStringList& ti
     const QString shown =
         titles[k].isEmpty() || titles[k] == names[k] ? names[k] : titles[k] + " (" + names[k] + ")";
     layer_->addItem(shown, names[k]);
+    layer_->setItemData(layer_->count() - 1, templates[k], kTileTemplateRole);
   }
   base_->button(static_cast<int>(ImageryBase::kWms))->setChecked(true);
 }

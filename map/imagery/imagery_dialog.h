@@ -1,6 +1,7 @@
 #pragma once
 // The dialog of "Imagery…": the map's base layer (the map's own tiles,
-// another tile server, a WMS server's layer chosen from the layers it names,
+// another tile server, a WMS or WMTS server's layer chosen from the layers it
+// names (a WMTS layer becomes the tile server it is),
 // or a local image file) with its credit, and a tile layer over it.
 
 #include <QDialog>
@@ -33,7 +34,9 @@ class ImageryDialog : public QDialog {
  private:
   // Asks the WMS server for its layers on a thread of its own.
   void ListLayers();
-  void LayersListed(const QStringList& names, const QStringList& titles, const QString& error);
+  // `templates`: of WMTS layers, the address of their tiles ("" for WMS).
+  void LayersListed(const QStringList& names, const QStringList& titles,
+                    const QStringList& templates, const QString& error);
 
   int overlayOpacity_;
   QButtonGroup* base_;

@@ -475,6 +475,86 @@ TEST_F(ImageryServiceTest, ATileServerGivesEachSourceTileOnceHoweverManyTilesNee
   for (const TileImage& image : second) EXPECT_EQ(image.failure, "");
 }
 
+// A WMTS server whose layer "photo" is laid out as the web map's, its tiles
+// at /tiles/{z}/{x}/{y}.png coloured by their numbers and pixels.
+imagery::testing::HttpAnswer WmtsAnswer(const std::string& path, const std::string& address) {
+  if (path.find("REQUEST=GetCapabilities") != std::string::npos) {
+    std::string matrices;
+    for (int level = 0; level <= 20; ++level) {
+      matrices += "<TileMatrix><ows:Identifier>" + std::to_string(level) +
+                  "</ows:Identifier><ScaleDenominator>" +
+                  std::to_string(559082264.0287178 / std::ldexp(1.0, level)) +
+                  "</ScaleDenominator><TopLeftCorner>-20037508.34279 20037508.34279"
+                  "</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight>"
+                  "<MatrixWidth>" +
+                  std::to_string(1 << level) + "</MatrixWidth><MatrixHeight>" +
+                  std::to_string(1 << level) + "</MatrixHeight></TileMatrix>";
+    }
+    return {200,
+            {"Content-Type: application/xml"},
+            "<Capabilities xmlns=\"http://www.opengis.net/wmts/1.0\" "
+            "xmlns:ows=\"http://www.opengis.net/ows/1.1\"><Contents><Layer><ows:Title>Photo"
+            "</ows:Title><ows:Identifier>photo</ows:Identifier><TileMatrixSetLink><TileMatrixSet>"
+            "web</TileMatrixSet></TileMatrixSetLink><ResourceURL resourceType=\"tile\" "
+            "template=\"" +
+                address +
+                "/tiles/{TileMatrix}/{TileCol}/{TileRow}.png\"/></Layer><TileMatrixSet>"
+                "<ows:Identifier>web</ows:Identifier><ows:SupportedCRS>EPSG:3857"
+                "</ows:SupportedCRS>" +
+                matrices + "</TileMatrixSet></Contents></Capabilities>"};
+  }
+  int z = 0;
+  int x = 0;
+  int y = 0;
+  if (std::sscanf(path.c_str(), "/tiles/%d/%d/%d.png", &z, &x, &y) != 3) return {404, {}, ""};
+  return {200,
+          {"Content-Type: image/png"},
+          imagery::testing::EncodePng(imagery::kXyzTileSize, [&](int column, int row) {
+            return Rgba{static_cast<uint8_t>((x * 37 + column) % 256),
+                        static_cast<uint8_t>((y * 53 + row) % 256), static_cast<uint8_t>(z * 10),
+                        255};
+          })};
+}
+
+TEST_F(ImageryServiceTest, AWmtsLayerIsTheTileServerItsCapabilitiesName) {
+  std::string address;
+  imagery::testing::LoopbackHttpServer server(
+      [&](const std::string& path) { return WmtsAnswer(path, address); });
+  address = server.Address();
+  tilor::testing::TemporaryFolder cache;
+  std::string error;
+  const std::vector<ServiceLayer> layers =
+      ListServiceLayers(address + "/wmts", cache.path(), error);
+  ASSERT_EQ(layers.size(), 1u) << error;
+  EXPECT_EQ(layers[0].name, "photo");
+  EXPECT_EQ(layers[0].tileTemplate, address + "/tiles/{z}/{x}/{y}.png");
+
+  // The layer gives the same image as its tiles' address given directly.
+  ImagerySettings wmts = Sources({address + "/wmts"});
+  wmts.layer = "photo";
+  ImagerySettings xyz = Sources({address + "/tiles/{z}/{x}/{y}.png"});
+  std::vector<std::string> images;
+  for (const ImagerySettings& settings : {wmts, xyz}) {
+    const ImageryService service(settings);
+    ASSERT_EQ(service.Refusals(), std::vector<std::string>{});
+    const TileImage image = service.MakeTile(kTile, Job());
+    ASSERT_EQ(image.failure, "");
+    EXPECT_DOUBLE_EQ(image.coverage, 100);
+    images.push_back(tilor::testing::ReadFile(Output()));
+  }
+  EXPECT_EQ(images[0], images[1]);
+  // No layer, or one the server does not offer: refused with the reason.
+  for (const std::string layer : {"", "topo"}) {
+    ImagerySettings settings = wmts;
+    settings.layer = layer;
+    const ImageryService service(settings);
+    ASSERT_EQ(service.Refusals().size(), 1u);
+    EXPECT_NE(service.Refusals()[0].find(layer.empty() ? "--layer" : "\"topo\""), std::string::npos)
+        << service.Refusals()[0];
+    EXPECT_EQ(service.SourceCount(), 0u);
+  }
+}
+
 TEST_F(ImageryServiceTest, OpenStreetMapsOwnTileServersAreRefusedWithTheReason) {
   const ImageryService service(Sources({"https://tile.openstreetmap.org/{z}/{x}/{y}.png"}));
   ASSERT_EQ(service.Refusals().size(), 1u);
