@@ -177,10 +177,15 @@ std::vector<WmtsLayer> ParseWmtsLayers(const std::string& capabilities,
       ReplaceAll(tiles, "{TileMatrix}", set->second + "{z}");
       ReplaceAll(tiles, "{TileRow}", "{y}");
       ReplaceAll(tiles, "{TileCol}", "{x}");
-      // A dimension the template asks for (a time, an elevation) is not given.
+      // A dimension the template asks for (a time, an elevation) is not
+      // given, and a template without the level, row and column is no tiles'.
       std::string plain = tiles;
-      for (const char* known : {"{z}", "{x}", "{y}"}) ReplaceAll(plain, known, "");
-      if (plain.find('{') != std::string::npos) continue;
+      bool complete = true;
+      for (const char* needed : {"{z}", "{x}", "{y}"}) {
+        complete = complete && plain.find(needed) != std::string::npos;
+        ReplaceAll(plain, needed, "");
+      }
+      if (!complete || plain.find('{') != std::string::npos) continue;
       entry.tileTemplate = tiles;
       break;
     }

@@ -60,7 +60,13 @@ ImageryChoice LoadImageryChoice(const QSettings& settings) {
       std::clamp(settings.value(kOverlayOpacityKey, kDefaultOverlayOpacity).toInt(), 0, 100);
   choice.overlayCredit = settings.value(kOverlayCreditKey).toString();
   // A value edited by hand into something unusable shows the map's own tiles.
-  if (!ImageryChoiceProblem(choice).isEmpty()) {
+  // A file missing now (on a drive not mounted) stays chosen: the map names
+  // it as left out, and it shows again once it is back.
+  ImageryChoice checked = choice;
+  if (checked.base == ImageryBase::kFile && !checked.file.isEmpty()) {
+    checked.base = ImageryBase::kMapTiles;
+  }
+  if (!ImageryChoiceProblem(checked).isEmpty()) {
     ImageryChoice usable;
     usable.overlay = choice.overlay;
     usable.overlayOpacity = choice.overlayOpacity;

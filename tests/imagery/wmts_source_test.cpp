@@ -52,12 +52,15 @@ TEST(WmtsSourceTest, LayersOnTheWebMapsMatricesGetTheirTilesAddress) {
       Layer("time", "google",
             "<ResourceURL resourceType=\"tile\" template=\"https://example.org/{Time}/"
             "{TileMatrix}/{TileRow}/{TileCol}\"/>") +
+      Layer("norow", "google",
+            "<ResourceURL resourceType=\"tile\" template=\"https://example.org/"
+            "{TileMatrix}/{TileCol}.png\"/>") +
       MatrixSet("google", "urn:ogc:def:crs:EPSG:6.18.3:3857", "", 19) +
       MatrixSet("epsg", "EPSG:3857", "EPSG:3857:", 5) +
       MatrixSet("wgs84", "urn:ogc:def:crs:EPSG::4326", "", 5) +
       MatrixSet("halved", "EPSG:3857", "", 5, 2) + "</Contents></Capabilities>";
   const std::vector<WmtsLayer> layers = ParseWmtsLayers(capabilities, "https://example.org/wmts");
-  ASSERT_EQ(layers.size(), 6u);
+  ASSERT_EQ(layers.size(), 7u);
   struct Case {
     const char* name;
     const char* tileTemplate;
@@ -73,6 +76,7 @@ TEST(WmtsSourceTest, LayersOnTheWebMapsMatricesGetTheirTilesAddress) {
       {"degrees", ""},
       {"coarse", ""},
       {"time", ""},
+      {"norow", ""},
   };
   for (size_t k = 0; k < layers.size(); ++k) {
     EXPECT_EQ(layers[k].name, cases[k].name);

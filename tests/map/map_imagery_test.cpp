@@ -150,7 +150,8 @@ TEST(ImageryChoiceTest, TheChoiceRoundTripsAndAnUnusableOneIsRefused) {
     EXPECT_EQ(map::LoadImageryChoice(*map::OpenTilorSettings()), choice);
   }
   // Each unusable choice is named; read back from the settings it gives way
-  // to the map's own tiles, keeping a usable overlay.
+  // to the map's own tiles, keeping a usable overlay, but for a file that is
+  // missing now, which the map names when it shows.
   struct Case {
     map::ImageryBase base;
     QString address;
@@ -158,6 +159,7 @@ TEST(ImageryChoiceTest, TheChoiceRoundTripsAndAnUnusableOneIsRefused) {
     QString file;
     QString overlay;
     const char* named;
+    bool kept = false;  // read back as it was
   };
   for (const Case& c : {
            Case{map::ImageryBase::kTileServer, "https://example.org/tiles/{z}/{x}.png", "", "", "",
@@ -165,9 +167,10 @@ TEST(ImageryChoiceTest, TheChoiceRoundTripsAndAnUnusableOneIsRefused) {
            Case{map::ImageryBase::kTileServer, "file:///etc/{z}/{x}/{y}", "", "", "", "file://"},
            Case{map::ImageryBase::kWms, "ftp://example.org/wms", "a", "", "", "ftp://"},
            Case{map::ImageryBase::kWms, "https://example.org/wms", " ", "", "", "layer"},
-           Case{map::ImageryBase::kFile, "", "", "/no/such/file.tif", "", "/no/such/file.tif"},
+           Case{map::ImageryBase::kFile, "", "", "/no/such/file.tif", "", "/no/such/file.tif",
+                true},
            Case{map::ImageryBase::kFile, "", "", QString::fromStdString(folder.path()), "",
-                "Not an image file"},
+                "Not an image file", true},
            Case{map::ImageryBase::kMapTiles, "", "", "", "none", "none"},
        }) {
     map::ImageryChoice choice;
@@ -181,6 +184,10 @@ TEST(ImageryChoiceTest, TheChoiceRoundTripsAndAnUnusableOneIsRefused) {
     choice.overlay = c.base == map::ImageryBase::kMapTiles ? c.overlay : wms.overlay;
     map::SaveImageryChoice(*map::OpenTilorSettings(), choice);
     const map::ImageryChoice loaded = map::LoadImageryChoice(*map::OpenTilorSettings());
+    if (c.kept) {
+      EXPECT_EQ(loaded, choice);
+      continue;
+    }
     EXPECT_EQ(loaded.base, map::ImageryBase::kMapTiles);
     EXPECT_EQ(loaded.overlay, c.base == map::ImageryBase::kMapTiles ? "" : wms.overlay);
   }
