@@ -62,7 +62,7 @@ bench: deps
 # Every fuzzer in FUZZERS (target fuzz_NAME) runs FUZZ_SECONDS on its own
 # corpus folder fuzz-corpus/NAME, seeded from the files fuzz-seeds-NAME names.
 FUZZERS ?= po_catalogue gpx_reader kml_reader geojson_reader place_reader overpass_reader \
-           osm_xml_reader place_search_reply wms_layers
+           osm_xml_reader place_search_reply wms_layers wmts_layers
 fuzz-seeds-po_catalogue   = languages/*.po
 fuzz-seeds-gpx_reader     = tests/tracks/data/*.gpx
 fuzz-seeds-kml_reader     = tests/tracks/data/*.kml tests/tracks/data/*.kmz
@@ -72,6 +72,7 @@ fuzz-seeds-overpass_reader = osm/fuzz/corpus/*.json
 fuzz-seeds-osm_xml_reader = osm/fuzz/corpus/*.osm
 fuzz-seeds-place_search_reply = map/places/fuzz/corpus/*
 fuzz-seeds-wms_layers     = imagery/fuzz/corpus/*
+fuzz-seeds-wmts_layers    = imagery/fuzz/wmts-corpus/*
 
 define run-fuzzer
 	mkdir -p fuzz-corpus/$(1)

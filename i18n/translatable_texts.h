@@ -189,6 +189,34 @@ inline constexpr ResourceString rsBrowse{"rsBrowse", "tfmap.rsbrowse", "Browse�
 inline constexpr ResourceString rsTerrainTiff{"rsTerrainTiff", "tfmap.rsterraintiff", "GeoTIFF, 32-bit float (.tif)"};
 inline constexpr ResourceString rsTerrainPng{"rsTerrainPng", "tfmap.rsterrainpng", "PNG, 16-bit grey, with a JSON description (.png)"};
 inline constexpr ResourceString rsTerrainRaw{"rsTerrainRaw", "tfmap.rsterrainraw", "Raw 32-bit float, with a JSON description (.raw)"};
+inline constexpr ResourceString rsImageryTitle{"rsImageryTitle", "tfmap.rsimagerytitle", "Map imagery"};
+inline constexpr ResourceString rsImageryMapTiles{"rsImageryMapTiles", "tfmap.rsimagerymaptiles", "The map's own tiles"};
+inline constexpr ResourceString rsImageryTileServer{"rsImageryTileServer", "tfmap.rsimagerytileserver", "Tile server ({z}, {x}, {y}):"};
+inline constexpr ResourceString rsImageryWms{"rsImageryWms", "tfmap.rsimagerywms", "WMS or WMTS server and layer:"};
+inline constexpr ResourceString rsImageryFile{"rsImageryFile", "tfmap.rsimageryfile", "Image file:"};
+inline constexpr ResourceString rsImageryCredit{"rsImageryCredit", "tfmap.rsimagerycredit", "Credit shown on the map:"};
+inline constexpr ResourceString rsImageryOverlay{"rsImageryOverlay", "tfmap.rsimageryoverlay", "Tile layer over the map (transparent)"};
+inline constexpr ResourceString rsImageryListLayers{"rsImageryListLayers", "tfmap.rsimagerylistlayers", "List layers"};
+inline constexpr ResourceString rsImageryAsking{"rsImageryAsking", "tfmap.rsimageryasking", "Asking the server for its layers…"};
+inline constexpr ResourceString rsImageryLayersFailed{"rsImageryLayersFailed", "tfmap.rsimagerylayersfailed", "The server's layers could not be read: %1"};
+inline constexpr ResourceString rsImageryFileFilter{"rsImageryFileFilter", "tfmap.rsimageryfilefilter", "Image files (%1)"};
+inline constexpr ResourceString rsImageryBadTileAddress{"rsImageryBadTileAddress", "tfmap.rsimagerybadtileaddress", "Not a tile server's address (http:// or https:// with {z}, {x} and {y}): %1"};
+inline constexpr ResourceString rsImageryBadWmsAddress{"rsImageryBadWmsAddress", "tfmap.rsimagerybadwmsaddress", "Not a WMS or WMTS server's address (http:// or https://): %1"};
+inline constexpr ResourceString rsImageryNoLayer{"rsImageryNoLayer", "tfmap.rsimagerynolayer", "Choose a layer of the server (List layers names them)."};
+inline constexpr ResourceString rsImageryNoFile{"rsImageryNoFile", "tfmap.rsimagerynofile", "Not an image file: %1"};
+inline constexpr ResourceString rsImageryProblem{"rsImageryProblem", "tfmap.rsimageryproblem", "The imagery cannot be shown: %1"};
+inline constexpr ResourceString rsSaveImageryTitle{"rsSaveImageryTitle", "tfmap.rssaveimagerytitle", "Save imagery"};
+inline constexpr ResourceString rsImageryPng{"rsImageryPng", "tfmap.rsimagerypng", "PNG with a world file (.png)"};
+inline constexpr ResourceString rsImageryJpeg{"rsImageryJpeg", "tfmap.rsimageryjpeg", "JPEG with a world file (.jpg)"};
+inline constexpr ResourceString rsImageryTiff{"rsImageryTiff", "tfmap.rsimagerytiff", "GeoTIFF with its georeference inside (.tif)"};
+inline constexpr ResourceString rsImagerySize{"rsImagerySize", "tfmap.rsimagerysize", "Size (pixels a side):"};
+inline constexpr ResourceString rsSavingImagery{"rsSavingImagery", "tfmap.rssavingimagery", "Saving the imagery of %1 tile…", "Saving the imagery of %1 tiles…"};
+inline constexpr ResourceString rsImagerySaved{"rsImagerySaved", "tfmap.rsimagerysaved", "Saved %1 imagery tile to %2", "Saved %1 imagery tiles to %2"};
+inline constexpr ResourceString rsImageryCancelled{"rsImageryCancelled", "tfmap.rsimagerycancelled", "Cancelled: %1 imagery tile saved to %2", "Cancelled: %1 imagery tiles saved to %2"};
+inline constexpr ResourceString rsImageryNotSaved{"rsImageryNotSaved", "tfmap.rsimagerynotsaved", "The imagery could not be saved:\n%1"};
+inline constexpr ResourceString rsImageryUncovered{"rsImageryUncovered", "tfmap.rsimageryuncovered", "no imagery for %1 tile: %2", "no imagery for %1 tiles: %2"};
+inline constexpr ResourceString rsNoImageryTiles{"rsNoImageryTiles", "tfmap.rsnoimagerytiles", "Pick a tile or open a line first: the imagery of its tiles is saved."};
+inline constexpr ResourceString rsImageryBulkRefused{"rsImageryBulkRefused", "tfmap.rsimagerybulkrefused", "OpenStreetMap's own tile servers forbid saving their tiles in bulk. Choose other imagery with Imagery…: an image file, a WMS layer or a tile server whose terms allow it."};
 // clang-format on
 // The map window's several lines and its railways from OpenStreetMap data:
 // the file filter, a file without railways, the list of open lines, the
@@ -320,6 +348,34 @@ inline constexpr std::array kNamedTexts = {
     &rsTerrainTiff,
     &rsTerrainPng,
     &rsTerrainRaw,
+    &rsImageryTitle,
+    &rsImageryMapTiles,
+    &rsImageryTileServer,
+    &rsImageryWms,
+    &rsImageryFile,
+    &rsImageryCredit,
+    &rsImageryOverlay,
+    &rsImageryListLayers,
+    &rsImageryAsking,
+    &rsImageryLayersFailed,
+    &rsImageryFileFilter,
+    &rsImageryBadTileAddress,
+    &rsImageryBadWmsAddress,
+    &rsImageryNoLayer,
+    &rsImageryNoFile,
+    &rsImageryProblem,
+    &rsSaveImageryTitle,
+    &rsImageryPng,
+    &rsImageryJpeg,
+    &rsImageryTiff,
+    &rsImagerySize,
+    &rsSavingImagery,
+    &rsImagerySaved,
+    &rsImageryCancelled,
+    &rsImageryNotSaved,
+    &rsImageryUncovered,
+    &rsNoImageryTiles,
+    &rsImageryBulkRefused,
     &rsCmdGeocoder,
     &rsGeocoderRefused,
     &rsSearching,

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
@@ -27,6 +28,7 @@
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
+#include "map/imagery/imagery_controls.h"
 #include "map/lines/open_lines_panel.h"
 #include "map/lines/profile_strip.h"
 #include "map/places/place_search.h"
@@ -47,6 +49,8 @@ constexpr int kFirstWidth = 800;  // px, before the user resizes the window
 constexpr int kFirstHeight = 600;
 constexpr const char* kGeometryKey = "map_window/geometry";
 constexpr int kNoticeMargin = 4;  // px from the map's corner
+// Between the terrain's buttons and the imagery's in their row (px).
+constexpr int kControlGroupGap = 12;
 constexpr char kStatusSeparator[] = "   ";
 
 // The first local file among the dropped ones, or nothing.
@@ -84,6 +88,14 @@ MapWindow::MapWindow(const QString& tileServer,
       terrain_(new TerrainControls(*map_,
                                    {[this]() -> MapDialogs& { return *dialogs_; },
                                     [this]() -> TerrainDialogs& { return *terrainDialogs_; },
+                                    [this] {
+                                      return Lines().Empty() ? std::vector<geodesy::TileNumbers>{}
+                                                             : Lines().Tiles();
+                                    },
+                                    [this] { return map_->PickedTile(); }, saveMessage_},
+                                   this)),
+      imagery_(new ImageryControls(*map_,
+                                   {tileServer,
                                     [this] {
                                       return Lines().Empty() ? std::vector<geodesy::TileNumbers>{}
                                                              : Lines().Tiles();
@@ -164,6 +176,11 @@ void MapWindow::LayOut() {
   terrainRow->addWidget(terrain_->ElevationButton());
   terrainRow->addWidget(terrain_->ReliefButton());
   terrainRow->addWidget(terrain_->SaveTerrainButton());
+  terrainRow->addSpacing(kControlGroupGap);
+  terrainRow->addWidget(imagery_->ImageryButton());
+  terrainRow->addWidget(imagery_->OverlayLabel());
+  terrainRow->addWidget(imagery_->OverlayOpacity());
+  terrainRow->addWidget(imagery_->SaveImageryButton());
   terrainRow->addStretch(1);
   layout->addLayout(terrainRow);
   // The map with the railway's profile under it, the open lines beside it.
@@ -192,6 +209,7 @@ void MapWindow::SetToolTips() {
 MapWindow::~MapWindow() {
   // Its threads end before the map they paint on goes.
   delete terrain_;
+  delete imagery_;
   CancelLineRead();
   SaveGeometry();
 }
@@ -241,6 +259,7 @@ void MapWindow::DescribeSource(const MapSource& source) {
   }
   refusedServer_ = source.refused;
   ShowSourceProblem();
+  imagery_->MapCreditChanged();
 }
 
 void MapWindow::ShowSourceProblem() {

@@ -35,6 +35,7 @@ class TerrainService;
 namespace tilor::map {
 
 class TerrainControls;
+class ImageryControls;
 class PlaceFinder;
 class OpenLinesPanel;
 class ProfileStrip;
@@ -77,6 +78,8 @@ class MapWindow : public QWidget, public MapWindowControl {
   QLabel* RailFigures() const { return lines_->RailFigures(); }
   // Elevation…, Relief and Save terrain…, and the heights they share.
   TerrainControls& Terrain() const { return *terrain_; }
+  // Imagery…, the overlay's opacity and Save imagery….
+  ImageryControls& Imagery() const { return *imagery_; }
   // The service of the chosen elevation files, or null without any; other
   // parts of the window take their heights from it.
   std::shared_ptr<const services::TerrainService> TerrainService() const;
@@ -173,6 +176,7 @@ class MapWindow : public QWidget, public MapWindowControl {
   PlaceControls* places_;
   LineControls* lines_;
   TerrainControls* terrain_;
+  ImageryControls* imagery_;
   // The tile server value that was refused, if one was.
   std::optional<QString> refusedServer_;
 };

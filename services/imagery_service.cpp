@@ -14,6 +14,7 @@
 #include "imagery/http_fetcher.h"
 #include "imagery/image_mosaic.h"
 #include "imagery/wms_source.h"
+#include "imagery/wmts_source.h"
 #include "imagery/xyz_layer.h"
 #include "services/tile_batch.h"
 #include "terrain/elevation_index.h"
@@ -43,13 +44,6 @@ bool IsImageFileName(const std::string& name) {
          kImageExtensions.end();
 }
 
-bool IsWmts(const std::string& source) {
-  std::string lower = source;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.find("wmts") != std::string::npos;
-}
-
 bool IsAddress(const std::string& source) {
   return source.starts_with("http://") || source.starts_with("https://");
 }
@@ -73,6 +67,33 @@ std::string DefaultImageryCacheFolder() {
   return base + "/Tilor/imagery";
 }
 
+namespace {
+
+// The WMTS layers of the server at `address` that are laid out as the web
+// map's; `error` says why there are none.
+std::vector<ServiceLayer> WmtsLayers(const std::string& address, imagery::HttpFetcher& fetcher,
+                                     std::string& error) {
+  const imagery::FetchResult answer = fetcher.Fetch(imagery::WmtsCapabilitiesUrl(address));
+  if (!answer.Ok()) {
+    error = answer.error.empty() ? "the server answered " + std::to_string(answer.status)
+                                 : answer.error;
+    return {};
+  }
+  std::vector<ServiceLayer> layers;
+  for (const imagery::WmtsLayer& layer : imagery::ParseWmtsLayers(answer.body, address)) {
+    if (!layer.tileTemplate.empty())
+      layers.push_back({layer.name, layer.title, layer.tileTemplate});
+  }
+  if (layers.empty()) {
+    error =
+        "the server's capabilities name no layer in the web map's tile matrix set (EPSG:3857, "
+        "256-pixel tiles)";
+  }
+  return layers;
+}
+
+}  // namespace
+
 std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
                                             const std::string& cacheFolder, std::string& error) {
   if (std::optional<std::string> refusal = imagery::BulkRefusal(address)) {
@@ -83,6 +104,7 @@ std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
   policy.userAgent = kUserAgent;
   policy.cacheFolder = cacheFolder;
   imagery::HttpFetcher fetcher(policy);
+  if (imagery::IsWmtsAddress(address)) return WmtsLayers(address, fetcher, error);
   const imagery::FetchResult answer = fetcher.Fetch(imagery::WmsCapabilitiesUrl(address));
   if (!answer.Ok()) {
     error = answer.error.empty() ? "the server answered " + std::to_string(answer.status)
@@ -91,7 +113,7 @@ std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
   }
   std::vector<ServiceLayer> layers;
   for (const imagery::WmsLayer& layer : imagery::ParseWmsLayers(answer.body)) {
-    layers.push_back({layer.name, layer.title});
+    layers.push_back({layer.name, layer.title, ""});
   }
   if (layers.empty()) error = "the server's capabilities name no layer";
   return layers;
@@ -135,11 +157,26 @@ struct ImageryService::Impl {
   }
   void Render(geodesy::TileNumbers tile, const ImageryJob& job, const std::atomic<bool>* cancel,
               std::vector<uint8_t>& rgba, TileImage& outcome);
+  // The pixels of an image of `columns` x `rows`, its positions given a band
+  // of rows at a time, from the files and then from the servers' sessions.
+  struct Bands {
+    int32_t columns = 0;
+    int32_t rows = 0;
+    imagery::SampleRequest request;
+    std::function<std::vector<geodesy::LatLon>(int32_t firstRow, int32_t rowCount)> positions;
+  };
+  void Sample(const Bands& bands, std::vector<imagery::TileSession>& sessions,
+              const std::atomic<bool>* cancel, std::vector<uint8_t>& rgba, TileImage& outcome);
   void Write(const std::vector<uint8_t>& rgba, const ImageryJob& job, TileImage& outcome,
              exports::FolderSyncs* folderSyncs);
 };
 
 ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::make_unique<Impl>()) {
+  imagery::FetchPolicy policy;
+  policy.userAgent = kUserAgent;
+  policy.cacheFolder = settings.cacheFolder;
+  policy.cacheCapBytes = settings.cacheCapBytes;
+  impl_->fetcher = std::make_unique<imagery::HttpFetcher>(policy);
   std::vector<std::string> paths;
   for (const std::string& source : settings.sources) {
     if (!IsAddress(source)) {
@@ -148,10 +185,8 @@ ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::mak
       impl_->refusals.push_back(*refusal);
     } else if (imagery::IsXyzTemplate(source)) {
       impl_->servers.push_back({NetworkSource::Kind::kTiles, source});
-    } else if (IsWmts(source)) {
-      impl_->refusals.push_back("\"" + source +
-                                "\": WMTS is not read yet; give the server's tile address with "
-                                "{z}, {x} and {y} (its REST template) instead");
+    } else if (imagery::IsWmtsAddress(source)) {
+      AddWmts(source, settings.layer);
     } else if (settings.layer.empty()) {
       impl_->refusals.push_back("\"" + source +
                                 "\" is a WMS server, which needs --layer NAME (--list-layers "
@@ -162,11 +197,30 @@ ImageryService::ImageryService(const ImagerySettings& settings) : impl_(std::mak
   }
   impl_->layer = settings.layer;
   impl_->index = terrain::BuildRasterIndex(paths, IsImageFileName);
-  imagery::FetchPolicy policy;
-  policy.userAgent = kUserAgent;
-  policy.cacheFolder = settings.cacheFolder;
-  policy.cacheCapBytes = settings.cacheCapBytes;
-  impl_->fetcher = std::make_unique<imagery::HttpFetcher>(policy);
+}
+
+// A WMTS server's layer is a tile server of the web map's layout, whose
+// address its capabilities give: asked once, through the same fetcher.
+void ImageryService::AddWmts(const std::string& address, const std::string& layer) {
+  if (layer.empty()) {
+    impl_->refusals.push_back("\"" + address +
+                              "\" is a WMTS server, which needs --layer NAME (--list-layers "
+                              "ADDRESS lists them)");
+    return;
+  }
+  std::string error;
+  for (const ServiceLayer& offered : WmtsLayers(address, *impl_->fetcher, error)) {
+    if (offered.name != layer) continue;
+    if (std::optional<std::string> refusal = imagery::BulkRefusal(offered.tileTemplate)) {
+      impl_->refusals.push_back(*refusal);
+    } else {
+      impl_->servers.push_back({NetworkSource::Kind::kTiles, offered.tileTemplate});
+    }
+    return;
+  }
+  impl_->refusals.push_back(
+      "\"" + address + "\" offers no layer \"" + layer + "\" in the web map's tile matrix set" +
+      (error.empty() ? "" : ": " + error) + " (--list-layers ADDRESS lists those it has)");
 }
 
 ImageryService::~ImageryService() = default;
@@ -197,7 +251,6 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
   const terrain::GridSpec grid{job.size,
                                static_cast<double>(geodesy::GoodeProjection::TileSize) / job.size};
   const double offset = grid.spacing / 2;
-  const imagery::SampleRequest request{job.resampling, grid.spacing};
   // The servers' zoom, one for the whole tile so that it shows no step.
   std::vector<imagery::TileSession> sessions;
   for (const NetworkSource& server : servers) {
@@ -222,20 +275,29 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
     }
     if (!outcome.zoom) outcome.zoom = level;
   }
+  const Bands bands{
+      job.size, job.size, {job.resampling, grid.spacing}, [&](int32_t row, int32_t rows) {
+        return terrain::SampleRowPositions(tile, grid, offset, row, rows);
+      }};
+  Sample(bands, sessions, cancel, rgba, outcome);
+}
+
+void ImageryService::Impl::Sample(const Bands& bands, std::vector<imagery::TileSession>& sessions,
+                                  const std::atomic<bool>* cancel, std::vector<uint8_t>& rgba,
+                                  TileImage& outcome) {
   std::unique_ptr<imagery::ImageMosaic> mosaic = Borrow();
   std::vector<bool> used(index.files.size() + servers.size(), false);
   uint64_t covered = 0;
   try {
-    for (int32_t row = 0; row < job.size; row += kBandRows) {
+    for (int32_t row = 0; row < bands.rows; row += kBandRows) {
       if (cancel != nullptr && cancel->load()) {
-        outcome.failure = "cancelled";
+        outcome.failure = kTileCancelled;
         break;
       }
-      const int32_t rows = std::min(kBandRows, job.size - row);
-      const std::vector<geodesy::LatLon> points =
-          terrain::SampleRowPositions(tile, grid, offset, row, rows);
+      const int32_t rows = std::min(kBandRows, bands.rows - row);
+      const std::vector<geodesy::LatLon> points = bands.positions(row, rows);
       const std::span<uint8_t> band(rgba.data() + static_cast<size_t>(row) *
-                                                      static_cast<size_t>(job.size) *
+                                                      static_cast<size_t>(bands.columns) *
                                                       imagery::kChannels,
                                     points.size() * imagery::kChannels);
       imagery::PendingPoints pending;
@@ -243,9 +305,11 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
         if (std::isfinite(points[k].lat) && std::isfinite(points[k].lon)) pending.push_back(k);
       }
       const size_t wanted = pending.size();
-      for (const size_t f : mosaic->Sample(points, request, band, pending)) used[f] = true;
+      for (const size_t f : mosaic->Sample(points, bands.request, band, pending)) used[f] = true;
       for (size_t s = 0; s < sessions.size() && !pending.empty(); ++s) {
-        if (sessions[s].Sample(points, request, band, pending)) used[index.files.size() + s] = true;
+        if (sessions[s].Sample(points, bands.request, band, pending)) {
+          used[index.files.size() + s] = true;
+        }
       }
       covered += wanted - pending.size();
     }
@@ -264,7 +328,7 @@ void ImageryService::Impl::Render(geodesy::TileNumbers tile, const ImageryJob& j
                                                          : servers[k - index.files.size()].address);
   }
   outcome.coverage = 100.0 * static_cast<double>(covered) /
-                     (static_cast<double>(job.size) * static_cast<double>(job.size));
+                     (static_cast<double>(bands.columns) * static_cast<double>(bands.rows));
 }
 
 void ImageryService::Impl::Write(const std::vector<uint8_t>& rgba, const ImageryJob& job,
@@ -308,7 +372,7 @@ ImageryService::Rendered ImageryService::RenderTile(geodesy::TileNumbers tile,
       static_cast<size_t>(job.size) * static_cast<size_t>(job.size) * imagery::kChannels, 0);
   impl_->Render(tile, job, cancel, rendered.rgba, rendered.image);
   if (rendered.image.failure.empty() && !rendered.image.Covered()) {
-    rendered.image.failure = "no source covers the tile";
+    rendered.image.failure = kNoSourceCovers;
   }
   return rendered;
 }
@@ -326,6 +390,41 @@ TileImage ImageryService::MakeTile(geodesy::TileNumbers tile, const ImageryJob& 
   Rendered rendered = RenderTile(tile, job, cancel);
   WriteTile(rendered, job);
   return std::move(rendered.image);
+}
+
+ImageryService::MapTilePixels ImageryService::RenderMapTile(const MapTileAddress& tile,
+                                                            const std::atomic<bool>* cancel) const {
+  MapTilePixels pixels;
+  if (!IsMapTile(tile)) {
+    pixels.failure = "no such map tile";
+    return pixels;
+  }
+  const double spacing = MapTilePixelSpacing(tile);
+  // A tile server of the web map's own layout is read at the map's zoom,
+  // one of its pixels to one of the map's.
+  std::vector<imagery::TileSession> sessions;
+  for (const NetworkSource& server : impl_->servers) {
+    if (server.kind == NetworkSource::Kind::kWms) {
+      sessions.emplace_back(
+          imagery::WmsScheme(server.address, impl_->layer, imagery::WmsLevelForSpacing(spacing)),
+          *impl_->fetcher);
+    } else {
+      sessions.emplace_back(
+          imagery::XyzScheme(server.address, std::min(tile.zoom, imagery::kMaxXyzZoom)),
+          *impl_->fetcher);
+    }
+  }
+  pixels.rgba.assign(static_cast<size_t>(kMapTilePixels) * kMapTilePixels * imagery::kChannels, 0);
+  const Impl::Bands bands{
+      kMapTilePixels,
+      kMapTilePixels,
+      {terrain::Resampling::kBilinear, spacing},
+      [&tile](int32_t row, int32_t rows) { return MapTileRowPositions(tile, row, rows); }};
+  TileImage outcome;
+  impl_->Sample(bands, sessions, cancel, pixels.rgba, outcome);
+  pixels.coverage = outcome.coverage;
+  pixels.failure = std::move(outcome.failure);
+  return pixels;
 }
 
 std::vector<TileImage> MakeTiles(const ImageryService& service,
@@ -354,7 +453,7 @@ std::vector<TileImage> MakeTiles(const ImageryService& service,
   folderSyncs.SyncAll();
   for (size_t k = 0; k < outcomes.size(); ++k) {
     if (outcomes[k].state == TileState::kCancelled) {
-      images[k].failure = "cancelled";
+      images[k].failure = kTileCancelled;
     } else if (outcomes[k].state == TileState::kFailed) {
       try {
         std::rethrow_exception(outcomes[k].error);

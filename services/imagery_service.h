@@ -6,7 +6,8 @@
 //
 // Files (GeoTIFF, JPEG 2000, MBTiles, GeoPackage, any raster GDAL opens, or
 // folders searched for them) form one mosaic, finest first; tile services
-// (address templates with {z}/{x}/{y}, and WMS servers with a layer) follow,
+// (address templates with {z}/{x}/{y}, WMS servers with a layer, and WMTS
+// servers with a layer laid out as the web map's) follow,
 // in the order given, where no file has pixels. MakeTile is safe to call from several threads at
 // once.
 
@@ -21,6 +22,7 @@
 #include "export/file_writer.h"
 #include "geodesy/tile_numbers.h"
 #include "imagery/image_writers.h"
+#include "services/map_tile_positions.h"
 #include "terrain/resampling.h"
 
 namespace tilor::services {
@@ -38,6 +40,11 @@ struct ImagerySettings {
   std::string cacheFolder;
   uint64_t cacheCapBytes = 2ULL * 1024 * 1024 * 1024;
 };
+
+// The failures of a tile that are no fault: no source has pixels there, or
+// the job was cancelled.
+inline constexpr char kNoSourceCovers[] = "no source covers the tile";
+inline constexpr char kTileCancelled[] = "cancelled";
 
 // How every tile of a job is made.
 struct ImageryJob {
@@ -67,10 +74,13 @@ std::string DefaultImageryCacheFolder();
 
 // The layers a WMS server at `address` offers (name, title), read from its
 // capabilities through the same polite fetcher; `error` says why there are
-// none when the server cannot be asked.
+// none when the server cannot be asked. For a WMTS server ("wmts" in its
+// address), the layers whose tiles are laid out as the web map's, each with
+// its tiles' address template.
 struct ServiceLayer {
   std::string name;
   std::string title;
+  std::string tileTemplate;  // of a WMTS layer: an address with {z}, {x} and {y}
 };
 std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
                                             const std::string& cacheFolder, std::string& error);
@@ -111,11 +121,24 @@ class ImageryService {
   TileImage MakeTile(geodesy::TileNumbers tile, const ImageryJob& job,
                      const std::atomic<bool>* cancel = nullptr) const;
 
+  // The pixels of one tile of a web map (kMapTilePixels square, rows north to
+  // south, alpha 0 where no source has any), for a map that shows the
+  // sources under other layers; a source problem is named in `failure`.
+  struct MapTilePixels {
+    std::vector<uint8_t> rgba;
+    double coverage = 0;  // % of the pixels some source holds
+    std::string failure;  // English
+  };
+  MapTilePixels RenderMapTile(const MapTileAddress& tile,
+                              const std::atomic<bool>* cancel = nullptr) const;
+
   // Requests sent and answers taken from the cache, over the whole job.
   uint64_t Requests() const;
   uint64_t CacheHits() const;
 
  private:
+  void AddWmts(const std::string& address, const std::string& layer);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -199,6 +199,11 @@ const MapOverlay* MapWidget::Overlay(const QString& name) const {
   return found == overlays_.constEnd() ? nullptr : &found.value();
 }
 
+void MapWidget::SetTileLayers(TileLayers layers) {
+  tileLayers_ = std::move(layers);
+  ViewChanged();
+}
+
 bool MapWidget::NoticeShown() const {
   return !notice_->isHidden();
 }
@@ -243,7 +248,10 @@ void MapWidget::ViewChanged() {
   requestScheduled_ = true;
   QTimer::singleShot(0, this, [this] {
     requestScheduled_ = false;
-    if (isVisible()) source_.SetWanted(TilesInView(view_));
+    // A base of other imagery: the map tiles are not shown, nor asked for.
+    if (isVisible()) {
+      source_.SetWanted(tileLayers_.base ? std::vector<MapTile>{} : TilesInView(view_));
+    }
     UpdateNotice();
   });
 }
@@ -256,6 +264,7 @@ void MapWidget::showEvent(QShowEvent* event) {
 void MapWidget::UpdateNotice() {
   bool failed = false;
   for (const MapTile& tile : TilesInView(view_)) failed = failed || source_.Failed(tile);
+  failed = failed && !tileLayers_.base;
   notice_->setVisible(failed);
   // A pause the server asked for, else a lasting problem of the source.
   QString source = sourceProblem_;
@@ -293,7 +302,12 @@ void MapWidget::changeEvent(QEvent* event) {
 void MapWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kBackground);
-  PaintMapTiles(painter);
+  if (tileLayers_.base) {
+    tileLayers_.base(painter, view_);
+  } else {
+    PaintMapTiles(painter);
+  }
+  if (tileLayers_.over) tileLayers_.over(painter, view_);
   if (underlay_) underlay_(painter, view_);
   painter.setRenderHint(QPainter::Antialiasing);
   if (view_.zoom >= kGridMinZoom) PaintGrid(painter);

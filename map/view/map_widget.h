@@ -92,6 +92,15 @@ class MapWidget : public QWidget {
     update();
   }
 
+  // Other imagery: `base` drawn instead of the map tiles (which are then not
+  // asked for), `over` drawn over the base; both under the underlay. Empty
+  // functions: the map tiles alone.
+  struct TileLayers {
+    Underlay base;
+    Underlay over;
+  };
+  void SetTileLayers(TileLayers layers);
+
   // Whether the short notice about tiles that could not be loaded shows.
   bool NoticeShown() const;
   // The notice about the source as a whole (a pause the server asked for, a
@@ -163,6 +172,7 @@ class MapWidget : public QWidget {
   TileSource& source_;
   MapView view_;
   Underlay underlay_;
+  TileLayers tileLayers_;
   std::optional<TileOutline> picked_;
   QMap<QString, MapOverlay> overlays_;
   QMap<QString, std::vector<ShadedTile>> shadedOutlines_;

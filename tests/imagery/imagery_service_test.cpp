@@ -15,6 +15,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <thread>
 
 #include "geodesy/tile_corners.h"
 #include "geodesy/tile_name.h"
@@ -474,6 +475,86 @@ TEST_F(ImageryServiceTest, ATileServerGivesEachSourceTileOnceHoweverManyTilesNee
   for (const TileImage& image : second) EXPECT_EQ(image.failure, "");
 }
 
+// A WMTS server whose layer "photo" is laid out as the web map's, its tiles
+// at /tiles/{z}/{x}/{y}.png coloured by their numbers and pixels.
+imagery::testing::HttpAnswer WmtsAnswer(const std::string& path, const std::string& address) {
+  if (path.find("REQUEST=GetCapabilities") != std::string::npos) {
+    std::string matrices;
+    for (int level = 0; level <= 20; ++level) {
+      matrices += "<TileMatrix><ows:Identifier>" + std::to_string(level) +
+                  "</ows:Identifier><ScaleDenominator>" +
+                  std::to_string(559082264.0287178 / std::ldexp(1.0, level)) +
+                  "</ScaleDenominator><TopLeftCorner>-20037508.34279 20037508.34279"
+                  "</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight>"
+                  "<MatrixWidth>" +
+                  std::to_string(1 << level) + "</MatrixWidth><MatrixHeight>" +
+                  std::to_string(1 << level) + "</MatrixHeight></TileMatrix>";
+    }
+    return {200,
+            {"Content-Type: application/xml"},
+            "<Capabilities xmlns=\"http://www.opengis.net/wmts/1.0\" "
+            "xmlns:ows=\"http://www.opengis.net/ows/1.1\"><Contents><Layer><ows:Title>Photo"
+            "</ows:Title><ows:Identifier>photo</ows:Identifier><TileMatrixSetLink><TileMatrixSet>"
+            "web</TileMatrixSet></TileMatrixSetLink><ResourceURL resourceType=\"tile\" "
+            "template=\"" +
+                address +
+                "/tiles/{TileMatrix}/{TileCol}/{TileRow}.png\"/></Layer><TileMatrixSet>"
+                "<ows:Identifier>web</ows:Identifier><ows:SupportedCRS>EPSG:3857"
+                "</ows:SupportedCRS>" +
+                matrices + "</TileMatrixSet></Contents></Capabilities>"};
+  }
+  int z = 0;
+  int x = 0;
+  int y = 0;
+  if (std::sscanf(path.c_str(), "/tiles/%d/%d/%d.png", &z, &x, &y) != 3) return {404, {}, ""};
+  return {200,
+          {"Content-Type: image/png"},
+          imagery::testing::EncodePng(imagery::kXyzTileSize, [&](int column, int row) {
+            return Rgba{static_cast<uint8_t>((x * 37 + column) % 256),
+                        static_cast<uint8_t>((y * 53 + row) % 256), static_cast<uint8_t>(z * 10),
+                        255};
+          })};
+}
+
+TEST_F(ImageryServiceTest, AWmtsLayerIsTheTileServerItsCapabilitiesName) {
+  std::string address;
+  imagery::testing::LoopbackHttpServer server(
+      [&](const std::string& path) { return WmtsAnswer(path, address); });
+  address = server.Address();
+  tilor::testing::TemporaryFolder cache;
+  std::string error;
+  const std::vector<ServiceLayer> layers =
+      ListServiceLayers(address + "/wmts", cache.path(), error);
+  ASSERT_EQ(layers.size(), 1u) << error;
+  EXPECT_EQ(layers[0].name, "photo");
+  EXPECT_EQ(layers[0].tileTemplate, address + "/tiles/{z}/{x}/{y}.png");
+
+  // The layer gives the same image as its tiles' address given directly.
+  ImagerySettings wmts = Sources({address + "/wmts"});
+  wmts.layer = "photo";
+  ImagerySettings xyz = Sources({address + "/tiles/{z}/{x}/{y}.png"});
+  std::vector<std::string> images;
+  for (const ImagerySettings& settings : {wmts, xyz}) {
+    const ImageryService service(settings);
+    ASSERT_EQ(service.Refusals(), std::vector<std::string>{});
+    const TileImage image = service.MakeTile(kTile, Job());
+    ASSERT_EQ(image.failure, "");
+    EXPECT_DOUBLE_EQ(image.coverage, 100);
+    images.push_back(tilor::testing::ReadFile(Output()));
+  }
+  EXPECT_EQ(images[0], images[1]);
+  // No layer, or one the server does not offer: refused with the reason.
+  for (const std::string layer : {"", "topo"}) {
+    ImagerySettings settings = wmts;
+    settings.layer = layer;
+    const ImageryService service(settings);
+    ASSERT_EQ(service.Refusals().size(), 1u);
+    EXPECT_NE(service.Refusals()[0].find(layer.empty() ? "--layer" : "\"topo\""), std::string::npos)
+        << service.Refusals()[0];
+    EXPECT_EQ(service.SourceCount(), 0u);
+  }
+}
+
 TEST_F(ImageryServiceTest, OpenStreetMapsOwnTileServersAreRefusedWithTheReason) {
   const ImageryService service(Sources({"https://tile.openstreetmap.org/{z}/{x}/{y}.png"}));
   ASSERT_EQ(service.Refusals().size(), 1u);
@@ -592,6 +673,110 @@ TEST_F(ImageryServiceTest, AWmsServerIsAskedForItsLayerAndShowsAtThePixelsPlaces
       }
     }
   }
+}
+
+// The map tile (zoom 14) holding the middle of kTile, and where its pixel
+// centres lie in web map metres (EPSG:3857), from the map's own layout.
+constexpr int kMapZoom = 14;
+constexpr double kMercatorHalf = 20037508.342789244;  // m from the map's middle to its edge
+
+MapTileAddress MapTileAtMiddleOfTile() {
+  const geodesy::LatLon middle = PixelCentre(kTile, kSize, kSize / 2, kSize / 2);
+  const auto [x, y] = Projector(kWebMercator)(middle.lat, middle.lon);
+  const double tileMetres = 2 * kMercatorHalf / std::ldexp(1.0, kMapZoom);
+  return {kMapZoom, static_cast<int64_t>(std::floor((x + kMercatorHalf) / tileMetres)),
+          static_cast<int64_t>(std::floor((kMercatorHalf - y) / tileMetres))};
+}
+
+std::pair<double, double> MapPixelMetres(const MapTileAddress& tile, int column, int row) {
+  const double pixel = 2 * kMercatorHalf / std::ldexp(double(kMapTilePixels), tile.zoom);
+  return {-kMercatorHalf + (double(tile.x * kMapTilePixels) + column + 0.5) * pixel,
+          kMercatorHalf - (double(tile.y * kMapTilePixels) + row + 0.5) * pixel};
+}
+
+// The latitude whose web map northing is `y`, through PROJ by bisection.
+double LatitudeOfNorthing(double y) {
+  const Projector project(kWebMercator);
+  double south = -85.06;
+  double north = 85.06;
+  for (int k = 0; k < 60; ++k) {
+    const double middle = (south + north) / 2;
+    (project(middle, 0).y < y ? south : north) = middle;
+  }
+  return (south + north) / 2;
+}
+
+void ExpectMapTileShows(const ImageryService::MapTilePixels& pixels, const MapTileAddress& tile,
+                        const std::function<Rgba(double x, double y)>& expected, double tolerance) {
+  ASSERT_EQ(pixels.failure, "");
+  ASSERT_EQ(pixels.rgba.size(), size_t{kMapTilePixels} * kMapTilePixels * 4);
+  EXPECT_DOUBLE_EQ(pixels.coverage, 100);
+  for (int row = 0; row < kMapTilePixels; row += 15) {
+    for (int column = 0; column < kMapTilePixels; column += 15) {
+      const auto [x, y] = MapPixelMetres(tile, column, row);
+      const Rgba want = expected(x, y);
+      const uint8_t* got = pixels.rgba.data() + (size_t(row) * kMapTilePixels + column) * 4;
+      ASSERT_EQ(got[3], 255);
+      for (size_t c = 0; c < 3; ++c) {
+        ASSERT_NEAR(got[c], want[c], tolerance) << "channel " << c << " " << column << "," << row;
+      }
+    }
+  }
+}
+
+TEST_F(ImageryServiceTest, AMapTileShowsAFileAtItsPixelsFromSeveralThreadsAlike) {
+  const MapTileAddress tile = MapTileAtMiddleOfTile();
+  // A ramp in web map metres over the map tile and a margin, in a GeoTIFF.
+  const auto [west, north] = MapPixelMetres(tile, 0, 0);
+  const auto [east, south] = MapPixelMetres(tile, kMapTilePixels - 1, kMapTilePixels - 1);
+  Ramp ramp{std::floor(west - 200), std::floor(south - 200), std::ceil(east + 200),
+            std::ceil(north + 200)};
+  WriteRamp(sources_.File("ramp.tif"), kWebMercator, ramp, ramp.west, ramp.east, 4);
+  const ImageryService service(Sources({sources_.File("ramp.tif")}));
+  const double mapPixel = 2 * kMercatorHalf / std::ldexp(double(kMapTilePixels), kMapZoom);
+
+  std::vector<ImageryService::MapTilePixels> results(3);
+  std::vector<std::thread> threads;
+  for (auto& result : results) {
+    threads.emplace_back([&] { result = service.RenderMapTile(tile); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ExpectMapTileShows(results[0], tile, ramp, ramp.Gradient() * mapPixel / 2 + 1);
+  EXPECT_EQ(results[1].rgba, results[0].rgba);
+  EXPECT_EQ(results[2].rgba, results[0].rgba);
+
+  // Off the file, nothing; off the map, a failure; cancelled, no pixel.
+  const ImageryService::MapTilePixels away = service.RenderMapTile({kMapZoom, tile.x + 40, tile.y});
+  EXPECT_EQ(away.failure, "");
+  EXPECT_EQ(away.coverage, 0);
+  EXPECT_TRUE(std::all_of(away.rgba.begin(), away.rgba.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_NE(service.RenderMapTile({kMapZoom, int64_t{1} << kMapZoom, 0}).failure, "");
+  EXPECT_NE(service.RenderMapTile({kMapZoom, -1, 0}).failure, "");
+  const std::atomic<bool> cancel{true};
+  EXPECT_EQ(service.RenderMapTile(tile, &cancel).failure, "cancelled");
+}
+
+TEST_F(ImageryServiceTest, AMapTileShowsAWmsLayerAtItsPixels) {
+  const MapTileAddress tile = MapTileAtMiddleOfTile();
+  const auto [west, north] = MapPixelMetres(tile, 0, 0);
+  const auto [east, south] = MapPixelMetres(tile, kMapTilePixels - 1, kMapTilePixels - 1);
+  const auto lon = [](double x) { return x / kMercatorHalf * 180; };
+  const Ramp ramp{lon(west) - 0.01, LatitudeOfNorthing(south) - 0.01, lon(east) + 0.01,
+                  LatitudeOfNorthing(north) + 0.01};
+  imagery::testing::LoopbackHttpServer server(
+      [&](const std::string& path) { return WmsAnswer(path, ramp); });
+  tilor::testing::TemporaryFolder cache;
+  ImagerySettings settings = Sources({server.Address() + "/wms"});
+  settings.cacheFolder = cache.path();
+  settings.layer = "ortho";
+  const ImageryService service(settings);
+  const double metresPerDegree = 111000 * std::cos(50 * std::numbers::pi / 180);
+  const double gradient = 255 / ((ramp.east - ramp.west) * metresPerDegree);
+  ExpectMapTileShows(
+      service.RenderMapTile(tile), tile,
+      [&](double x, double y) { return ramp(lon(x), LatitudeOfNorthing(y)); },
+      gradient * MapTilePixelSpacing(tile) * 2 + 1);
+  EXPECT_GT(server.TotalHits(), 0);
 }
 
 }  // namespace
