@@ -33,7 +33,7 @@
 #include "map_test_environment.h"
 #include "services/imagery_service.h"
 #include "support/test_files.h"
-#include "terrain/synthetic_dem.h"
+#include "support/synthetic_dem.h"
 
 using namespace tilor;
 
