@@ -255,7 +255,7 @@ size_t BoundJobs(const TerrainRequest& request, std::vector<std::string>& warnin
   const services::TerrainJobs bound = services::TerrainJobsFor(asked, request.job.grid);
   if (bound.jobs < asked && (request.jobsGiven || bound.jobs < bound.cores)) {
     const std::string from = request.jobsGiven ? " " + std::to_string(asked) : "";
-    const std::string why = bound.jobs == bound.memory && bound.memory < bound.cores
+    const std::string why = services::JobsHeldByMemory(bound, asked)
                                 ? "the memory available holds " + std::to_string(bound.memory) +
                                       " of " + std::to_string(request.job.grid.samples) + " samples"
                                 : "the processor has " + std::to_string(bound.cores) +
