@@ -49,6 +49,10 @@ std::string OverallHelp() {
          kProgram +
          " COMMAND --help' for the arguments of a command.\n"
          "\n"
+         "Options:\n"
+         "  -h, --help      show this help\n"
+         "  --version       print the version, the same line as Tilor --version\n"
+         "\n"
          "Messages come in the language of the environment (LANG, else LC_ALL or\n"
          "LC_MESSAGES), as in the window, where a catalogue for it lies beside the\n"
          "program; locate's --lang CODE chooses another.\n"

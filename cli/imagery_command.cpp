@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string_view>
-#include <system_error>
 #include <thread>
 
 #include "cli/arguments.h"
@@ -18,9 +18,9 @@
 #include "cli/progress_line.h"
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
+#include "cli/tile_command_start.h"
 #include "cli/tile_selection.h"
 #include "geodesy/tile_name.h"
-#include "i18n/file_messages.h"
 #include "imagery/xyz_layer.h"
 #include "services/imagery_service.h"
 
@@ -126,12 +126,6 @@ std::string SummaryLine(const services::TileImage& image) {
   return line;
 }
 
-std::vector<std::string> JsonStrings(const std::vector<std::string>& texts) {
-  std::vector<std::string> items;
-  for (const std::string& text : texts) items.push_back(JsonString(text));
-  return items;
-}
-
 std::string TileJson(const services::TileImage& image) {
   const bool written = image.failure.empty();
   return JsonObject({{"x", JsonInteger(image.tile.x)},
@@ -220,33 +214,19 @@ int RunImagery(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   ImageryRequest request = ReadRequest(arguments);
   std::vector<std::string> warnings;
-  if (const std::optional<std::string> failure = GatherTiles(request.selection, warnings)) {
-    err << *failure << '\n';
-    return kExitRefused;
-  }
+  if (!GatherSelectedTiles(request.selection, warnings, err)) return kExitRefused;
   const services::ImageryService service(request.settings);
   for (const std::string& refusal : service.Refusals()) {
     err << kProgramName << " imagery: " << refusal << '\n';
   }
   if (!service.Refusals().empty()) return kExitRefused;
   warnings.insert(warnings.end(), service.Warnings().begin(), service.Warnings().end());
-  if (!request.json) {
-    for (const std::string& warning : warnings) err << kWarningPrefix << warning << '\n';
-  }
+  PrintWarnings(warnings, request.json, err);
   if (service.SourceCount() == 0) {
     err << kProgramName << " imagery: none of the sources given with --source can be read.\n";
     return kExitRefused;
   }
-  if (request.selection.tiles.empty()) {
-    err << "No tiles to make: the tiles given are none.\n";
-    return kExitRefused;
-  }
-  std::error_code error;
-  std::filesystem::create_directories(request.job.folder, error);
-  if (error) {
-    err << i18n::FileCreateMessage(request.job.folder, error.value()) << '\n';
-    return kExitRefused;
-  }
+  if (!PrepareTileOutput(request.selection.tiles, request.job.folder, err)) return kExitRefused;
   ProgressLine progress(err, request.selection.tiles.size());
   const size_t total = request.selection.tiles.size();
   const std::vector<services::TileImage> images = services::MakeTiles(

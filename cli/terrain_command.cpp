@@ -14,7 +14,6 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 #include <thread>
 
 #include "cli/arguments.h"
@@ -28,6 +27,7 @@
 #include "cli/progress_line.h"
 #include "cli/railway_options.h"
 #include "cli/shared_options.h"
+#include "cli/tile_command_start.h"
 #include "cli/tile_selection.h"
 #include "geodesy/tile_name.h"
 #include "i18n/file_messages.h"
@@ -224,12 +224,6 @@ std::string TileJson(const TerrainTileOutcome& outcome) {
        {"files", JsonArray(files)}});
 }
 
-std::vector<std::string> JsonStrings(const std::vector<std::string>& texts) {
-  std::vector<std::string> items;
-  for (const std::string& text : texts) items.push_back(JsonString(text));
-  return items;
-}
-
 int ListCells(const TerrainRequest& request, const services::TerrainService* service,
               const std::vector<std::string>& warnings, std::ostream& out, std::ostream& err) {
   const std::vector<services::ElevationCell> cells =
@@ -261,7 +255,7 @@ size_t BoundJobs(const TerrainRequest& request, std::vector<std::string>& warnin
   const services::TerrainJobs bound = services::TerrainJobsFor(asked, request.job.grid);
   if (bound.jobs < asked && (request.jobsGiven || bound.jobs < bound.cores)) {
     const std::string from = request.jobsGiven ? " " + std::to_string(asked) : "";
-    const std::string why = bound.jobs == bound.memory && bound.memory < bound.cores
+    const std::string why = services::JobsHeldByMemory(bound, asked)
                                 ? "the memory available holds " + std::to_string(bound.memory) +
                                       " of " + std::to_string(request.job.grid.samples) + " samples"
                                 : "the processor has " + std::to_string(bound.cores) +
@@ -317,38 +311,17 @@ int RunTerrain(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   TerrainRequest request = ReadRequest(arguments);
   std::vector<std::string> warnings;
-  if (const std::optional<std::string> failure = GatherTiles(request.selection, warnings)) {
-    err << *failure << '\n';
-    return kExitRefused;
-  }
+  if (!GatherSelectedTiles(request.selection, warnings, err)) return kExitRefused;
   const std::unique_ptr<services::TerrainService> service =
       OpenElevation(arguments, err, &warnings);
   if (!request.listCells) request.jobs = static_cast<int32_t>(BoundJobs(request, warnings));
-  if (!request.json) {
-    for (const std::string& warning : warnings) err << kWarningPrefix << warning << '\n';
-  }
+  PrintWarnings(warnings, request.json, err);
   if (request.listCells) return ListCells(request, service.get(), warnings, out, err);
   if (service->FileCount() == 0) {
     err << kProgramName << " terrain: " << kNoElevationFiles << '\n';
     return kExitRefused;
   }
-  if (request.selection.tiles.empty()) {
-    err << "No tiles to make: the tiles given are none.\n";
-    return kExitRefused;
-  }
-  std::error_code error;
-  // A file by the folder's name is no folder that does not exist.
-  const std::filesystem::file_status status = std::filesystem::status(request.output.folder, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-    err << i18n::FileCreateMessage(request.output.folder, 0, exports::FileRefusal::kNotFolder)
-        << '\n';
-    return kExitRefused;
-  }
-  std::filesystem::create_directories(request.output.folder, error);
-  if (error) {
-    err << i18n::FileCreateMessage(request.output.folder, error.value()) << '\n';
-    return kExitRefused;
-  }
+  if (!PrepareTileOutput(request.selection.tiles, request.output.folder, err)) return kExitRefused;
   services::TerrainBatchRequest batch;
   batch.tiles = request.selection.tiles;
   batch.job = request.job;

@@ -44,13 +44,17 @@ std::shared_ptr<const PoCatalogue> FindStartupCatalogueOf(const std::string& fol
 }
 
 void TranslateTexts(const PoCatalogue* catalogue) {
+  // English, the language of most command lines, without a look-up a text.
+  if (catalogue == nullptr) {
+    ResetAllToEnglish();
+    return;
+  }
   for (const ResourceString* text : kResourceStrings) {
-    std::optional<std::string> translation;
-    if (catalogue != nullptr) translation = catalogue->Translation(text->id, text->english);
+    const std::optional<std::string> translation = catalogue->Translation(text->id, text->english);
     SetCurrent(*text, translation ? *translation : std::string(text->english));
     if (text->english_plural == nullptr) continue;
-    std::optional<std::vector<std::string>> forms;
-    if (catalogue != nullptr) forms = catalogue->PluralTranslation(text->id, text->english);
+    std::optional<std::vector<std::string>> forms =
+        catalogue->PluralTranslation(text->id, text->english);
     if (forms && !forms->empty()) {
       SetCurrentForms(*text, std::move(*forms), catalogue->Plural());
     } else {

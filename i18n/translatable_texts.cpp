@@ -7,9 +7,13 @@ namespace tilor::i18n {
 namespace {
 
 std::size_t IndexOf(const ResourceString& text) {
+  // By address first: one pass of comparisons of pointers finds the texts of
+  // this library. A copy of a text in another shared object is found by its id.
   for (std::size_t i = 0; i < kResourceStrings.size(); ++i) {
-    if (kResourceStrings[i] == &text || std::strcmp(kResourceStrings[i]->id, text.id) == 0)
-      return i;
+    if (kResourceStrings[i] == &text) return i;
+  }
+  for (std::size_t i = 0; i < kResourceStrings.size(); ++i) {
+    if (std::strcmp(kResourceStrings[i]->id, text.id) == 0) return i;
   }
   return kResourceStrings.size();  // not reached for the texts above
 }
@@ -43,6 +47,13 @@ std::array<CountForms, kResourceStrings.size()>& Forms() {
   return forms;
 }
 
+// Whether every text still holds its English: a command line in English
+// then starts and ends without touching any.
+bool& AllEnglish() {
+  static bool english = true;
+  return english;
+}
+
 }  // namespace
 
 const std::string& ForCount(const ResourceString& text, std::uint64_t n) {
@@ -55,6 +66,7 @@ const std::string& ForCount(const ResourceString& text, std::uint64_t n) {
 void SetCurrentForms(const ResourceString& text, std::vector<std::string> forms,
                      const PluralForms& rule) {
   if (forms.empty()) return;
+  AllEnglish() = false;
   Forms()[IndexOf(text)] = {std::move(forms), rule};
 }
 
@@ -63,14 +75,17 @@ const std::string& Current(const ResourceString& text) {
 }
 
 void SetCurrent(const ResourceString& text, std::string value) {
+  AllEnglish() = false;
   Values()[IndexOf(text)] = std::move(value);
 }
 
 void ResetAllToEnglish() {
+  if (AllEnglish()) return;
   for (std::size_t i = 0; i < kResourceStrings.size(); ++i) {
     Values()[i] = kResourceStrings[i]->english;
     Forms()[i] = EnglishForms(*kResourceStrings[i]);
   }
+  AllEnglish() = true;
 }
 
 }  // namespace tilor::i18n

@@ -154,8 +154,9 @@ inline constexpr ResourceString rsLineInfo{"rsLineInfo", "tfmap.rslineinfo", "%1
 inline constexpr ResourceString rsMapTitle{"rsMapTitle", "tfmap.rsmaptitle", "Tilor map"};
 // The map window's heights and terrain: the height under the mouse (%1 in
 // metres), the elevation files left out (%1: their paths), the saved terrain
-// (%1 tiles, %2 the folder), the tiles no file covers (%1 of them, %2 their
-// names), and the dialogs of Elevation… and Save terrain… (%1: the patterns
+// (%1 tiles, %2 the folder), the tiles made at once when the memory holds no
+// more (%1), the tiles no file covers (%1 of them, %2 their names), and the
+// dialogs of Elevation… and Save terrain… (%1: the patterns
 // of the elevation files).
 // clang-format off
 inline constexpr ResourceString rsHeightHere{"rsHeightHere", "tfmap.rsheighthere", "Height %1 m"};
@@ -167,6 +168,7 @@ inline constexpr ResourceString rsTerrainUncovered{"rsTerrainUncovered", "tfmap.
 inline constexpr ResourceString rsTerrainCancelled{"rsTerrainCancelled", "tfmap.rsterraincancelled", "Cancelled: %1 terrain tile saved to %2", "Cancelled: %1 terrain tiles saved to %2"};
 inline constexpr ResourceString rsTerrainSaveFailed{"rsTerrainSaveFailed", "tfmap.rsterrainsavefailed", "Saving the terrain failed: %1 tile saved to %2", "Saving the terrain failed: %1 tiles saved to %2"};
 inline constexpr ResourceString rsTerrainVoidsLeft{"rsTerrainVoidsLeft", "tfmap.rsterrainvoidsleft", "%1 sample lies in a void too large to fill and holds the no-data value.", "%1 samples lie in voids too large to fill and hold the no-data value."};
+inline constexpr ResourceString rsTerrainJobsByMemory{"rsTerrainJobsByMemory", "tfmap.rsterrainjobsbymemory", "%1 tile at a time: the memory available holds no more.", "%1 tiles at a time: the memory available holds no more."};
 inline constexpr ResourceString rsTerrainNoFile{"rsTerrainNoFile", "tfmap.rsterrainnofile", "%1 tile has no elevation file.", "%1 tiles have no elevation file."};
 inline constexpr ResourceString rsTerrainCellsToFetch{"rsTerrainCellsToFetch", "tfmap.rsterraincellstofetch", "The 1°×1° cells to fetch:"};
 inline constexpr ResourceString rsTerrainTiles{"rsTerrainTiles", "tfmap.rsterraintiles", "Tiles:"};
@@ -326,6 +328,7 @@ inline constexpr std::array kNamedTexts = {
     &rsTerrainCancelled,
     &rsTerrainSaveFailed,
     &rsTerrainVoidsLeft,
+    &rsTerrainJobsByMemory,
     &rsTerrainNoFile,
     &rsTerrainCellsToFetch,
     &rsTerrainTiles,

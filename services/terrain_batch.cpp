@@ -58,6 +58,10 @@ TerrainJobs TerrainJobsFor(size_t asked, const terrain::GridSpec& grid) {
   return result;
 }
 
+bool JobsHeldByMemory(const TerrainJobs& jobs, size_t asked) {
+  return jobs.jobs == jobs.memory && jobs.memory < std::min(asked, jobs.cores);
+}
+
 std::vector<TerrainTileOutcome> MakeTerrainFiles(const TerrainService& service,
                                                  const TerrainBatchRequest& request,
                                                  const std::atomic<bool>* cancel,

@@ -53,6 +53,11 @@ struct TerrainJobs {
 // The jobs for `asked` (at least 1) at the grid's number of samples.
 TerrainJobs TerrainJobsFor(size_t asked, const terrain::GridSpec& grid);
 
+// Whether the memory available, rather than the cores or the jobs asked for,
+// set the jobs: fewer tiles run at once than the processor could take, which
+// the user is told.
+bool JobsHeldByMemory(const TerrainJobs& jobs, size_t asked);
+
 // Writes a tile's files; WriteTileTerrain, unless a test puts another in.
 using TerrainTileWriter = std::function<std::vector<std::string>(
     const TileTerrain& terrain, const TerrainJob& job, const TerrainOutput& output)>;

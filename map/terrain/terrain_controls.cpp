@@ -316,6 +316,10 @@ void TerrainControls::TerrainSaved(const TerrainSaveOutcome& outcome) {
   } else {
     status << Q(i18n::rsTerrainSaved, saved).arg(saved).arg(folder);
   }
+  if (outcome.jobsHeldByMemory > 0) {
+    const auto jobs = static_cast<qint64>(outcome.jobsHeldByMemory);
+    status << Q(i18n::rsTerrainJobsByMemory, jobs).arg(jobs);
+  }
   if (outcome.voidsLeft > 0) {
     const auto voids = static_cast<qint64>(outcome.voidsLeft);
     status << Q(i18n::rsTerrainVoidsLeft, voids).arg(voids);

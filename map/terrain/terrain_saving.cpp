@@ -15,10 +15,12 @@ TerrainSaveOutcome SaveTerrain(const services::TerrainService& service,
   batch.job = request.job;
   batch.output = request.output;
   const size_t asked = request.jobs > 0 ? request.jobs : request.tiles.size();
-  batch.jobs = services::TerrainJobsFor(asked, request.job.grid).jobs;
+  const services::TerrainJobs jobs = services::TerrainJobsFor(asked, request.job.grid);
+  batch.jobs = jobs.jobs;
   const std::vector<services::TerrainTileOutcome> tiles =
       services::MakeTerrainFiles(service, batch, &cancel, progress);
   TerrainSaveOutcome outcome;
+  if (services::JobsHeldByMemory(jobs, asked)) outcome.jobsHeldByMemory = jobs.jobs;
   for (const services::TerrainTileOutcome& tile : tiles) {
     switch (tile.state) {
       case services::TerrainTileState::kWritten:

@@ -32,6 +32,9 @@ struct TerrainSaveOutcome {
   // no-data value.
   size_t voidsLeft = 0;
   bool cancelled = false;
+  // The tiles made at once when the memory available held fewer than the
+  // processor could take (services::JobsHeldByMemory); 0 otherwise.
+  size_t jobsHeldByMemory = 0;
   // The first file that could not be written.
   std::optional<exports::FileCreateError> fileError;
   // Memory ran out (for the first tile that failed).

@@ -153,7 +153,16 @@ std::vector<std::string> HelpRows(const std::string& help, const std::string& he
 // The manual page and the shell completion are made from the help texts, so an
 // option the help lists must be one the command reads, under that spelling.
 TEST(CliHelp, EveryOptionTheHelpListsIsOneTheCommandKnows) {
-  const std::vector<std::string> commands = HelpRows(RunCommand({"--help"}).out, "Commands:");
+  const std::string overall = RunCommand({"--help"}).out;
+  // The program's own options answer alone, without a command.
+  const std::vector<std::string> ownOptions = HelpRows(overall, "Options:");
+  EXPECT_EQ(ownOptions, (std::vector<std::string>{"-h", "--help", "--version"}));
+  for (const std::string& option : ownOptions) {
+    const testing::CliRun run = RunCommand({option});
+    EXPECT_EQ(run.status, kExitSuccess) << option << ": " << run.err;
+    EXPECT_FALSE(run.out.empty()) << option;
+  }
+  const std::vector<std::string> commands = HelpRows(overall, "Commands:");
   ASSERT_GE(commands.size(), 4u);
   for (const std::string& command : commands) {
     const std::vector<std::string> options =

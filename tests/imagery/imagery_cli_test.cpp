@@ -66,6 +66,14 @@ TEST(CliImageryTest, NamesTheTilesItCannotMakeAndTheSourcesItRefuses) {
   EXPECT_EQ(osm.status, 1);
   EXPECT_NE(osm.err.find("OpenStreetMap"), std::string::npos) << osm.err;
 
+  // --out naming a file: refused as terrain refuses it, before any tile.
+  folder.Write("a-file", "x");
+  const testing::CliRun file =
+      RunCommand({"imagery", "-5560", "14854", "--source", folder.File("photo.tif"), "--out",
+                  folder.File("a-file")});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_NE(file.err.find("It is a file, not a folder."), std::string::npos) << file.err;
+
   struct Usage {
     std::vector<std::string> args;
     const char* words;

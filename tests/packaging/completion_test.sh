@@ -49,6 +49,8 @@ mkdir world
 touch line.gpx w-005995+013000.w
 
 expect "tilor-cli c" $'corners\ncover'
+# The program's own options, as its help lists them.
+expect "tilor-cli --" $'--help\n--version'
 expect "tilor-cli locate --" $'--dem\n--help\n--json\n--lang\n--mgrs\n--utm'
 expect "tilor-cli cover --m" "--margin"
 # Numbers and places complete to nothing, not to file names.

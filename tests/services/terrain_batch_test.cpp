@@ -107,5 +107,29 @@ TEST(TerrainBatchTest, ATileWhoseWriterThrowsAnythingFailsAloneAndTheOthersAreWr
   }
 }
 
+// The memory is the reason only when it, and nothing else, kept the jobs
+// below what the processor could take.
+TEST(TerrainJobsTest, TheMemoryHoldsTheJobsOnlyWhenItAloneSetThem) {
+  struct Case {
+    TerrainJobs jobs;  // jobs, cores, memory
+    size_t asked;
+    bool heldByMemory;
+  };
+  const std::vector<Case> cases = {
+      {{2, 4, 2}, 16, true},   // the memory below the cores and the tiles
+      {{1, 8, 1}, 2, true},    // one job, though two tiles and eight cores
+      {{4, 4, 9}, 16, false},  // the cores set it
+      {{4, 4, 4}, 16, false},  // the memory holds as many as the cores
+      {{3, 8, 5}, 3, false},   // fewer tiles than the memory holds
+      {{3, 8, 3}, 3, false},   // the tiles set it, the memory just holds them
+      {{1, 1, 1}, 5, false},   // one core
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JobsHeldByMemory(c.jobs, c.asked), c.heldByMemory)
+        << c.jobs.jobs << " jobs, " << c.jobs.cores << " cores, memory for " << c.jobs.memory
+        << ", " << c.asked << " asked";
+  }
+}
+
 }  // namespace
 }  // namespace tilor::services
