@@ -5,10 +5,12 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,13 +60,29 @@ const terrain::SpatialReference& TileGridCrs() {
 }
 
 // A MEM raster of the pixels: `bands` 3 (colour, transparent pixels filled
-// for JPEG) or 4 (with alpha).
+// for JPEG) or 4 (with alpha). Without filling, its bands are the RGBA bytes
+// themselves (which must outlive it), not a copy.
 terrain::DatasetHandle MemoryRaster(std::span<const uint8_t> rgba, int32_t size, int bands,
                                     bool fill) {
   terrain::DatasetHandle memory(
-      GDALCreate(Driver("MEM"), "", size, size, bands, GDT_Byte, nullptr));
+      GDALCreate(Driver("MEM"), "", size, size, fill ? bands : 0, GDT_Byte, nullptr));
   if (!memory)
     throw std::runtime_error("GDAL cannot create a raster: " + terrain::LastGdalMessage());
+  if (!fill) {
+    const std::string pixelOffset = "PIXELOFFSET=" + std::to_string(kChannels);
+    const std::string lineOffset = "LINEOFFSET=" + std::to_string(kChannels * size);
+    for (int b = 0; b < bands; ++b) {
+      char dataPointer[64];
+      std::snprintf(dataPointer, sizeof dataPointer, "DATAPOINTER=%p",
+                    static_cast<const void*>(rgba.data() + b));
+      std::array<const char*, 4> options = {dataPointer, pixelOffset.c_str(), lineOffset.c_str(),
+                                            nullptr};
+      Check(GDALAddBand(memory.get(), GDT_Byte, const_cast<char**>(options.data())));
+      Check(GDALSetRasterColorInterpretation(GDALGetRasterBand(memory.get(), b + 1),
+                                             static_cast<GDALColorInterp>(GCI_RedBand + b)));
+    }
+    return memory;
+  }
   const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
   std::vector<uint8_t> plane(pixels);
   for (int b = 0; b < bands; ++b) {
