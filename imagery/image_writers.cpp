@@ -30,8 +30,10 @@ constexpr int kJpegQuality = 90;
 // Deflate levels: the pixels are the same at any level, and above these the
 // compression took most of a tile's time (four times as long at level 6 for
 // some 6 % smaller GeoTIFFs, 2.5 times for 13 % smaller PNGs, measured on
-// 2048-pixel aerial tiles).
-constexpr char kTiffDeflateLevel[] = "ZLEVEL=4";
+// 2048-pixel aerial tiles). GeoTIFFs go through libdeflate, whose level 2
+// takes a tenth less of a tile's whole time than level 4 for 5 % larger files
+// (level 1: a fifth less for 11 % larger).
+constexpr char kTiffDeflateLevel[] = "ZLEVEL=2";
 constexpr char kPngDeflateLevel[] = "ZLEVEL=4";
 
 GDALDriverH Driver(const char* name) {
