@@ -20,7 +20,9 @@ inline constexpr int kBilinearFractionBits = 11;
 
 // As InterpolateRgba with kBilinear at (u, v) where that takes its fast
 // path; false (rgba untouched) where a pixel lies outside or is empty, for
-// the general kernel to decide.
+// the general kernel to decide. kAllOpaque: the caller knows that every
+// pixel of the raster holds colour, and the alpha bytes are not looked at.
+template <bool kAllOpaque = false>
 inline bool BilinearFixedPoint(const uint8_t* raster, int width, int height, double u, double v,
                                uint8_t* rgba) {
   constexpr double kOne = 1 << kBilinearFractionBits;
@@ -40,7 +42,9 @@ inline bool BilinearFixedPoint(const uint8_t* raster, int width, int height, dou
   const uint8_t* p01 = p00 + kChannels;
   const uint8_t* p10 = p00 + stride;
   const uint8_t* p11 = p10 + kChannels;
-  if ((p00[3] == 0) | (p01[3] == 0) | (p10[3] == 0) | (p11[3] == 0)) return false;
+  if (!kAllOpaque && ((p00[3] == 0) | (p01[3] == 0) | (p10[3] == 0) | (p11[3] == 0))) {
+    return false;
+  }
   const uint32_t fx = xi & kFraction;
   const uint32_t fy = yi & kFraction;
   const uint32_t gx = kFraction + 1 - fx;

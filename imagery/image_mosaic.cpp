@@ -58,6 +58,7 @@ struct Window {
   int height = 0;
   std::vector<uint8_t> rgba;
   std::vector<uint8_t> mask;
+  bool allOpaque = false;  // every pixel holds colour, as in most photos
 };
 
 // The nearest byte, halves away from zero as std::lround rounds, without its
@@ -256,6 +257,8 @@ bool ImageMosaic::Impl::ReadWindow(OpenFile& file, Resampling resampling) {
                      window.width, window.height, GDT_Byte, 1, window.width, &nearest) != CE_None) {
     return false;
   }
+  window.allOpaque = file.palette == nullptr &&
+                     std::find(window.mask.begin(), window.mask.end(), 0) == window.mask.end();
   for (size_t k = 0; k < pixels; ++k) {
     uint8_t* pixel = window.rgba.data() + k * kChannels;
     if (file.palette != nullptr) {
@@ -348,10 +351,13 @@ bool ImageMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon> po
     const double u = (xs[k] - column0) * toWindowX;
     const double v = (ys[k] - row0) * toWindowY;
     uint8_t* colour = rgba.data() + pending[k] * kChannels;
-    if (!(bilinear &&
-          BilinearFixedPoint(window.rgba.data(), window.width, window.height, u, v, colour)) &&
-        !InterpolateRgba(window.rgba, window.width, window.height, u, v, request.resampling,
-                         colour)) {
+    const bool integers =
+        bilinear && (window.allOpaque ? BilinearFixedPoint<true>(window.rgba.data(), window.width,
+                                                                 window.height, u, v, colour)
+                                      : BilinearFixedPoint(window.rgba.data(), window.width,
+                                                           window.height, u, v, colour));
+    if (!integers && !InterpolateRgba(window.rgba, window.width, window.height, u, v,
+                                      request.resampling, colour)) {
       continue;  // empty here: a coarser file may hold it
     }
     stays[k] = 0;

@@ -162,6 +162,10 @@ TEST(RowTransformTest, BilinearColoursInIntegersAreWithinOneOfTheGeneralKernels)
       if (integers[c] != exact[c]) ++differing;
     }
     ASSERT_EQ(integers[3], kOpaque);
+    // Four full pixels: the way for rasters known to be opaque agrees.
+    std::array<uint8_t, 4> opaque{};
+    ASSERT_TRUE(BilinearFixedPoint<true>(raster.data(), kWidth, kHeight, u, v, opaque.data()));
+    ASSERT_EQ(opaque, integers);
   }
   // Most points inside take the integer way, and nearly all its bytes are
   // the exact ones.
