@@ -3,7 +3,10 @@
 // - the whole `tilor-cli imagery` command, in-process, GeoTIFF out, one job
 //   and two (index, sampling, encoding, files written safely);
 // - gdalwarp run once per tile on the same grid with the same interpolation
-//   and the same compression, as users script it today;
+//   and the same kind of file (tiled GeoTIFF, deflate with the horizontal
+//   predictor) at GDAL's default deflate level, as users script it today;
+//   the command writes at a lower level (image_writers.cpp), which the
+//   printout's context says;
 // - GDAL's warper called in-process per tile, writing the same GeoTIFF.
 // And the peak memory of the command for 9 and for 100 tiles (10 x 10), each
 // in a process of its own, to show that it does not grow with the tiles.
@@ -102,6 +105,15 @@ const Fixture& TheFixture() {
   }();
   return fixture;
 }
+
+// Said in the printout's header, so that a reader weighs the times with it.
+const bool kFilesNoted = [] {
+  benchmark::AddCustomContext(
+      "files",
+      "both sides: tiled GeoTIFF, DEFLATE, PREDICTOR=2; tilor-cli at ZLEVEL=2, gdalwarp at "
+      "GDAL's default ZLEVEL=6");
+  return true;
+}();
 
 std::vector<std::string> CommandArguments(const std::vector<geodesy::TileNumbers>& tiles,
                                           const std::string& jobs) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 
+#include "imagery/bilinear_fixed_point.h"
 #include "imagery/row_transform.h"
 #include "terrain/elevation_source_check.h"
 #include "terrain/gdal_environment.h"
@@ -57,6 +58,7 @@ struct Window {
   int height = 0;
   std::vector<uint8_t> rgba;
   std::vector<uint8_t> mask;
+  bool allOpaque = false;  // every pixel holds colour, as in most photos
 };
 
 // The nearest byte, halves away from zero as std::lround rounds, without its
@@ -255,6 +257,8 @@ bool ImageMosaic::Impl::ReadWindow(OpenFile& file, Resampling resampling) {
                      window.width, window.height, GDT_Byte, 1, window.width, &nearest) != CE_None) {
     return false;
   }
+  window.allOpaque = file.palette == nullptr &&
+                     std::find(window.mask.begin(), window.mask.end(), 0) == window.mask.end();
   for (size_t k = 0; k < pixels; ++k) {
     uint8_t* pixel = window.rgba.data() + k * kChannels;
     if (file.palette != nullptr) {
@@ -336,13 +340,24 @@ bool ImageMosaic::Impl::SampleFile(size_t f, std::span<const geodesy::LatLon> po
   window.scaleY = static_cast<double>(row1 - row0) / window.height;
   if (!ReadWindow(*file, request.resampling)) return false;
   bool used = false;
+  const bool bilinear = request.resampling == Resampling::kBilinear;
+  // Multiplied rather than divided, a point at a time: exact where the file
+  // is read at its own resolution, as nearly always.
+  const double toWindowX = 1 / window.scaleX;
+  const double toWindowY = 1 / window.scaleY;
   stays.assign(n, 1);
   for (size_t k = 0; k < n; ++k) {
     if (!ok[k]) continue;
-    const double u = (xs[k] - column0) / window.scaleX;
-    const double v = (ys[k] - row0) / window.scaleY;
-    if (!InterpolateRgba(window.rgba, window.width, window.height, u, v, request.resampling,
-                         rgba.data() + pending[k] * kChannels)) {
+    const double u = (xs[k] - column0) * toWindowX;
+    const double v = (ys[k] - row0) * toWindowY;
+    uint8_t* colour = rgba.data() + pending[k] * kChannels;
+    const bool integers =
+        bilinear && (window.allOpaque ? BilinearFixedPoint<true>(window.rgba.data(), window.width,
+                                                                 window.height, u, v, colour)
+                                      : BilinearFixedPoint(window.rgba.data(), window.width,
+                                                           window.height, u, v, colour));
+    if (!integers && !InterpolateRgba(window.rgba, window.width, window.height, u, v,
+                                      request.resampling, colour)) {
       continue;  // empty here: a coarser file may hold it
     }
     stays[k] = 0;

@@ -5,10 +5,12 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,8 +30,10 @@ constexpr int kJpegQuality = 90;
 // Deflate levels: the pixels are the same at any level, and above these the
 // compression took most of a tile's time (four times as long at level 6 for
 // some 6 % smaller GeoTIFFs, 2.5 times for 13 % smaller PNGs, measured on
-// 2048-pixel aerial tiles).
-constexpr char kTiffDeflateLevel[] = "ZLEVEL=4";
+// 2048-pixel aerial tiles). GeoTIFFs go through libdeflate, whose level 2
+// takes a tenth less of a tile's whole time than level 4 for 5 % larger files
+// (level 1: a fifth less for 11 % larger).
+constexpr char kTiffDeflateLevel[] = "ZLEVEL=2";
 constexpr char kPngDeflateLevel[] = "ZLEVEL=4";
 
 GDALDriverH Driver(const char* name) {
@@ -58,13 +62,29 @@ const terrain::SpatialReference& TileGridCrs() {
 }
 
 // A MEM raster of the pixels: `bands` 3 (colour, transparent pixels filled
-// for JPEG) or 4 (with alpha).
+// for JPEG) or 4 (with alpha). Without filling, its bands are the RGBA bytes
+// themselves (which must outlive it), not a copy.
 terrain::DatasetHandle MemoryRaster(std::span<const uint8_t> rgba, int32_t size, int bands,
                                     bool fill) {
   terrain::DatasetHandle memory(
-      GDALCreate(Driver("MEM"), "", size, size, bands, GDT_Byte, nullptr));
+      GDALCreate(Driver("MEM"), "", size, size, fill ? bands : 0, GDT_Byte, nullptr));
   if (!memory)
     throw std::runtime_error("GDAL cannot create a raster: " + terrain::LastGdalMessage());
+  if (!fill) {
+    const std::string pixelOffset = "PIXELOFFSET=" + std::to_string(kChannels);
+    const std::string lineOffset = "LINEOFFSET=" + std::to_string(kChannels * size);
+    for (int b = 0; b < bands; ++b) {
+      char dataPointer[64];
+      std::snprintf(dataPointer, sizeof dataPointer, "DATAPOINTER=%p",
+                    static_cast<const void*>(rgba.data() + b));
+      std::array<const char*, 4> options = {dataPointer, pixelOffset.c_str(), lineOffset.c_str(),
+                                            nullptr};
+      Check(GDALAddBand(memory.get(), GDT_Byte, const_cast<char**>(options.data())));
+      Check(GDALSetRasterColorInterpretation(GDALGetRasterBand(memory.get(), b + 1),
+                                             static_cast<GDALColorInterp>(GCI_RedBand + b)));
+    }
+    return memory;
+  }
   const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
   std::vector<uint8_t> plane(pixels);
   for (int b = 0; b < bands; ++b) {

@@ -41,7 +41,7 @@ std::string WholeGdalGeoTiff(const std::vector<uint8_t>& rgba, const ImageGeoref
   EXPECT_EQ(GDALSetGeoTransform(memory.get(), transform.data()), CE_None);
   const terrain::SpatialReference crs = terrain::FromWkt(terrain::kTileGridProj);
   EXPECT_EQ(GDALSetSpatialRef(memory.get(), crs.get()), CE_None);
-  std::vector<const char*> options = {"COMPRESS=DEFLATE", "ZLEVEL=4", "PREDICTOR=2",
+  std::vector<const char*> options = {"COMPRESS=DEFLATE", "ZLEVEL=2", "PREDICTOR=2",
                                       "PHOTOMETRIC=RGB", "TILED=YES"};
   if (alpha) options.push_back("ALPHA=UNASSOCIATED");
   options.push_back(nullptr);

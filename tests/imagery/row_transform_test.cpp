@@ -1,7 +1,8 @@
 // A band of a tile's rows into a file's system: the points interpolated along
 // each row must lie within the tolerance of PROJ's exact transform, wherever
 // the tile and whatever the projection; and the bilinear colour of four full
-// pixels, computed on its own short way, must be the general kernel's.
+// pixels, computed on its own short way, must be the general kernel's; in
+// integers, within 1 of it.
 
 #include "imagery/row_transform.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "imagery/bilinear_fixed_point.h"
 #include "imagery/image_mosaic.h"
 #include "terrain/gdal_environment.h"
 #include "terrain/spatial_reference.h"
@@ -125,6 +127,50 @@ TEST(RowTransformTest, BilinearColoursAreTheGeneralKernels) {
     expected[3] = 255;
     ASSERT_EQ(fast, expected) << u << " " << v;
   }
+}
+
+// Random colours, some pixels empty, at random points (whole and half pixels
+// among them, and points by the edges): where the integer way answers, every
+// byte is within 1 of the general kernel's; where it declines, the general
+// kernel is left to decide, and it answers nearly everywhere inside.
+TEST(RowTransformTest, BilinearColoursInIntegersAreWithinOneOfTheGeneralKernels) {
+  constexpr int kWidth = 11;
+  constexpr int kHeight = 6;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<uint8_t> raster(kWidth * kHeight * kChannels);
+  for (size_t k = 0; k < raster.size(); ++k) {
+    raster[k] =
+        static_cast<uint8_t>(k % kChannels == 3 ? (byte(random) < 20 ? 0 : 255) : byte(random));
+  }
+  std::uniform_real_distribution<double> along(-1, kWidth + 1);
+  std::uniform_real_distribution<double> down(-1, kHeight + 1);
+  int answered = 0;
+  int differing = 0;
+  for (int trial = 0; trial < 50000; ++trial) {
+    const double u = trial % 5 == 0 ? std::round(along(random) * 2) / 2 : along(random);
+    const double v = trial % 7 == 0 ? std::round(down(random) * 2) / 2 : down(random);
+    std::array<uint8_t, 4> integers{};
+    if (!BilinearFixedPoint(raster.data(), kWidth, kHeight, u, v, integers.data())) continue;
+    ++answered;
+    std::array<uint8_t, 4> exact{};
+    ASSERT_TRUE(InterpolateRgba(raster, kWidth, kHeight, u, v, terrain::Resampling::kBilinear,
+                                exact.data()))
+        << u << " " << v;
+    for (size_t c = 0; c < 3; ++c) {
+      ASSERT_LE(std::abs(integers[c] - exact[c]), 1) << u << " " << v << " channel " << c;
+      if (integers[c] != exact[c]) ++differing;
+    }
+    ASSERT_EQ(integers[3], kOpaque);
+    // Four full pixels: the way for rasters known to be opaque agrees.
+    std::array<uint8_t, 4> opaque{};
+    ASSERT_TRUE(BilinearFixedPoint<true>(raster.data(), kWidth, kHeight, u, v, opaque.data()));
+    ASSERT_EQ(opaque, integers);
+  }
+  // Most points inside take the integer way, and nearly all its bytes are
+  // the exact ones.
+  EXPECT_GT(answered, 12000);
+  EXPECT_LT(differing, answered * 3 / 10);
 }
 
 }  // namespace
