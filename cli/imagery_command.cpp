@@ -21,6 +21,7 @@
 #include "cli/tile_command_start.h"
 #include "cli/tile_selection.h"
 #include "geodesy/tile_name.h"
+#include "imagery/image_format.h"
 #include "imagery/xyz_layer.h"
 #include "services/imagery_service.h"
 
@@ -52,8 +53,6 @@ constexpr std::array<OptionDef, 13> kOptions = {{{kSource, true, true},
                                                  {kMarginOption, true},
                                                  {kWorldDirOption, true}}};
 
-constexpr std::array<std::pair<std::string_view, ImageFormat>, 3> kFormats = {
-    {{"png", ImageFormat::kPng}, {"jpeg", ImageFormat::kJpeg}, {"tiff", ImageFormat::kTiff}}};
 // More threads than this only wait for the servers and the disk.
 constexpr int32_t kMaxJobs = 256;
 
@@ -81,12 +80,11 @@ ImageryRequest ReadRequest(const Arguments& arguments) {
     request.job.size = ParseInteger(*size, kSize, services::kMinImageSize, services::kMaxImageSize);
   }
   if (const std::string* format = arguments.Value(kFormat)) {
-    const auto known = std::find_if(kFormats.begin(), kFormats.end(),
-                                    [&](const auto& entry) { return entry.first == *format; });
-    if (known == kFormats.end()) {
+    const std::optional<ImageFormat> known = imagery::ImageFormatNamed(*format);
+    if (!known) {
       throw UsageError(std::string(kFormat) + " must be png, jpeg or tiff, got " + Quoted(*format));
     }
-    request.job.format = known->second;
+    request.job.format = *known;
   }
   if (const std::string* zoom = arguments.Value(kZoom)) {
     request.job.zoom = ParseInteger(*zoom, kZoom, 0, imagery::kMaxXyzZoom);

@@ -143,28 +143,13 @@ ImageGeoreference ImageGeoreferenceOf(geodesy::TileNumbers tile, int32_t size) {
           size};
 }
 
+// The table's extensions are string literals, so their data end in a zero.
 const char* ImageExtension(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::kPng:
-      return ".png";
-    case ImageFormat::kJpeg:
-      return ".jpg";
-    case ImageFormat::kTiff:
-      return ".tif";
-  }
-  return "";
+  return NamesOf(format).extension.data();
 }
 
 const char* WorldFileExtension(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::kPng:
-      return ".pgw";
-    case ImageFormat::kJpeg:
-      return ".jgw";
-    case ImageFormat::kTiff:
-      return "";
-  }
-  return "";
+  return NamesOf(format).worldFile.data();
 }
 
 std::string EncodeImage(std::span<const uint8_t> rgba, const ImageGeoreference& georeference,

@@ -12,10 +12,9 @@
 #include <string>
 
 #include "geodesy/tile_numbers.h"
+#include "imagery/image_format.h"
 
 namespace tilor::imagery {
-
-enum class ImageFormat { kPng, kJpeg, kTiff };
 
 // JPEG has no transparency: pixels no source covers get this colour (white).
 inline constexpr std::array<uint8_t, 3> kJpegFill = {255, 255, 255};

@@ -10,11 +10,13 @@
 #include <QSlider>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "geodesy/tile_name.h"
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
+#include "imagery/image_format.h"
 #include "map/imagery/drawn_imagery_layer.h"
 #include "map/imagery/imagery_save_run.h"
 #include "map/imagery/tile_layer_painting.h"
@@ -31,12 +33,6 @@ using services::ImageFormat;
 constexpr const char* kSaveFolderKey = "map_imagery/save_folder";
 constexpr const char* kSaveFormatKey = "map_imagery/save_format";
 constexpr const char* kSaveSizeKey = "map_imagery/save_size";
-// The formats' names in the settings, the command line's.
-constexpr std::array<std::pair<ImageFormat, const char*>, 3> kFormatNames = {{
-    {ImageFormat::kPng, "png"},
-    {ImageFormat::kJpeg, "jpeg"},
-    {ImageFormat::kTiff, "tiff"},
-}};
 // Tiles named in a message before the rest is left to "…".
 constexpr size_t kNamedTiles = 10;
 // Between the credits of the layers.
@@ -58,8 +54,8 @@ ImageryOutput SavedOutput(const QSettings& settings) {
   ImageryOutput output;
   output.folder = settings.value(kSaveFolderKey).toString();
   const QString format = settings.value(kSaveFormatKey).toString();
-  for (const auto& [value, name] : kFormatNames) {
-    if (format == QLatin1String(name)) output.format = value;
+  if (const std::optional<ImageFormat> named = imagery::ImageFormatNamed(format.toStdString())) {
+    output.format = *named;
   }
   output.size = std::clamp(settings.value(kSaveSizeKey, services::kDefaultImageSize).toInt(),
                            services::kMinImageSize, services::kMaxImageSize);
@@ -305,9 +301,7 @@ void ImageryControls::SaveImageryClicked() {
   runFolder_ = output.folder;
   {
     const std::unique_ptr<QSettings> kept = OpenTilorSettings();
-    for (const auto& [value, name] : kFormatNames) {
-      if (value == output.format) kept->setValue(kSaveFormatKey, QLatin1String(name));
-    }
+    kept->setValue(kSaveFormatKey, QString::fromLatin1(imagery::ImageFormatName(output.format)));
     kept->setValue(kSaveSizeKey, output.size);
   }
   saveImagery_->setEnabled(false);
