@@ -32,8 +32,8 @@
 #include "map/view/world_tile_grid.h"
 #include "map_test_environment.h"
 #include "services/imagery_service.h"
+#include "support/synthetic_dem.h"
 #include "support/test_files.h"
-#include "terrain/synthetic_dem.h"
 
 using namespace tilor;
 
