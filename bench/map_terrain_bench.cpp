@@ -6,7 +6,9 @@
 // runs it (its thread, its progress dialog fed through the event loop)
 // against `tilor-cli terrain` of the same tiles with the same jobs, in-process.
 #include <benchmark/benchmark.h>
+#include <cpl_conv.h>
 #include <gdal.h>
+#include <ogr_srs_api.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -41,10 +43,14 @@ std::string ModelPath() {
                                       GDT_Float32, nullptr);
     const double transform[6] = {14, kStep, 0, 51, 0, -kStep};
     GDALSetGeoTransform(dataset, const_cast<double*>(transform));
-    GDALSetProjection(
-        dataset,
-        "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
-        "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
+    // Latitude and longitude on WGS84, as OGR spells it.
+    OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
+    OSRSetWellKnownGeogCS(wgs84, "WGS84");
+    char* wkt = nullptr;
+    OSRExportToWkt(wgs84, &wkt);
+    GDALSetProjection(dataset, wkt);
+    CPLFree(wkt);
+    OSRDestroySpatialReference(wgs84);
     std::vector<float> row(kPosts);
     for (int r = 0; r < kPosts; ++r) {
       for (int c = 0; c < kPosts; ++c) {

@@ -100,6 +100,11 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// Called by libcurl while a request lasts, at least about once a second.
+int StopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;  // 1 aborts
+}
+
 }  // namespace
 
 std::string HostOf(const std::string& url) {
@@ -160,7 +165,21 @@ struct HttpFetcher::Impl {
   void Trim();
   FetchResult Perform(const std::string& url, std::atomic<uint64_t>& requests);
   FetchResult PerformOnce(const std::string& url, std::string& redirect);
+  // Sleeps for `wait`; false when the fetch was cancelled meanwhile.
+  bool WaitUnlessCancelled(std::chrono::seconds wait) const;
 };
+
+bool HttpFetcher::Impl::WaitUnlessCancelled(std::chrono::seconds wait) const {
+  // Looked at this often while waiting.
+  constexpr std::chrono::milliseconds kStep{100};
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < until) {
+    if (policy.cancel != nullptr && policy.cancel->load()) return false;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        kStep, until - std::chrono::steady_clock::now()));
+  }
+  return policy.cancel == nullptr || !policy.cancel->load();
+}
 
 std::optional<FetchResult> HttpFetcher::Impl::ReadCache(const std::string& url) {
   if (policy.cacheFolder.empty()) return std::nullopt;
@@ -297,11 +316,18 @@ FetchResult HttpFetcher::Impl::PerformOnce(const std::string& url, std::string& 
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReadHeader);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  if (policy.cancel != nullptr) {
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, policy.cancel);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  }
   const CURLcode code = curl_easy_perform(handle);
   if (code != CURLE_OK) {
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       result.error = "the answer is larger than " +
                      std::to_string(policy.maxBodyBytes / (1024 * 1024)) + " MB";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+      result.error = kFetchCancelled;
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
       result.error =
           "no complete answer within " + std::to_string(policy.deadline.count() / 1000) + " s";
@@ -355,7 +381,10 @@ FetchResult HttpFetcher::Fetch(const std::string& url) {
       result.error = "the server asks to wait " + std::to_string(seconds) + " s";
       break;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (!impl_->WaitUnlessCancelled(std::chrono::seconds(seconds))) {
+      result.error = kFetchCancelled;
+      break;
+    }
   }
   if (result.status != 0 && result.status != kOk && result.status != kNotFound &&
       result.error.empty()) {

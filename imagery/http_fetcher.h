@@ -27,7 +27,13 @@ struct FetchPolicy {
   // A server asking to wait longer than this is taken as refusing.
   std::chrono::seconds maxRetryAfter{60};
   int maxRetries = 3;  // after a 429 or 503 with Retry-After
+  // Once true, a request under way ends within about a second and a wait for
+  // a Retry-After ends at once, with an error; null: never.
+  const std::atomic<bool>* cancel = nullptr;
 };
+
+// The error of a fetch whose policy's cancel flag was set.
+inline constexpr char kFetchCancelled[] = "cancelled";
 
 struct FetchResult {
   long status = 0;  // HTTP status; 0 when no answer came

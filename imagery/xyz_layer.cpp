@@ -4,26 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "geodesy/wgs84.h"
+#include "geodesy/web_mercator.h"
 #include "terrain/gdal_memory_file.h"
 
 namespace tilor::imagery {
 namespace {
 
-// The spherical Mercator projection's limit of latitude, where it is square.
-constexpr double kMaxMercatorLatitude = 85.0511287798066;
-// Metres around the sphere of the projection at the equator.
-constexpr double kEquatorMetres = 2 * std::numbers::pi * geodesy::wgs84::kSemiMajorAxis;
 // The most pixels of source tiles held for one band of rows (64 MB).
 constexpr double kMaxRasterPixels = 16.0 * 1024 * 1024;
 // Pixels around the points whose tiles are fetched too: the cubic kernel's reach.
 constexpr int kKernelMargin = 2;
-
-double Radians(double degrees) {
-  return degrees * std::numbers::pi / 180;
-}
 
 void ReplaceAll(std::string& text, std::string_view from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -41,10 +32,8 @@ bool IsXyzTemplate(const std::string& source) {
 int ZoomForSpacing(double south, double north, double pointSpacing) {
   // Pixels are largest where the latitude is nearest the equator.
   const double nearest = south <= 0 && north >= 0 ? 0 : std::min(std::abs(south), std::abs(north));
-  const double cosine = std::cos(Radians(std::min(nearest, kMaxMercatorLatitude)));
   for (int zoom = 0; zoom < kMaxXyzZoom; ++zoom) {
-    const double pixel = kEquatorMetres * cosine / (kXyzTileSize * std::ldexp(1.0, zoom));
-    if (pixel <= pointSpacing) return zoom;
+    if (geodesy::GroundPixelSpacing(nearest, zoom) <= pointSpacing) return zoom;
   }
   return kMaxXyzZoom;
 }
@@ -125,11 +114,11 @@ TileScheme XyzScheme(const std::string& urlTemplate, int zoom) {
   TileScheme scheme;
   scheme.level = zoom;
   scheme.columns = scheme.rows = int64_t{1} << zoom;
-  const double worldPixels = kXyzTileSize * std::ldexp(1.0, zoom);
-  scheme.toPixel = [worldPixels](const geodesy::LatLon& p, double& u, double& v) {
-    if (std::abs(p.lat) > kMaxMercatorLatitude) return false;
-    u = (p.lon + 180) / 360 * worldPixels;
-    v = (1 - std::asinh(std::tan(Radians(p.lat))) / std::numbers::pi) / 2 * worldPixels;
+  scheme.toPixel = [zoom](const geodesy::LatLon& p, double& u, double& v) {
+    if (std::abs(p.lat) > geodesy::kMaxMercatorLatitude) return false;
+    const geodesy::WorldPixel pixel = geodesy::PixelFromLatLon(p, zoom);
+    u = pixel.x;
+    v = pixel.y;
     return true;
   };
   scheme.url = [urlTemplate, zoom](int64_t x, int64_t y) {

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "geodesy/lat_lon.h"
+#include "geodesy/web_mercator.h"
 #include "imagery/http_fetcher.h"
 #include "imagery/image_mosaic.h"
 
 namespace tilor::imagery {
 
-inline constexpr int kXyzTileSize = 256;
+inline constexpr int kXyzTileSize = geodesy::kMapTilePixels;
 inline constexpr int kMaxXyzZoom = 22;
 
 // A source that cannot give the pixels a tile needs: the tile is not made.

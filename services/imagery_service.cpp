@@ -95,7 +95,8 @@ std::vector<ServiceLayer> WmtsLayers(const std::string& address, imagery::HttpFe
 }  // namespace
 
 std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
-                                            const std::string& cacheFolder, std::string& error) {
+                                            const std::string& cacheFolder, std::string& error,
+                                            const std::atomic<bool>* cancel) {
   if (std::optional<std::string> refusal = imagery::BulkRefusal(address)) {
     error = *refusal;
     return {};
@@ -103,6 +104,7 @@ std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
   imagery::FetchPolicy policy;
   policy.userAgent = kUserAgent;
   policy.cacheFolder = cacheFolder;
+  policy.cancel = cancel;
   imagery::HttpFetcher fetcher(policy);
   if (imagery::IsWmtsAddress(address)) return WmtsLayers(address, fetcher, error);
   const imagery::FetchResult answer = fetcher.Fetch(imagery::WmsCapabilitiesUrl(address));

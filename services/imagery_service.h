@@ -76,14 +76,15 @@ std::string DefaultImageryCacheFolder();
 // capabilities through the same polite fetcher; `error` says why there are
 // none when the server cannot be asked. For a WMTS server ("wmts" in its
 // address), the layers whose tiles are laid out as the web map's, each with
-// its tiles' address template.
+// its tiles' address template. `cancel` ends the asking soon, with none.
 struct ServiceLayer {
   std::string name;
   std::string title;
   std::string tileTemplate;  // of a WMTS layer: an address with {z}, {x} and {y}
 };
 std::vector<ServiceLayer> ListServiceLayers(const std::string& address,
-                                            const std::string& cacheFolder, std::string& error);
+                                            const std::string& cacheFolder, std::string& error,
+                                            const std::atomic<bool>* cancel = nullptr);
 
 // "w-005560+014854.png"; the world file "w-005560+014854.pgw" and ".prj".
 std::string ImageFileName(geodesy::TileNumbers tile, ImageFormat format);

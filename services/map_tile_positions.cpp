@@ -2,25 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "geodesy/web_mercator.h"
 
 namespace tilor::services {
-namespace {
-
-// The sphere of the web map's projection (WGS84's semi-major axis), m.
-constexpr double kMercatorRadius = 6378137.0;
-
-double WorldPixels(int zoom) {
-  return std::ldexp(static_cast<double>(kMapTilePixels), zoom);
-}
-
-// Latitude (degrees) of world pixel row `v` (from the north edge) at `zoom`.
-double LatitudeOfRow(double v, int zoom) {
-  const double n = std::numbers::pi * (1 - 2 * v / WorldPixels(zoom));
-  return std::atan(std::sinh(n)) * 180 / std::numbers::pi;
-}
-
-}  // namespace
 
 bool IsMapTile(const MapTileAddress& tile) {
   if (tile.zoom < 0 || tile.zoom > kMaxMapTileZoom) return false;
@@ -32,24 +17,28 @@ std::vector<geodesy::LatLon> MapTileRowPositions(const MapTileAddress& tile, int
                                                  int32_t rowCount) {
   std::vector<geodesy::LatLon> positions;
   positions.reserve(static_cast<size_t>(rowCount) * kMapTilePixels);
-  const double world = WorldPixels(tile.zoom);
   const double west = static_cast<double>(tile.x) * kMapTilePixels;
   const double north = static_cast<double>(tile.y) * kMapTilePixels;
+  // A column's longitude is the same in every row.
+  std::vector<double> longitudes(kMapTilePixels);
+  for (int32_t column = 0; column < kMapTilePixels; ++column) {
+    longitudes[column] = geodesy::LatLonFromPixel({west + column + 0.5, north}, tile.zoom).lon;
+  }
   for (int32_t row = firstRow; row < firstRow + rowCount; ++row) {
-    const double lat = LatitudeOfRow(north + row + 0.5, tile.zoom);
-    for (int32_t column = 0; column < kMapTilePixels; ++column) {
-      positions.push_back({lat, (west + column + 0.5) / world * 360 - 180});
-    }
+    const double lat = geodesy::LatLonFromPixel({west, north + row + 0.5}, tile.zoom).lat;
+    for (const double lon : longitudes) positions.push_back({lat, lon});
   }
   return positions;
 }
 
 double MapTilePixelSpacing(const MapTileAddress& tile) {
   const double north = static_cast<double>(tile.y) * kMapTilePixels;
-  const double poleward = std::max(std::abs(LatitudeOfRow(north, tile.zoom)),
-                                   std::abs(LatitudeOfRow(north + kMapTilePixels, tile.zoom)));
-  return 2 * std::numbers::pi * kMercatorRadius * std::cos(poleward * std::numbers::pi / 180) /
-         WorldPixels(tile.zoom);
+  const auto latitudeOfRow = [&tile](double v) {
+    return geodesy::LatLonFromPixel({0, v}, tile.zoom).lat;
+  };
+  const double poleward =
+      std::max(std::abs(latitudeOfRow(north)), std::abs(latitudeOfRow(north + kMapTilePixels)));
+  return geodesy::GroundPixelSpacing(poleward, tile.zoom);
 }
 
 }  // namespace tilor::services

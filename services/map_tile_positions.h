@@ -2,16 +2,18 @@
 // Where the pixels of a web map's tile lie: 256 x 256 pixels on the spherical
 // Mercator projection, tile (zoom, x, y) counted east and south from the
 // map's north-west corner, as every slippy map (and the map window) lays
-// them out. Plain arithmetic, so that the services need not know the window.
+// them out: geodesy's arithmetic of the web map, addressed as the services
+// ask for tiles.
 
 #include <cstdint>
 #include <vector>
 
 #include "geodesy/lat_lon.h"
+#include "geodesy/web_mercator.h"
 
 namespace tilor::services {
 
-inline constexpr int32_t kMapTilePixels = 256;
+using geodesy::kMapTilePixels;
 inline constexpr int kMaxMapTileZoom = 24;
 
 struct MapTileAddress {

@@ -16,36 +16,19 @@ constexpr int kParentLevels = 4;
 
 }  // namespace
 
-DrawnImageryLayer::DrawnImageryLayer(QObject* parent)
-    : QObject(parent), made_(kMadeTiles), worker_([this] { Work(); }) {}
-
-DrawnImageryLayer::~DrawnImageryLayer() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-    if (cancel_) cancel_->store(true);
-  }
-  wake_.notify_one();
-  worker_.join();
-}
+DrawnImageryLayer::DrawnImageryLayer(QObject* parent) : QObject(parent), made_(kMadeTiles) {}
 
 void DrawnImageryLayer::SetService(std::shared_ptr<const services::ImageryService> service) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (cancel_) cancel_->store(true);
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    service_ = std::move(service);
-    ++generation_;
-    wanted_.clear();
-    underway_.clear();
-  }
+  drawing_.Cancel();
+  service_ = std::move(service);
+  wanted_.clear();
+  underway_.clear();
   made_.clear();
   failureTold_ = false;
   emit Changed();
 }
 
 bool DrawnImageryLayer::HasService() const {
-  const std::lock_guard lock(mutex_);
   return service_ != nullptr;
 }
 
@@ -79,62 +62,45 @@ void DrawnImageryLayer::Paint(QPainter& painter, const MapView& view) {
     }
   }
   painter.restore();
-  {
-    const std::lock_guard lock(mutex_);
-    if (!service_) return;
-    std::erase_if(missing,
-                  [this](const MapTile& tile) { return underway_.contains(TileKey(tile)); });
-    wanted_ = std::move(missing);
-  }
-  wake_.notify_one();
+  if (!service_) return;
+  std::erase_if(missing, [this](const MapTile& tile) { return underway_.contains(TileKey(tile)); });
+  wanted_ = std::move(missing);
+  DrawNext();
 }
 
-void DrawnImageryLayer::Work() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !wanted_.empty(); });
-    if (stopping_) return;
-    const MapTile tile = wanted_.front();
-    wanted_.pop_front();
-    underway_.insert(TileKey(tile));
-    const std::shared_ptr<const services::ImageryService> service = service_;
-    const std::shared_ptr<std::atomic<bool>> cancel = cancel_;
-    const int generation = generation_;
-    if (!service) continue;
-    lock.unlock();
-    services::ImageryService::MapTilePixels pixels =
-        service->RenderMapTile({tile.zoom, tile.x, tile.y}, cancel.get());
-    QImage image;
-    QString failure;
-    if (pixels.failure.empty()) {
-      image = QImage(pixels.rgba.data(), kTilePixels, kTilePixels, QImage::Format_RGBA8888)
+void DrawnImageryLayer::DrawNext() {
+  if (drawing_.Busy() || wanted_.empty() || !service_) return;
+  const MapTile tile = wanted_.front();
+  wanted_.pop_front();
+  underway_.insert(TileKey(tile));
+  drawing_.Run(
+      [service = service_, tile](const std::atomic<bool>& stop) {
+        services::ImageryService::MapTilePixels pixels =
+            service->RenderMapTile({tile.zoom, tile.x, tile.y}, &stop);
+        Drawn drawn;
+        if (pixels.failure.empty()) {
+          drawn.image =
+              QImage(pixels.rgba.data(), kTilePixels, kTilePixels, QImage::Format_RGBA8888)
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    } else if (!cancel->load()) {
-      failure = QString::fromStdString(pixels.failure);
-    }
-    // Queued to the window's thread; the destructor waits for this thread.
-    QMetaObject::invokeMethod(
-        this, [this, tile, image, failure, generation] { Done(tile, image, failure, generation); },
-        Qt::QueuedConnection);
-    lock.lock();
-  }
+        } else if (!stop.load()) {
+          drawn.failure = QString::fromStdString(pixels.failure);
+        }
+        return drawn;
+      },
+      [this, tile](const Drawn& drawn) { Done(tile, drawn); });
 }
 
-void DrawnImageryLayer::Done(const MapTile& tile, const QImage& image, const QString& failure,
-                             int generation) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (generation != generation_) return;
-    // A failed tile stays underway: not asked for again from this source.
-    if (!image.isNull()) underway_.erase(TileKey(tile));
-  }
-  if (!image.isNull()) {
-    made_.insert(TileKey(tile), new QImage(image));
+void DrawnImageryLayer::Done(const MapTile& tile, const Drawn& drawn) {
+  // A failed tile stays underway: not asked for again from this source.
+  if (!drawn.image.isNull()) {
+    underway_.erase(TileKey(tile));
+    made_.insert(TileKey(tile), new QImage(drawn.image));
     emit Changed();
-  } else if (!failure.isEmpty() && !failureTold_) {
+  } else if (!drawn.failure.isEmpty() && !failureTold_) {
     failureTold_ = true;
-    emit Failed(failure);
+    emit Failed(drawn.failure);
   }
+  DrawNext();
 }
 
 }  // namespace tilor::map

@@ -10,14 +10,11 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <set>
-#include <thread>
 
+#include "map/view/latest_job.h"
 #include "map/view/web_mercator.h"
 
 class QPainter;
@@ -33,8 +30,6 @@ class DrawnImageryLayer : public QObject {
 
  public:
   explicit DrawnImageryLayer(QObject* parent = nullptr);
-  // Stops the tile being drawn and waits for the thread.
-  ~DrawnImageryLayer() override;
 
   // The tiles from now on come from `service` (null: none); what was made
   // from the previous one is dropped and its tile under way given up.
@@ -55,23 +50,25 @@ class DrawnImageryLayer : public QObject {
   void Failed(const QString& reason);
 
  private:
-  void Work();
-  // On the window's thread: a tile made (or failed, `image` null).
-  void Done(const MapTile& tile, const QImage& image, const QString& failure, int generation);
+  // A tile drawn: its image, or why there is none (empty when cancelled).
+  struct Drawn {
+    QImage image;
+    QString failure;
+  };
+
+  // Starts on the next tile wanted, unless one is being drawn.
+  void DrawNext();
+  // A tile drawn (or failed, `drawn.image` null).
+  void Done(const MapTile& tile, const Drawn& drawn);
 
   QCache<quint64, QImage> made_;
   bool failureTold_ = false;
-  // Shared with the thread.
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
   std::shared_ptr<const services::ImageryService> service_;
-  std::shared_ptr<std::atomic<bool>> cancel_;
-  int generation_ = 0;
   std::deque<MapTile> wanted_;
-  // Being made, made, or failed: not asked for again while the service lasts.
+  // Being drawn or failed: not asked for again while the service lasts.
   std::set<quint64> underway_;
-  bool stopping_ = false;
-  std::thread worker_;
+  // Last: going, it stops the tile being drawn and waits for it.
+  LatestJob<Drawn> drawing_;
 };
 
 }  // namespace tilor::map

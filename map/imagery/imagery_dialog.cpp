@@ -122,10 +122,6 @@ ImageryDialog::ImageryDialog(const ImageryChoice& choice, QWidget* parent)
   resize(kDialogWidth, sizeHint().height());
 }
 
-ImageryDialog::~ImageryDialog() {
-  if (lister_.joinable()) lister_.join();
-}
-
 ImageryChoice ImageryDialog::Choice() const {
   ImageryChoice choice;
   choice.base = static_cast<ImageryBase>(std::max(0, base_->checkedId()));
@@ -161,50 +157,44 @@ void ImageryDialog::accept() {
 }
 
 void ImageryDialog::ListLayers() {
-  if (lister_.joinable()) return;
+  if (lister_.Busy()) return;
   const std::string address = wmsAddress_->text().trimmed().toStdString();
   listLayers_->setEnabled(false);
   problem_->setText(Q(i18n::rsImageryAsking));
   problem_->show();
-  // The answer comes back queued; the destructor waits for the thread, so
-  // `this` outlives it.
-  lister_ = std::thread([this, address] {
-    std::string error;
-    const std::vector<services::ServiceLayer> layers =
-        services::ListServiceLayers(address, services::DefaultImageryCacheFolder(), error);
-    QStringList names;
-    QStringList titles;
-    QStringList templates;
-    for (const services::ServiceLayer& layer : layers) {
-      names << QString::fromStdString(layer.name);
-      titles << QString::fromStdString(layer.title);
-      templates << QString::fromStdString(layer.tileTemplate);
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, names, titles, templates, error = QString::fromStdString(error)] {
-          LayersListed(names, titles, templates, error);
-        },
-        Qt::QueuedConnection);
-  });
+  lister_.Run(
+      [address](const std::atomic<bool>& stop) {
+        std::string error;
+        const std::vector<services::ServiceLayer> layers = services::ListServiceLayers(
+            address, services::DefaultImageryCacheFolder(), error, &stop);
+        Listing listing;
+        for (const services::ServiceLayer& layer : layers) {
+          listing.names << QString::fromStdString(layer.name);
+          listing.titles << QString::fromStdString(layer.title);
+          listing.templates << QString::fromStdString(layer.tileTemplate);
+        }
+        listing.error = QString::fromStdString(error);
+        return listing;
+      },
+      [this](const Listing& listing) { LayersListed(listing); });
 }
 
-void ImageryDialog::LayersListed(const QStringList& names, const QStringList& titles,
-                                 const QStringList& templates, const QString& error) {
-  if (lister_.joinable()) lister_.join();
+void ImageryDialog::LayersListed(const Listing& listing) {
   listLayers_->setEnabled(true);
-  if (names.isEmpty()) {
-    problem_->setText(Q(i18n::rsImageryLayersFailed).arg(error));
+  if (listing.names.isEmpty()) {
+    problem_->setText(Q(i18n::rsImageryLayersFailed).arg(listing.error));
     problem_->show();
     return;
   }
   problem_->hide();
   layer_->clear();
+  const QStringList& names = listing.names;
+  const QStringList& titles = listing.titles;
   for (qsizetype k = 0; k < names.size(); ++k) {
     const QString shown =
         titles[k].isEmpty() || titles[k] == names[k] ? names[k] : titles[k] + " (" + names[k] + ")";
     layer_->addItem(shown, names[k]);
-    layer_->setItemData(layer_->count() - 1, templates[k], kTileTemplateRole);
+    layer_->setItemData(layer_->count() - 1, listing.templates[k], kTileTemplateRole);
   }
   base_->button(static_cast<int>(ImageryBase::kWms))->setChecked(true);
 }

@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <QStringList>
 #include <memory>
-#include <thread>
 
 #include "map/imagery/imagery_choice.h"
+#include "map/view/latest_job.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -24,19 +24,24 @@ class ImageryDialog : public QDialog {
 
  public:
   ImageryDialog(const ImageryChoice& choice, QWidget* parent = nullptr);
-  // Waits for a list of layers being asked for.
-  ~ImageryDialog() override;
 
   ImageryChoice Choice() const;
 
   void accept() override;
 
  private:
+  // The layers a server named; `templates`: of WMTS layers, the address of
+  // their tiles ("" for WMS).
+  struct Listing {
+    QStringList names;
+    QStringList titles;
+    QStringList templates;
+    QString error;
+  };
+
   // Asks the WMS server for its layers on a thread of its own.
   void ListLayers();
-  // `templates`: of WMTS layers, the address of their tiles ("" for WMS).
-  void LayersListed(const QStringList& names, const QStringList& titles,
-                    const QStringList& templates, const QString& error);
+  void LayersListed(const Listing& listing);
 
   int overlayOpacity_;
   QButtonGroup* base_;
@@ -49,7 +54,8 @@ class ImageryDialog : public QDialog {
   QLineEdit* overlay_;
   QLineEdit* overlayCredit_;
   QLabel* problem_;
-  std::thread lister_;
+  // Last: going, it tells the asking to stop and drops its answer.
+  LatestJob<Listing> lister_;
 };
 
 }  // namespace tilor::map

@@ -33,11 +33,12 @@ ImagerySaveRun::ImagerySaveRun(std::shared_ptr<const services::ImageryService> s
   progress_->setAutoReset(false);
   progress_->setValue(0);
   connect(progress_, &QProgressDialog::canceled, this, &ImagerySaveRun::Cancel);
-  // The thread never touches the object but through queued calls, and the
-  // destructor waits for it.
-  worker_ = std::thread(
-      [this, service = std::move(service), tiles = std::move(tiles), job = std::move(job)] {
-        const std::vector<services::TileImage> images = services::MakeTiles(
+  // The making never touches the object but through queued calls and the
+  // flag, and the object waits for it as it goes.
+  maker_.Run(
+      [this, service = std::move(service), tiles = std::move(tiles),
+       job = std::move(job)](const std::atomic<bool>&) {
+        return services::MakeTiles(
             *service, tiles, job, kJobs,
             [this](size_t ended) {
               QMetaObject::invokeMethod(
@@ -48,19 +49,16 @@ ImagerySaveRun::ImagerySaveRun(std::shared_ptr<const services::ImageryService> s
                   Qt::QueuedConnection);
             },
             &cancel_);
-        QMetaObject::invokeMethod(
-            this, [this, images] { Done(images); }, Qt::QueuedConnection);
-      });
+      },
+      [this](const std::vector<services::TileImage>& images) { Done(images); });
 }
 
 ImagerySaveRun::~ImagerySaveRun() {
   Cancel();
-  if (worker_.joinable()) worker_.join();
   delete progress_;  // null once the run has ended
 }
 
 void ImagerySaveRun::Done(const std::vector<services::TileImage>& images) {
-  if (worker_.joinable()) worker_.join();
   // Gone before anything else shows, as the terrain's progress is.
   delete progress_;
   progress_ = nullptr;

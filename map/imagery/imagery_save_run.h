@@ -6,10 +6,10 @@
 #include <QObject>
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "geodesy/tile_numbers.h"
+#include "map/view/latest_job.h"
 #include "services/imagery_service.h"
 
 class QProgressDialog;
@@ -41,7 +41,8 @@ class ImagerySaveRun : public QObject {
 
   std::atomic<bool> cancel_{false};
   QProgressDialog* progress_;
-  std::thread worker_;
+  // Last: it waits for the tiles being made before the rest goes.
+  LatestJob<std::vector<services::TileImage>> maker_;
 };
 
 }  // namespace tilor::map

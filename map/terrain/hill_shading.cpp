@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "geodesy/math_constants.h"
-#include "geodesy/wgs84.h"
+#include "geodesy/web_mercator.h"
 
 namespace tilor::map {
 namespace {
 
-// The sphere of Web Mercator: a world pixel at latitude lat spans
-// 2 pi R cos(lat) / W metres on the ground, the same east and north.
-constexpr double kMercatorRadius = geodesy::wgs84::kSemiMajorAxis;  // m
 constexpr double kRadians = geodesy::kRadiansPerDegree;
 // The light: from the north-west (azimuth 315°), 45° above the horizon; as a
 // unit vector east, north, up.
@@ -57,7 +53,6 @@ QImage ShadeRelief(const MapTile& tile, int cells, std::span<const std::optional
   const double sunNorth = std::cos(kSunAzimuth) * std::cos(kSunAltitude);
   const double sunUp = std::sin(kSunAltitude);
   const double cellPixels = double(kTilePixels) / cells;
-  const double worldPixels = WorldPixels(tile.zoom);
   // The rise over a cell's neighbours on one axis, per metre: from the
   // centre to the side that has a height where the other lacks one.
   const auto rise = [](const std::optional<double>& before, double centre,
@@ -68,9 +63,9 @@ QImage ShadeRelief(const MapTile& tile, int cells, std::span<const std::optional
   };
   for (int row = 1; row <= cells; ++row) {
     const double y = tile.y * double(kTilePixels) + (row - 0.5) * cellPixels;
-    const double lat = LatLonFromPixel({0, y}, tile.zoom).lat * kRadians;
-    const double cellMetres =
-        cellPixels * 2 * std::numbers::pi * kMercatorRadius * std::cos(lat) / worldPixels;
+    // Web Mercator is conformal: a pixel spans as many metres north as east.
+    const double lat = LatLonFromPixel({0, y}, tile.zoom).lat;
+    const double cellMetres = cellPixels * geodesy::GroundPixelSpacing(lat, tile.zoom);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(row - 1));
     for (int column = 1; column <= cells; ++column) {
       const std::optional<double>& centre = at(row, column);

@@ -4,9 +4,8 @@
 #include <QPainter>
 #include <QRect>
 #include <cmath>
-#include <numbers>
 
-#include "geodesy/wgs84.h"
+#include "geodesy/web_mercator.h"
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
 
@@ -16,7 +15,6 @@ using i18n::Q;
 
 namespace {
 
-constexpr double kEquatorRadius = geodesy::wgs84::kSemiMajorAxis;  // m, as Web Mercator uses it
 constexpr double kMaxBarPixels = 120;
 constexpr int kMargin = 6;       // px from the map's edges
 constexpr int kTickHeight = 6;   // px
@@ -46,8 +44,7 @@ ScaleBar RoundScaleBar(double metresPerPixel, double maxPixels) {
 }
 
 double MetresPerPixel(const MapView& view) {
-  const double lat = LatLonFromPixel(view.center, view.zoom).lat * std::numbers::pi / 180;
-  return 2 * std::numbers::pi * kEquatorRadius * std::cos(lat) / WorldPixels(view.zoom);
+  return geodesy::GroundPixelSpacing(LatLonFromPixel(view.center, view.zoom).lat, view.zoom);
 }
 
 QString ScaleText(double metres) {

@@ -3,38 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
-
-#include "geodesy/math_constants.h"
 
 namespace tilor::map {
-
-namespace {
-
-constexpr double kDegrees = geodesy::kDegreesPerRadian;
-
-}  // namespace
-
-double WorldPixels(int zoom) {
-  return std::ldexp(static_cast<double>(kTilePixels), zoom);
-}
-
-// Web Mercator with the world's side = W:
-//   px = W (lon + 180) / 360,   py = W (1 - asinh(tan lat) / pi) / 2.
-WorldPixel PixelFromLatLon(const geodesy::LatLon& position, int zoom) {
-  const double W = WorldPixels(zoom);
-  const double lat =
-      std::clamp(position.lat, -kMaxMercatorLatitude, kMaxMercatorLatitude) / kDegrees;
-  return {W * (position.lon + 180) / 360,
-          W * (1 - std::asinh(std::tan(lat)) / std::numbers::pi) / 2};
-}
-
-geodesy::LatLon LatLonFromPixel(const WorldPixel& pixel, int zoom) {
-  const double W = WorldPixels(zoom);
-  const double py = std::clamp(pixel.y, 0.0, W);
-  return {std::atan(std::sinh(std::numbers::pi * (1 - 2 * py / W))) * kDegrees,
-          pixel.x / W * 360 - 180};
-}
 
 WorldPixel MapView::WorldFromScreen(double sx, double sy) const {
   return {center.x + sx - width / 2.0, center.y + sy - height / 2.0};
@@ -56,8 +26,9 @@ std::vector<MapTile> TilesInView(const MapView& view) {
   const WorldPixel topLeft = view.WorldFromScreen(0, 0);
   const WorldPixel bottomRight = view.WorldFromScreen(view.width, view.height);
   const int last = (1 << view.zoom) - 1;
-  const int x0 = std::max(0, static_cast<int>(std::floor(topLeft.x / kTilePixels)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(topLeft.y / kTilePixels)));
+  const geodesy::MapTileIndex first = geodesy::MapTileOf(topLeft);
+  const int x0 = static_cast<int>(std::max<int64_t>(0, first.x));
+  const int y0 = static_cast<int>(std::max<int64_t>(0, first.y));
   // A window edge exactly on a tile edge needs no tile beyond it.
   const int x1 = std::min(last, static_cast<int>(std::ceil(bottomRight.x / kTilePixels)) - 1);
   const int y1 = std::min(last, static_cast<int>(std::ceil(bottomRight.y / kTilePixels)) - 1);

@@ -1,41 +1,25 @@
 #pragma once
-// The arithmetic of a slippy map: latitude/longitude <-> Web Mercator pixels
-// at a zoom level, and the map tiles a view needs. Plain C++, no Qt.
-//
-// Notation: a "world pixel" (px, py) counts pixels of the whole world map at
-// zoom z from its north-west corner (-180°, +85.0511°), east and south; the
-// world is kTilePixels * 2^z pixels square. Map tile (z, x, y) covers world
-// pixels [256 x, 256 (x + 1)) x [256 y, 256 (y + 1)).
+// The slippy map as the window shows it: the map tiles a view needs, zooming
+// about a point and fitting a box. Plain C++, no Qt; the arithmetic of the
+// web map itself is geodesy's (see geodesy/web_mercator.h for the notation).
 
-#include <cstdint>
 #include <vector>
 
 #include "geodesy/lat_lon.h"
+#include "geodesy/web_mercator.h"
 
 namespace tilor::map {
 
-inline constexpr int kTilePixels = 256;  // side of one map tile, px
+using geodesy::kMaxMercatorLatitude;
+using geodesy::LatLonFromPixel;
+using geodesy::PixelFromLatLon;
+using geodesy::WorldPixel;
+using geodesy::WorldPixels;
+
+// The window's name for the side of one map tile, px.
+inline constexpr int kTilePixels = geodesy::kMapTilePixels;
 inline constexpr int kMinZoom = 2;
 inline constexpr int kMaxZoom = 19;
-// The Web Mercator map ends at the latitude where it is square:
-// atan(sinh(pi)) in degrees.
-inline constexpr double kMaxMercatorLatitude = 85.0511287798066;
-
-struct WorldPixel {
-  double x = 0;
-  double y = 0;
-};
-
-// Side of the world map at `zoom`, px.
-double WorldPixels(int zoom);
-
-// Latitude (clamped to ±kMaxMercatorLatitude) and longitude in degrees to
-// world pixels at `zoom`.
-WorldPixel PixelFromLatLon(const geodesy::LatLon& position, int zoom);
-
-// The way back; y is clamped to the map, x is not (longitudes beyond ±180°
-// come out beyond ±180°).
-geodesy::LatLon LatLonFromPixel(const WorldPixel& pixel, int zoom);
 
 struct MapTile {
   int zoom = 0;

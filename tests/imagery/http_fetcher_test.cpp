@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "loopback_http_server.h"
 #include "support/test_files.h"
@@ -59,6 +61,34 @@ TEST(HttpFetcherTest, MisbehavingServersEndInAMessageWithinTheirBounds) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.error.find(c.words), std::string::npos) << result.error;
     EXPECT_EQ(server.TotalHits() - before, c.requests);
+  }
+}
+
+TEST(HttpFetcherTest, ACancelEndsARequestUnderWayAndAWaitForRetry) {
+  LoopbackHttpServer server([](const std::string& path) -> HttpAnswer {
+    if (path == "/stall") return {200, {}, "", true};
+    return {503, {"Retry-After: 50"}, ""};
+  });
+  for (const std::string path : {"/stall", "/wait"}) {
+    SCOPED_TRACE(path);
+    std::atomic<bool> cancel{false};
+    FetchPolicy policy = SmallPolicy();
+    // Far beyond the cancel, so that only the cancel ends the fetch.
+    policy.deadline = std::chrono::seconds(20);
+    policy.maxRetryAfter = std::chrono::seconds(60);
+    policy.cancel = &cancel;
+    HttpFetcher fetcher(policy);
+    const int before = server.TotalHits();
+    std::thread canceller([&] {
+      while (server.TotalHits() == before)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      cancel.store(true);
+    });
+    const FetchResult result = fetcher.Fetch(server.Address() + path);
+    canceller.join();
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.error, kFetchCancelled);
+    EXPECT_EQ(server.TotalHits() - before, 1);
   }
 }
 

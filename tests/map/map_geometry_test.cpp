@@ -1,4 +1,6 @@
-// The map's arithmetic and the world tile grid on it, without a window.
+// The window's slippy map (the tiles of a view, zooming, fitting a box) and
+// the world tile grid on it, without a window. The web map's own arithmetic
+// is tested in tests/geodesy/web_mercator_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,44 +29,6 @@ MapView ViewAt(const tilor::geodesy::LatLon& position, int zoom, int width = 800
 }
 
 }  // namespace
-
-TEST(WebMercator, KnownPixels) {
-  struct Case {
-    tilor::geodesy::LatLon position;
-    int zoom;
-    double x, y;
-  };
-  // The world is 256 * 2^zoom px square; its centre is (0°, 0°), its corners
-  // ±180° and ±85.0511°; 45° north lies at asinh(1) / pi of the half-height
-  // above the centre.
-  const Case cases[] = {
-      {{0, 0}, 2, 512, 512},
-      {{kMaxMercatorLatitude, -180}, 2, 0, 0},
-      {{-kMaxMercatorLatitude, 180}, 3, 2048, 2048},
-      {{0, 90}, 19, 3 * 33554432.0, 67108864},
-      {{45, 0}, 2, 512, 512 * (1 - 0.28054992616959007)},
-      {{89.9, 0}, 2, 512, 0},  // beyond the map: clamped to its top
-  };
-  for (const Case& c : cases) {
-    const WorldPixel pixel = PixelFromLatLon(c.position, c.zoom);
-    // 1e-6 px: a few ulps of the largest world (2^27 px) and far below a pixel.
-    EXPECT_NEAR(pixel.x, c.x, 1e-6) << c.position.lat << ", " << c.position.lon;
-    EXPECT_NEAR(pixel.y, c.y, 1e-6) << c.position.lat << ", " << c.position.lon;
-  }
-}
-
-TEST(WebMercator, PixelsLeadBackToTheirPosition) {
-  for (int zoom : {kMinZoom, 11, kMaxZoom}) {
-    for (const tilor::geodesy::LatLon position :
-         {tilor::geodesy::LatLon{15.67, 10.62}, tilor::geodesy::LatLon{-33.9, 151.2},
-          tilor::geodesy::LatLon{60, -170}, tilor::geodesy::LatLon{-80, 179.5}}) {
-      const tilor::geodesy::LatLon back = LatLonFromPixel(PixelFromLatLon(position, zoom), zoom);
-      // 1e-9° is 0.1 mm: the round trip loses only rounding.
-      EXPECT_NEAR(back.lat, position.lat, 1e-9) << zoom;
-      EXPECT_NEAR(back.lon, position.lon, 1e-9) << zoom;
-    }
-  }
-}
 
 TEST(MapViewTiles, CoverTheViewAndNothingBeyondIt) {
   // A window exactly on map tile (3, 5) at zoom 4 needs that tile only.

@@ -6,18 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "geodesy/tile_name.h"
+#include "i18n/qt_text.h"
+#include "i18n/translatable_texts.h"
 #include "i18n/translation_service.h"
 #include "imagery/loopback_http_server.h"
 #include "imagery/synthetic_imagery.h"
@@ -25,6 +30,7 @@
 #include "map/imagery/drawn_imagery_layer.h"
 #include "map/imagery/imagery_choice.h"
 #include "map/imagery/imagery_controls.h"
+#include "map/imagery/imagery_dialog.h"
 #include "map/imagery/imagery_save_run.h"
 #include "map/map_window.h"
 #include "map/view/map_settings.h"
@@ -32,8 +38,8 @@
 #include "map/view/world_tile_grid.h"
 #include "map_test_environment.h"
 #include "services/imagery_service.h"
-#include "support/test_files.h"
 #include "support/synthetic_dem.h"
+#include "support/test_files.h"
 
 using namespace tilor;
 
@@ -191,6 +197,55 @@ TEST(ImageryChoiceTest, TheChoiceRoundTripsAndAnUnusableOneIsRefused) {
     EXPECT_EQ(loaded.base, map::ImageryBase::kMapTiles);
     EXPECT_EQ(loaded.overlay, c.base == map::ImageryBase::kMapTiles ? "" : wms.overlay);
   }
+}
+
+// The dialog lists a WMS server's layers on a thread of its own; closed while
+// the server keeps it waiting, it goes at once and the listing is dropped.
+TEST(ImageryDialogTest, AServersLayersAreListedAndClosingDropsAListingUnderWay) {
+  MapTestEnvironment environment;
+  std::atomic<bool> stall{false};
+  imagery::testing::LoopbackHttpServer server([&](const std::string&) {
+    if (stall.load()) return imagery::testing::HttpAnswer{200, {}, "", true};
+    return imagery::testing::HttpAnswer{
+        200,
+        {},
+        "<WMS_Capabilities><Capability><Layer><Name>ortho</Name><Title>Aerial 2024</Title>"
+        "</Layer></Capability></WMS_Capabilities>"};
+  });
+  map::ImageryChoice choice;
+  choice.base = map::ImageryBase::kWms;
+  choice.address = QString::fromStdString(server.Address() + "/wms");
+  const auto listLayers = [](map::ImageryDialog& dialog) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (button->text() == i18n::Q(i18n::rsImageryListLayers)) return button;
+    }
+    return static_cast<QPushButton*>(nullptr);
+  };
+
+  {
+    map::ImageryDialog dialog(choice);
+    QPushButton* button = listLayers(dialog);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(button->isEnabled());  // one listing at a time
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 30000));
+    EXPECT_EQ(dialog.Choice().layer, "ortho");
+    auto* layers = dialog.findChild<QComboBox*>();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->currentText(), "Aerial 2024 (ortho)");
+  }
+
+  stall.store(true);
+  // Another address: the first answer is kept in the cache.
+  choice.address = QString::fromStdString(server.Address() + "/other/wms");
+  const int before = server.TotalHits();
+  auto dialog = std::make_unique<map::ImageryDialog>(choice);
+  listLayers(*dialog)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.TotalHits() > before; }, 30000));
+  dialog.reset();
+  // Nothing of the dropped listing arrives afterwards.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
 }
 
 TEST_F(MapImageryTest, AnImageFileShowsOnTheMapWithItsCreditAndIsRemembered) {
