@@ -191,7 +191,7 @@ int RunCover(const std::vector<std::string>& args, std::istream& in, std::ostrea
   lines.margin = request.margin;
   lines.keepShapes = request.output == Output::kKml || request.output == Output::kGeoJson ||
                      request.output == Output::kGpkg;
-  lines.standardInputFile = kStandardInputName;
+  lines.standardInputFile = std::string(kStandardInputName);
   lines.standardInputName = DisplayName(lines.standardInputFile);
   lines.standardInput = &in;
   const services::LineTiles read = ReadLines(lines, err);

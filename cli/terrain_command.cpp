@@ -254,7 +254,8 @@ size_t BoundJobs(const TerrainRequest& request, std::vector<std::string>& warnin
   const size_t asked = static_cast<size_t>(request.jobs);
   const services::TerrainJobs bound = services::TerrainJobsFor(asked, request.job.grid);
   if (bound.jobs < asked && (request.jobsGiven || bound.jobs < bound.cores)) {
-    const std::string from = request.jobsGiven ? " " + std::to_string(asked) : "";
+    std::string from;
+    if (request.jobsGiven) from.append(" ").append(std::to_string(asked));
     const std::string why = services::JobsHeldByMemory(bound, asked)
                                 ? "the memory available holds " + std::to_string(bound.memory) +
                                       " of " + std::to_string(request.job.grid.samples) + " samples"
