@@ -2,8 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,6 +15,7 @@
 
 #include "i18n/qt_text.h"
 #include "i18n/translatable_texts.h"
+#include "map/view/folder_choice.h"
 
 namespace tilor::map {
 namespace {
@@ -58,31 +57,16 @@ ImagerySaveDialog::ImagerySaveDialog(const ImageryOutput& output, const QStringL
   size_->setRange(services::kMinImageSize, services::kMaxImageSize);
   size_->setSingleStep(services::kMinImageSize);
   size_->setValue(output.size);
-  auto* browse = new QPushButton(Q(i18n::rsBrowse), this);
-  connect(browse, &QPushButton::clicked, this, [this] {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), folder_->text());
-    if (!chosen.isEmpty()) folder_->setText(chosen);
-  });
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  ok_ = buttons->button(QDialogButtonBox::Ok);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  // Nowhere to write without a folder.
-  const auto folderChanged = [this] { ok_->setEnabled(!folder_->text().trimmed().isEmpty()); };
-  connect(folder_, &QLineEdit::textChanged, this, folderChanged);
-  folderChanged();
-
-  auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(folder_, 1);
-  folderRow->addWidget(browse);
+  const FolderChoice choice = MakeFolderChoice(*this, *folder_);
+  ok_ = choice.ok;
   auto* form = new QFormLayout;
   form->addRow(Q(i18n::rsTerrainTiles), tileRows);
-  form->addRow(Q(i18n::rsTerrainFolder), folderRow);
+  form->addRow(Q(i18n::rsTerrainFolder), choice.row);
   form->addRow(Q(i18n::rsTerrainFormat), format_);
   form->addRow(Q(i18n::rsImagerySize), size_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(buttons);
+  layout->addWidget(choice.buttons);
   resize(kDialogWidth, sizeHint().height());
 }
 
