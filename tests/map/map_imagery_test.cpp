@@ -3,6 +3,8 @@
 // the grid, tile servers asked for the view's tiles while the map's own are
 // not, the credits, and Save imagery… writing what the imagery service
 // writes.
+#include <gdal.h>
+#include <gdal_utils.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,6 +130,30 @@ class MapImageryTest : public ::testing::Test {
     return choice;
   }
   QString Path(const std::string& name) const { return QString::fromStdString(folder.File(name)); }
+  // Chooses `choice` and looks at the map's middle pixel once it is drawn:
+  // the ramp's colour at that pixel's place.
+  void ExpectTheMiddleShowsTheRamp(const map::ImageryChoice& choice) {
+    // Below the grid's zoom, so that the middle pixel shows the imagery alone.
+    window->Map()->CenterOn(kMiddle, 10);
+    dialogs.choice = choice;
+    window->Imagery().ImageryButton()->click();
+    ASSERT_EQ(dialogs.errors, QStringList());
+    const map::MapView& view = window->Map()->View();
+    const map::MapTile middle = map::TilesInView(view).front();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->Imagery().Drawn().Tile(middle) != nullptr; }, 30000));
+    QApplication::processEvents();
+    const QImage shot = window->Map()->grab().toImage();
+    const int column = view.width / 2;
+    const int row = view.height / 2;
+    const geodesy::LatLon place = view.LatLonAt(column + 0.5, row + 0.5);
+    const auto [x, y] = terrain::testing::Projector(kWebMercator)(place.lat, place.lon);
+    const imagery::testing::Rgba want = ramp(x, y);
+    const QColor got = shot.pixelColor(column, row);
+    EXPECT_NEAR(got.red(), want[0], 3);
+    EXPECT_NEAR(got.green(), want[1], 3);
+    EXPECT_NEAR(got.blue(), want[2], 3);
+  }
 
   MapTestEnvironment environment;
   tilor::testing::TemporaryFolder folder;
@@ -250,26 +277,7 @@ TEST(ImageryDialogTest, AServersLayersAreListedAndClosingDropsAListingUnderWay) 
 
 TEST_F(MapImageryTest, AnImageFileShowsOnTheMapWithItsCreditAndIsRemembered) {
   OpenWindow();
-  // Below the grid's zoom, so that the middle pixel shows the imagery alone.
-  window->Map()->CenterOn(kMiddle, 10);
-  dialogs.choice = FileChoice();
-  window->Imagery().ImageryButton()->click();
-  ASSERT_EQ(dialogs.errors, QStringList());
-  const map::MapView& view = window->Map()->View();
-  const map::MapTile middle = map::TilesInView(view).front();
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return window->Imagery().Drawn().Tile(middle) != nullptr; }, 30000));
-  QApplication::processEvents();
-  const QImage shot = window->Map()->grab().toImage();
-  const int column = view.width / 2;
-  const int row = view.height / 2;
-  const geodesy::LatLon place = view.LatLonAt(column + 0.5, row + 0.5);
-  const auto [x, y] = terrain::testing::Projector(kWebMercator)(place.lat, place.lon);
-  const imagery::testing::Rgba want = ramp(x, y);
-  const QColor got = shot.pixelColor(column, row);
-  EXPECT_NEAR(got.red(), want[0], 3);
-  EXPECT_NEAR(got.green(), want[1], 3);
-  EXPECT_NEAR(got.blue(), want[2], 3);
+  ExpectTheMiddleShowsTheRamp(FileChoice());
   // The file's credit shows instead of the map's own.
   EXPECT_EQ(window->Imagery().Credits()->text(), "© Test imagery");
   EXPECT_FALSE(window->Imagery().Credits()->isHidden());
@@ -288,6 +296,62 @@ TEST_F(MapImageryTest, AnImageFileShowsOnTheMapWithItsCreditAndIsRemembered) {
   window->Imagery().ImageryButton()->click();
   EXPECT_TRUE(window->Imagery().Credits()->isHidden());
   EXPECT_FALSE(window->Map()->Attribution()->isHidden());
+}
+
+// An offline tile set and a WMS layer show as the image file does: the same
+// ramp, written by GDAL into an MBTiles file, and drawn by a loopback WMS
+// server for any box of longitudes and latitudes.
+TEST_F(MapImageryTest, AnMbtilesFileAndAWmsLayerShowOnTheMap) {
+  const std::string tiles = folder.File("ramp.mbtiles");
+  {
+    const char* options[] = {"-of", "MBTiles", "-co", "TILE_FORMAT=PNG", nullptr};
+    GDALTranslateOptions* translate = GDALTranslateOptionsNew(const_cast<char**>(options), nullptr);
+    GDALDatasetH source = GDALOpen(folder.File("ramp.tif").c_str(), GA_ReadOnly);
+    ASSERT_NE(source, nullptr);
+    GDALDatasetH copy = GDALTranslate(tiles.c_str(), source, translate, nullptr);
+    GDALTranslateOptionsFree(translate);
+    ASSERT_NE(copy, nullptr);
+    GDALClose(copy);
+    GDALClose(source);
+  }
+  imagery::testing::LoopbackHttpServer wms([this](const std::string& path) {
+    const auto value = [&](const std::string& key) {
+      const size_t at = path.find(key + "=");
+      if (at == std::string::npos) return std::string();
+      const size_t start = at + key.size() + 1;
+      return path.substr(start, path.find('&', start) - start);
+    };
+    double west = 0;
+    double south = 0;
+    double east = 0;
+    double north = 0;
+    if (value("REQUEST") != "GetMap" || value("LAYERS") != "ortho" ||
+        std::sscanf(value("BBOX").c_str(), "%lf,%lf,%lf,%lf", &west, &south, &east, &north) != 4) {
+      return imagery::testing::HttpAnswer{400, {}, "bad request"};
+    }
+    const int width = std::stoi(value("WIDTH"));
+    const terrain::testing::Projector mercator(kWebMercator);
+    return imagery::testing::HttpAnswer{
+        200, {"Content-Type: image/png"}, imagery::testing::EncodePng(width, [&](int c, int r) {
+          const double lon = west + (c + 0.5) * (east - west) / width;
+          const double lat = north - (r + 0.5) * (north - south) / width;
+          const auto [x, y] = mercator(lat, lon);
+          return ramp(x, y);
+        })};
+  });
+  map::ImageryChoice file;
+  file.base = map::ImageryBase::kFile;
+  file.file = QString::fromStdString(tiles);
+  map::ImageryChoice layer;
+  layer.base = map::ImageryBase::kWms;
+  layer.address = QString::fromStdString(wms.Address() + "/wms");
+  layer.layer = "ortho";
+  for (const map::ImageryChoice& choice : {file, layer}) {
+    SCOPED_TRACE(choice.file.isEmpty() ? "WMS" : "MBTiles");
+    OpenWindow();
+    ExpectTheMiddleShowsTheRamp(choice);
+    window.reset();
+  }
 }
 
 TEST_F(MapImageryTest, TileServersOfTheLayersAreAskedAndTheMapsOwnIsNot) {
