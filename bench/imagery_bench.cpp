@@ -15,8 +15,6 @@
 #include <gdal.h>
 #include <gdal_utils.h>
 #include <ogr_srs_api.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -27,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/tile_warp_reference.h"
 #include "cli/cli.h"
 #include "imagery/image_writers.h"
 #include "terrain/gdal_environment.h"
@@ -150,20 +149,15 @@ BENCHMARK(BM_ImageryCommand)
     ->UseRealTime()
     ->Iterations(1);
 
-std::string TileBounds(geodesy::TileNumbers tile) {
+// gdalwarp's words for a tile's picture as the command makes it, the same
+// for the command and in-process.
+std::vector<std::string> WarpWords(geodesy::TileNumbers tile) {
   const imagery::ImageGeoreference g = imagery::ImageGeoreferenceOf(tile, kImageSize);
-  const double side = g.pixel * g.size;
-  char bounds[160];
-  std::snprintf(bounds, sizeof bounds, "%.3f %.3f %.3f %.3f", g.west, g.north - side, g.west + side,
-                g.north);
-  return bounds;
-}
-
-// gdalwarp's options after -te, the same for the command and in-process.
-std::vector<std::string> WarpOptions() {
+  std::vector<std::string> words = bench::TileGridWarpWords(g.west, g.north, g.pixel * g.size);
   const std::string size = std::to_string(kImageSize);
-  return {"-ts", size,          size,  "-r",       "bilinear", "-co", "COMPRESS=DEFLATE",
-          "-co", "PREDICTOR=2", "-co", "TILED=YES"};
+  words.insert(words.end(), {"-ts", size, size, "-r", "bilinear", "-co", "COMPRESS=DEFLATE", "-co",
+                             "PREDICTOR=2", "-co", "TILED=YES"});
+  return words;
 }
 
 void BM_GdalwarpPerTile(benchmark::State& state) {
@@ -171,11 +165,9 @@ void BM_GdalwarpPerTile(benchmark::State& state) {
   const std::string out = f.folder + "/warp.tif";
   for (auto _ : state) {
     for (const geodesy::TileNumbers& tile : f.tiles) {
-      std::string command = "gdalwarp -q -overwrite -t_srs '" +
-                            std::string(terrain::kTileGridProj) + "' -te " + TileBounds(tile);
-      for (const std::string& option : WarpOptions()) command += " " + option;
-      command += " " + f.photo + " " + out;
-      if (std::system(command.c_str()) != 0) state.SkipWithError("gdalwarp failed");
+      if (!bench::RunGdalwarp(WarpWords(tile), f.photo, out)) {
+        state.SkipWithError("gdalwarp failed");
+      }
     }
   }
   state.counters["ms_per_tile"] = benchmark::Counter(
@@ -191,18 +183,9 @@ void BM_GdalWarperInProcess(benchmark::State& state) {
   const std::string out = f.folder + "/warp-in-process.tif";
   for (auto _ : state) {
     for (const geodesy::TileNumbers& tile : f.tiles) {
-      std::vector<std::string> words = {"-overwrite", "-t_srs", terrain::kTileGridProj, "-te"};
-      std::istringstream bounds(TileBounds(tile));
-      for (std::string word; bounds >> word;) words.push_back(word);
-      for (const std::string& option : WarpOptions()) words.push_back(option);
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      GDALWarpAppOptions* options = GDALWarpAppOptionsNew(argv.data(), nullptr);
-      GDALDatasetH result = GDALWarp(out.c_str(), nullptr, 1, &source, options, nullptr);
-      GDALWarpAppOptionsFree(options);
-      if (result == nullptr) state.SkipWithError("GDALWarp failed");
-      GDALClose(result);
+      if (!bench::WarpInProcess(source, WarpWords(tile), out)) {
+        state.SkipWithError("GDALWarp failed");
+      }
     }
   }
   GDALClose(source);
@@ -220,17 +203,8 @@ void BM_ImageryCommandPeakMemory(benchmark::State& state) {
   const std::vector<std::string> args = CommandArguments(tiles, "2");
   long peakKb = 0;
   for (auto _ : state) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::ostringstream out;
-      std::ostringstream err;
-      ::_exit(cli::RunCli(args, out, err));
-    }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("command failed");
-    peakKb = usage.ru_maxrss;
+    peakKb = bench::CommandPeakKb(args);
+    if (peakKb < 0) state.SkipWithError("command failed");
   }
   state.counters["tiles"] = static_cast<double>(tiles.size());
   state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024;

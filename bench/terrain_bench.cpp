@@ -12,8 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <gdal_utils.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -25,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/tile_warp_reference.h"
 #include "cli/cli.h"
 #include "services/terrain_service.h"
 #include "terrain/gdal_environment.h"
@@ -110,14 +109,17 @@ void BM_TerrainCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainCommand)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::string TileBounds(geodesy::TileNumbers tile) {
+// gdalwarp's words for a tile's heights as the command samples them.
+std::vector<std::string> WarpWords(geodesy::TileNumbers tile) {
   const terrain::GridSpec grid;
   const terrain::TileGeoreference g = terrain::GeoreferenceOf(tile, grid);
-  const double side = grid.samples * grid.spacing;
-  char text[160];
-  std::snprintf(text, sizeof text, "%.3f %.3f %.3f %.3f", g.west, g.north - side, g.west + side,
-                g.north);
-  return text;
+  std::vector<std::string> words =
+      bench::TileGridWarpWords(g.west, g.north, grid.samples * grid.spacing);
+  for (const char* word :
+       {"-ts", "257", "257", "-r", "bilinear", "-ot", "Float32", "-dstnodata", "-32768"}) {
+    words.push_back(word);
+  }
+  return words;
 }
 
 void BM_GdalwarpPerTile(benchmark::State& state) {
@@ -125,11 +127,7 @@ void BM_GdalwarpPerTile(benchmark::State& state) {
   const std::string out = f.folder + "/warp.tif";
   for (auto _ : state) {
     for (const geodesy::TileNumbers& tile : f.tiles) {
-      const std::string command =
-          "gdalwarp -q -overwrite -t_srs '" + std::string(terrain::kTileGridProj) + "' -te " +
-          TileBounds(tile) + " -ts 257 257 -r bilinear -ot Float32 -dstnodata -32768 " + f.hgt +
-          " " + out;
-      if (std::system(command.c_str()) != 0) state.SkipWithError("gdalwarp failed");
+      if (!bench::RunGdalwarp(WarpWords(tile), f.hgt, out)) state.SkipWithError("gdalwarp failed");
     }
   }
   state.counters["ms_per_tile"] = benchmark::Counter(
@@ -144,21 +142,9 @@ void BM_GdalWarperInProcess(benchmark::State& state) {
   GDALDatasetH source = GDALOpen(f.hgt.c_str(), GA_ReadOnly);
   for (auto _ : state) {
     for (const geodesy::TileNumbers& tile : f.tiles) {
-      std::vector<std::string> words = {"-t_srs", terrain::kTileGridProj, "-te"};
-      std::istringstream bounds(TileBounds(tile));
-      for (std::string word; bounds >> word;) words.push_back(word);
-      for (const char* word : {"-ts", "257", "257", "-r", "bilinear", "-ot", "Float32",
-                               "-dstnodata", "-32768", "-of", "MEM"}) {
-        words.push_back(word);
-      }
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      GDALWarpAppOptions* options = GDALWarpAppOptionsNew(argv.data(), nullptr);
-      GDALDatasetH result = GDALWarp("", nullptr, 1, &source, options, nullptr);
-      GDALWarpAppOptionsFree(options);
-      if (result == nullptr) state.SkipWithError("GDALWarp failed");
-      GDALClose(result);
+      std::vector<std::string> words = WarpWords(tile);
+      words.insert(words.end(), {"-of", "MEM"});
+      if (!bench::WarpInProcess(source, words, "")) state.SkipWithError("GDALWarp failed");
     }
   }
   GDALClose(source);
@@ -189,17 +175,8 @@ void BM_TerrainCommandPeakMemory(benchmark::State& state) {
   const std::vector<std::string> args = CommandArguments(static_cast<size_t>(state.range(0)), "2");
   long peakKb = 0;
   for (auto _ : state) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::ostringstream out;
-      std::ostringstream err;
-      ::_exit(cli::RunCli(args, out, err));
-    }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("command failed");
-    peakKb = usage.ru_maxrss;
+    peakKb = bench::CommandPeakKb(args);
+    if (peakKb < 0) state.SkipWithError("command failed");
   }
   state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024;
 }
